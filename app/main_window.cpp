@@ -1,0 +1,237 @@
+// The main window's construction, menus, log and the "Program" menu's commands.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextCursor>
+
+#include "app/dialogs.h"
+#include "app/settings.h"
+
+namespace tavik {
+namespace {
+
+// The window's sizes are those of its original Windows layout, where the menu bar
+// sits outside the client area and a frame of 8 x 31 pixels surrounds both.
+constexpr int kClientWidth = 467;
+constexpr int kClientHeight = 470;
+constexpr int kMinOuterWidth = 475;
+constexpr int kMinOuterHeight = 250;
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 31;
+
+QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
+  QAction* action = menu->addAction(caption);
+  action->setShortcut(shortcut);
+  return action;
+}
+
+QAction* AddCheckItem(QMenu* menu, const QString& caption) {
+  QAction* action = AddItem(menu, caption);
+  action->setCheckable(true);
+  return action;
+}
+
+// Suspends a widget's screen updates for a scope, resuming them even when the
+// work inside throws.
+class UpdatesSuspended {
+ public:
+  explicit UpdatesSuspended(QWidget* widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
+  ~UpdatesSuspended() { widget_->setUpdatesEnabled(true); }
+  UpdatesSuspended(const UpdatesSuspended&) = delete;
+  UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
+
+ private:
+  QWidget* widget_;
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(QStringLiteral("Tavik"));
+  CreateLogAndStatusBar();
+  CreateMenus();
+  InitActionsConnections();
+  const int menu_height = menuBar()->sizeHint().height();
+  resize(kClientWidth, kClientHeight + menu_height);
+  setMinimumSize(kMinOuterWidth - kFrameWidth, kMinOuterHeight - kFrameHeight);
+  FormCreate();
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::CreateLogAndStatusBar() {
+  m = new QPlainTextEdit(this);
+  m->setObjectName(QStringLiteral("m"));
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(16);
+  font.setBold(true);
+  m->setFont(font);
+  m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The log only grows at the top; an undo history of every inserted line would
+  // grow with it and could undo the program's own lines.
+  m->setUndoRedoEnabled(false);
+  setCentralWidget(m);
+
+  QStatusBar* sb1 = statusBar();
+  sb1->setObjectName(QStringLiteral("sb1"));
+  sb1->setSizeGripEnabled(true);
+  sb1Panel0 = new QLabel(sb1);
+  sb1Panel0->setFixedWidth(150);
+  sb1Panel0->setFrameShape(QFrame::Panel);
+  sb1Panel0->setFrameShadow(QFrame::Sunken);
+  sb1Panel1 = new QLabel(sb1);
+  sb1Panel1->setMinimumWidth(50);
+  sb1Panel1->setFrameShape(QFrame::Panel);
+  sb1Panel1->setFrameShadow(QFrame::Sunken);
+  sb1->addWidget(sb1Panel0);
+  sb1->addWidget(sb1Panel1, 1);
+}
+
+void TForm1::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  Program1 = bar->addMenu(QStringLiteral("Program"));
+  About1 = AddItem(Program1, QStringLiteral("About"));
+  Exit1 = AddItem(Program1, QStringLiteral("Exit"));
+
+  Device1 = bar->addMenu(QStringLiteral("Device"));
+  Open1 = AddItem(Device1, QStringLiteral("Open COM port"));
+  Close1 = AddItem(Device1, QStringLiteral("Close COM port"));
+  Device1->addSeparator();
+  echo1 = AddItem(Device1, QStringLiteral("Echo"), QKeySequence(QStringLiteral("Ctrl+E")));
+  Info1 = AddItem(Device1, QStringLiteral("Info"), QKeySequence(QStringLiteral("Ctrl+I")));
+  Reset1 = AddItem(Device1, QStringLiteral("Reset"));
+
+  ir1 = bar->addMenu(QStringLiteral("IR"));
+  Setfrequencie1 = ir1->addMenu(QStringLiteral("Set frequency"));
+  N30kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("30kHz"));
+  N33kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("33kHz"));
+  N36kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("36kHz"));
+  N37kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("37kHz"));
+  N38kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("38kHz"));
+  N40kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("40kHz"));
+  N56kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("56kHz"));
+  Detectfrequency1 = AddCheckItem(ir1, QStringLiteral("Detect frequency"));
+  DectectIRcode1 = AddCheckItem(ir1, QStringLiteral("Dectect IR code"));
+  RepeaterTSOP1 = AddCheckItem(ir1, QStringLiteral("Repeater TSOP"));
+  RepeaterIRDA1 = AddCheckItem(ir1, QStringLiteral("Repeater IRDA"));
+  Getstatus1 = AddItem(ir1, QStringLiteral("Get status"), QKeySequence(QStringLiteral("Ctrl+S")));
+  ir1->addSeparator();
+  SendIRcode1 = AddItem(ir1, QStringLiteral("Send IR code"));
+  SendEpromIRcode1 = AddItem(ir1, QStringLiteral("Send Eprom IR code"));
+  SendFlashIRcode1 = AddItem(ir1, QStringLiteral("Send Flash IR code"));
+  ir1->addSeparator();
+  Decodeline1 = AddItem(ir1, QStringLiteral("Decode Line"), QKeySequence(QStringLiteral("Ctrl+D")));
+  DecodeGraph1 = AddItem(ir1, QStringLiteral("Open Graph"), QKeySequence(QStringLiteral("Ctrl+G")));
+
+  Temperature1 = bar->addMenu(QStringLiteral("Temperature"));
+  Gettemperature1 =
+      AddItem(Temperature1, QStringLiteral("Get temperature"), QKeySequence(QStringLiteral("Ctrl+T")));
+  GetROMdata1 = AddItem(Temperature1, QStringLiteral("Get ROM data"));
+  SetConfiguration1 = AddItem(Temperature1, QStringLiteral("Set Configuration"));
+
+  // The log's own context menu replaces the editor's standard one.
+  PopupMenu1 = new QMenu(this);
+  AddToHiTimer1 = AddItem(PopupMenu1, QStringLiteral("Add to Timer Data"),
+                          QKeySequence(QStringLiteral("Ctrl+H")));
+  AddToHiTimer1->setShortcutContext(Qt::WidgetShortcut);
+  m->addAction(AddToHiTimer1);
+  m->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->exec(m->mapToGlobal(at)); });
+}
+
+void TForm1::InitActionsConnections() {
+  const auto wire = [this](QAction* action, void (TForm1::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+  };
+  // A checkable item toggles itself before its handler runs; the handlers set
+  // the check marks themselves, so that toggle is taken back first.
+  const auto wire_checked = [this](QAction* action, void (TForm1::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+      const QSignalBlocker blocker(action);
+      action->setChecked(!action->isChecked());
+      RunGuarded([&] { (this->*handler)(); });
+    });
+  };
+  wire(About1, &TForm1::About1Click);
+  wire(Exit1, &TForm1::Exit1Click);
+  wire(Open1, &TForm1::Open1Click);
+  wire(Close1, &TForm1::Close1Click);
+  wire(echo1, &TForm1::echo1Click);
+  wire(Info1, &TForm1::Info1Click);
+  wire(Reset1, &TForm1::Reset1Click);
+  wire_checked(N30kHz1, &TForm1::N30kHz1Click);
+  wire_checked(N33kHz1, &TForm1::N33kHz1Click);
+  wire_checked(N36kHz1, &TForm1::N36kHz1Click);
+  wire_checked(N37kHz1, &TForm1::N37kHz1Click);
+  wire_checked(N38kHz1, &TForm1::N38kHz1Click);
+  wire_checked(N40kHz1, &TForm1::N40kHz1Click);
+  wire_checked(N56kHz1, &TForm1::N56kHz1Click);
+  wire_checked(Detectfrequency1, &TForm1::Detectfrequency1Click);
+  wire_checked(DectectIRcode1, &TForm1::DectectIRcode1Click);
+  wire_checked(RepeaterTSOP1, &TForm1::RepeaterTSOP1Click);
+  wire_checked(RepeaterIRDA1, &TForm1::RepeaterIRDA1Click);
+  wire(Getstatus1, &TForm1::Getstatus1Click);
+  wire(SendIRcode1, &TForm1::SendIRcode1Click);
+  wire(SendEpromIRcode1, &TForm1::SendEpromIRcode1Click);
+  wire(SendFlashIRcode1, &TForm1::SendFlashIRcode1Click);
+  wire(Decodeline1, &TForm1::Decodeline1Click);
+  wire(DecodeGraph1, &TForm1::DecodeGraph1Click);
+  wire(Gettemperature1, &TForm1::Gettemperature1Click);
+  wire(GetROMdata1, &TForm1::GetROMdata1Click);
+  wire(SetConfiguration1, &TForm1::SetConfiguration1Click);
+  wire(AddToHiTimer1, &TForm1::AddToHiTimer1Click);
+}
+
+void TForm1::FormCreate() {
+  // Numbers are formatted and parsed with "." everywhere (app/number_format.h),
+  // so there is no separator to set here.
+  m->clear();
+  LoadStartupSettings(SettingsFilePath());
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  QCoreApplication::quit();
+}
+
+void TForm1::AddLog(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1).unicode() <= 32) --end;
+  const UpdatesSuspended suspended(m);
+  // One insertion of the line and its break at the very start keeps the cost of
+  // a line independent of the size of the log.
+  QTextCursor cursor(m->document());
+  cursor.movePosition(QTextCursor::Start);
+  cursor.insertText(text.left(end) + QChar('\n'));
+}
+
+void TForm1::SetStatusPanel(int panel, const QString& text) {
+  (panel == 0 ? sb1Panel0 : sb1Panel1)->setText(text);
+}
+
+QString TForm1::StatusPanel(int panel) const { return (panel == 0 ? sb1Panel0 : sb1Panel1)->text(); }
+
+void TForm1::About1Click() {
+  InfoBox(QStringLiteral("Tavik\r\rInfrared interface tools by the Tavik developers"));
+}
+
+void TForm1::Exit1Click() { close(); }
+
+}  // namespace tavik

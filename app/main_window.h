@@ -1,0 +1,135 @@
+// The main window: menus that reach every command, the log and the status bar.
+// Its command handlers live with the subsystem they belong to (serial/, device/,
+// decode/); this file only declares them.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+
+namespace tavik {
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Inserts one line at the top of the log, without its trailing blanks and
+  // control characters. Window thread only.
+  void AddLog(const QString& text);
+  void AddLog(std::string_view text) { AddLog(QString::fromUtf8(text.data(), qsizetype(text.size()))); }
+
+  // Status bar panels: 0 the carrier frequency, 1 the command transaction.
+  void SetStatusPanel(int panel, const QString& text);
+  [[nodiscard]] QString StatusPanel(int panel) const;
+
+  // Window steps.
+  void FormCreate();
+  void FormActivate();  // serial/
+  void FormDestroy();   // serial/
+
+  // Application frame.
+  void About1Click();
+  void Exit1Click();
+
+  // Serial link (serial/).
+  void OpenComPort();
+  void Open1Click();
+  void Close1Click();
+  void SendCommand(std::string frame, std::uint8_t expected_reply_length);
+
+  // Device commands (device/).
+  void echo1Click();
+  void Info1Click();
+  void Reset1Click();
+  void SendIRcode1Click();
+  void SendEpromIRcode1Click();
+  void SendFlashIRcode1Click();
+  void N30kHz1Click();
+  void N33kHz1Click();
+  void N36kHz1Click();
+  void N37kHz1Click();
+  void N38kHz1Click();
+  void N40kHz1Click();
+  void N56kHz1Click();
+  void Detectfrequency1Click();
+  void DectectIRcode1Click();
+  void RepeaterTSOP1Click();
+  void RepeaterIRDA1Click();
+  void Getstatus1Click();
+  void Gettemperature1Click();
+  void GetROMdata1Click();
+  void SetConfiguration1Click();
+
+  // Line decoding (decode/).
+  void Decodeline1Click();
+  void DecodeGraph1Click();
+  void AddToHiTimer1Click();
+  void BitBtn3Click();
+
+  // Controls, named as the commands refer to them.
+  QPlainTextEdit* m = nullptr;
+  QLabel* sb1Panel0 = nullptr;
+  QLabel* sb1Panel1 = nullptr;
+
+  QMenu* Program1 = nullptr;
+  QMenu* Device1 = nullptr;
+  QMenu* ir1 = nullptr;
+  QMenu* Setfrequencie1 = nullptr;
+  QMenu* Temperature1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+
+  QAction* About1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* Close1 = nullptr;
+  QAction* echo1 = nullptr;
+  QAction* Info1 = nullptr;
+  QAction* Reset1 = nullptr;
+  QAction* N30kHz1 = nullptr;
+  QAction* N33kHz1 = nullptr;
+  QAction* N36kHz1 = nullptr;
+  QAction* N37kHz1 = nullptr;
+  QAction* N38kHz1 = nullptr;
+  QAction* N40kHz1 = nullptr;
+  QAction* N56kHz1 = nullptr;
+  QAction* Detectfrequency1 = nullptr;
+  QAction* DectectIRcode1 = nullptr;
+  QAction* RepeaterTSOP1 = nullptr;
+  QAction* RepeaterIRDA1 = nullptr;
+  QAction* Getstatus1 = nullptr;
+  QAction* SendIRcode1 = nullptr;
+  QAction* SendEpromIRcode1 = nullptr;
+  QAction* SendFlashIRcode1 = nullptr;
+  QAction* Decodeline1 = nullptr;
+  QAction* DecodeGraph1 = nullptr;
+  QAction* Gettemperature1 = nullptr;
+  QAction* GetROMdata1 = nullptr;
+  QAction* SetConfiguration1 = nullptr;
+  QAction* AddToHiTimer1 = nullptr;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  // Closing the main window ends the program, whatever other window is open.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CreateLogAndStatusBar();
+  // Every menu action is wired to its handler here, and nowhere else.
+  void InitActionsConnections();
+};
+
+// The two windows that live from start to end.
+inline TForm1* Form1 = nullptr;
+
+}  // namespace tavik

@@ -1,0 +1,209 @@
+// Number formatting and parsing that never consults the C locale: Qt sets the C
+// library's locale from the environment, which would turn "." into "," in printf.
+#include "app/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "app/errors.h"
+#include "app/text.h"
+
+namespace tavik {
+namespace {
+
+// The value's decimal expansion rounded to 18 significant digits: `digits` holds
+// them, and the value is 0.d1d2...d18 x 10^exponent.
+struct Decimal18 {
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal18 ToDecimal18(long double magnitude) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                    std::chars_format::scientific, 17);
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  Decimal18 decimal;
+  const auto e = text.find('e');
+  for (char c : text.substr(0, e)) {
+    if (c != '.') decimal.digits.push_back(c);
+  }
+  int exponent10 = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                  exponent10);
+  decimal.exponent = exponent10 + 1;
+  return decimal;
+}
+
+// Adds one unit in the last place of a digit string; returns true on a carry out.
+bool IncrementDigits(std::string& digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return false;
+    }
+    *it = '0';
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FormatFixed(long double value, int decimals) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  const bool negative = std::signbit(value);
+  std::string integer_part = "0";
+  std::string fraction(static_cast<std::size_t>(decimals), '0');
+
+  if (value != 0) {
+    const Decimal18 d = ToDecimal18(std::fabs(value));
+    // All digits up to the cut, as one string: integer digits then `decimals` places.
+    const int kept = d.exponent + decimals;
+    std::string all;
+    bool round_up = false;
+    if (kept >= 0) {
+      for (int i = 0; i < kept; ++i) {
+        all.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0');
+      }
+      round_up = kept < static_cast<int>(d.digits.size()) && d.digits[kept] >= '5';
+    }
+    // Digits in front of the first significant one (for values below 1).
+    const int leading_zeros = std::max(0, -d.exponent);
+    std::string scaled = std::string(static_cast<std::size_t>(std::min(leading_zeros, decimals)), '0');
+    if (kept >= 0) scaled += all;
+    if (scaled.empty()) scaled = "0";
+    if (round_up && IncrementDigits(scaled)) scaled.insert(scaled.begin(), '1');
+    // Split into integer and fraction.
+    if (static_cast<int>(scaled.size()) <= decimals) {
+      scaled.insert(0, static_cast<std::size_t>(decimals + 1 - static_cast<int>(scaled.size())), '0');
+    }
+    integer_part = scaled.substr(0, scaled.size() - static_cast<std::size_t>(decimals));
+    fraction = scaled.substr(scaled.size() - static_cast<std::size_t>(decimals));
+    const auto first_nonzero = integer_part.find_first_not_of('0');
+    integer_part = first_nonzero == std::string::npos ? "0" : integer_part.substr(first_nonzero);
+  }
+
+  const bool is_zero = integer_part == "0" && fraction.find_first_not_of('0') == std::string::npos;
+  std::string result = (negative && !is_zero) ? "-" : "";
+  result += integer_part;
+  if (decimals > 0) result += "." + fraction;
+  return result;
+}
+
+std::string FormatFixedWidth(long double value, int width, int decimals) {
+  std::string text = FormatFixed(value, decimals);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string FormatIntWidth(long long value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string FormatHexByte(std::uint8_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[value >> 4], kDigits[value & 15]};
+}
+
+std::string FormatRoundTrip(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::optional<double> ParseReal(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits_from = [&](std::size_t at) {
+    std::size_t n = 0;
+    while (at + n < text.size() && text[at + n] >= '0' && text[at + n] <= '9') ++n;
+    return n;
+  };
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t mantissa_start = i;
+  std::size_t mantissa_digits = digits_from(i);
+  i += mantissa_digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    const std::size_t fraction_digits = digits_from(i);
+    i += fraction_digits;
+    mantissa_digits += fraction_digits;
+  }
+  if (mantissa_digits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponent_digits = digits_from(i);
+    if (exponent_digits == 0) return std::nullopt;
+    i += exponent_digits;
+  }
+  if (i != text.size()) return std::nullopt;
+
+  double value = 0;
+  const auto result = std::from_chars(text.data() + mantissa_start, text.data() + text.size(), value,
+                                      std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Underflow reads as zero; overflow is not a value a double can hold.
+    long double wide = 0;
+    std::from_chars(text.data() + mantissa_start, text.data() + text.size(), wide,
+                    std::chars_format::general);
+    if (!(std::fabs(wide) < 1.0L)) return std::nullopt;
+    value = 0;
+  } else if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+std::string NotValidFloatMessage(std::string_view text) {
+  return FormatMessage(kNotValidFloatPattern, text);
+}
+
+double StrToFloat(std::string_view text) {
+  if (const auto value = ParseReal(text)) return *value;
+  throw CommandError(NotValidFloatMessage(text));
+}
+
+long long RoundHalfEven(long double value) {
+  // nearbyint follows the current rounding mode, which the program never changes
+  // from round-to-nearest-even.
+  return static_cast<long long>(std::nearbyint(value));
+}
+
+std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (text.size() > 2 && text.size() - i > 2 && text[i] == '0' &&
+             (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  const std::string_view digits = text.substr(i);
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+  if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return std::nullopt;
+  if (base == 16) {
+    if (magnitude > 0xFFFFFFFFull) return std::nullopt;
+    auto value = static_cast<std::uint32_t>(magnitude);
+    if (negative) value = 0u - value;
+    return static_cast<std::int32_t>(value);
+  }
+  if (negative) {
+    if (magnitude > 2147483648ull) return std::nullopt;
+    return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+  }
+  if (magnitude > 2147483647ull) return std::nullopt;
+  return static_cast<std::int32_t>(magnitude);
+}
+
+}  // namespace tavik

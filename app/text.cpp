@@ -1,0 +1,57 @@
+// Trimming and ASCII case helpers.
+#include "app/text.h"
+
+#include <algorithm>
+
+namespace tavik {
+
+std::string_view TrimLeftView(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && IsBlankOrControl(text[start])) ++start;
+  return text.substr(start);
+}
+
+std::string_view TrimRightView(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlankOrControl(text[end - 1])) --end;
+  return text.substr(0, end);
+}
+
+std::string_view TrimView(std::string_view text) { return TrimRightView(TrimLeftView(text)); }
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+
+std::string TrimRight(std::string_view text) { return std::string(TrimRightView(text)); }
+
+namespace {
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+std::string ToUpperAscii(std::string_view text) {
+  std::string result(text);
+  std::transform(result.begin(), result.end(), result.begin(), UpperAscii);
+  return result;
+}
+
+bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+}
+
+bool StartsWithIgnoreCaseAscii(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsIgnoreCaseAscii(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithIgnoreCaseAscii(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         EqualsIgnoreCaseAscii(text.substr(text.size() - suffix.size()), suffix);
+}
+
+std::string FormatMessage(std::string_view pattern, std::string_view argument) {
+  std::string result(pattern);
+  if (const auto at = result.find("%s"); at != std::string::npos) result.replace(at, 2, argument);
+  return result;
+}
+
+}  // namespace tavik

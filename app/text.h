@@ -1,0 +1,30 @@
+// Small text helpers shared by every subsystem: trimming and ASCII case rules.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavik {
+
+// "Trimming" removes every character of code 32 or less, as the log and the
+// readers expect; it is deliberately not Unicode-aware.
+[[nodiscard]] constexpr bool IsBlankOrControl(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+[[nodiscard]] std::string_view TrimView(std::string_view text);
+[[nodiscard]] std::string_view TrimLeftView(std::string_view text);
+[[nodiscard]] std::string_view TrimRightView(std::string_view text);
+[[nodiscard]] std::string Trim(std::string_view text);
+[[nodiscard]] std::string TrimRight(std::string_view text);
+
+[[nodiscard]] std::string ToUpperAscii(std::string_view text);
+[[nodiscard]] bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
+[[nodiscard]] bool StartsWithIgnoreCaseAscii(std::string_view text, std::string_view prefix);
+[[nodiscard]] bool EndsWithIgnoreCaseAscii(std::string_view text, std::string_view suffix);
+
+// Replaces the first "%s" in a message pattern; the message texts of the
+// program are kept as their printf-style patterns so they read as the user sees them.
+[[nodiscard]] std::string FormatMessage(std::string_view pattern, std::string_view argument);
+
+}  // namespace tavik

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tavik needs to build, test and run, only when one
+# is missing, so a second run never touches apt. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+TAVIK_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # clang with its runtime for the sanitizers and libFuzzer; llvm for symbolized reports
+  clang-14 libclang-rt-14-dev llvm-14
+  # Liberation Mono stands in for "Courier New", Liberation Sans Narrow for narrow labels
+  fonts-liberation fonts-liberation2 fontconfig
+  # a decimal-comma locale for the tests that prove numbers ignore the locale
+  locales-all
+  # a virtual display for running the windows without a desktop
+  xvfb xauth
+)
+
+tavik_missing_packages() {
+  local package
+  for package in "${TAVIK_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      echo "$package"
+    fi
+  done
+}
+
+tavik_install_deps() {
+  local missing
+  missing=$(tavik_missing_packages)
+  [ -z "$missing" ] && return 0
+  echo "Installing missing packages:" $missing
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  # shellcheck disable=SC2086
+  $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}

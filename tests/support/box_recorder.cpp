@@ -1,0 +1,31 @@
+// BoxRecorder.
+#include "support/box_recorder.h"
+
+namespace tavik::testing {
+
+BoxRecorder::BoxRecorder() {
+  SetMessageBoxHook([this](BoxKind kind, const QString& text) {
+    boxes_.push_back({kind, text});
+    if (kind != BoxKind::kQuestion) return IDOK;
+    if (answers_.empty()) return IDNO;
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  });
+  SetBeepHook([this] { ++beeps_; });
+}
+
+BoxRecorder::~BoxRecorder() {
+  SetMessageBoxHook({});
+  SetBeepHook({});
+}
+
+std::vector<QString> BoxRecorder::Texts(BoxKind kind) const {
+  std::vector<QString> texts;
+  for (const ShownBox& box : boxes_) {
+    if (box.kind == kind) texts.push_back(box.text);
+  }
+  return texts;
+}
+
+}  // namespace tavik::testing
