@@ -1,0 +1,46 @@
+// The cost of one log line as the log grows: insertion at the top must not
+// depend on how many lines the log already holds.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "app/main_window.h"
+
+namespace {
+
+const QString kLine = QStringLiteral("R: 00 01 02 03 04 05 06 07 08 09 0A 0B");
+
+// One insertion into a log that already holds state.range(0) lines.
+void BM_AddLogIntoFilledLog(benchmark::State& state) {
+  tavik::TForm1 form;
+  form.show();  // a visible log repaints after every line, as it does for the user
+  for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);
+  for (auto _ : state) {
+    form.AddLog(kLine);
+    QApplication::processEvents();
+  }
+  state.SetLabel("lines already in the log");
+}
+BENCHMARK(BM_AddLogIntoFilledLog)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Filling an empty log with state.range(0) lines, in one go.
+void BM_FillLog(benchmark::State& state) {
+  for (auto _ : state) {
+    tavik::TForm1 form;
+    for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);
+    benchmark::DoNotOptimize(form.m);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FillLog)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
