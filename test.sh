@@ -14,6 +14,8 @@ quick=0
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
 
 build_and_test() {
   local dir=$1; shift
@@ -21,11 +23,9 @@ build_and_test() {
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja -DTAVIK_BUILD_BENCH=OFF "$@" >/dev/null
   cmake --build "$dir"
-  if [ -n "$label" ]; then
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "$label"
-  else
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-  fi
+  local filter=()
+  [ -n "$label" ] && filter=(-L "$label")
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${filter[@]}" | tee -a "$summary"
 }
 
 build_and_test build "" -DTAVIK_BUILD_BENCH=ON
@@ -35,3 +35,7 @@ if [ "$quick" -eq 0 ]; then
   build_and_test build-tsan threads -DTAVIK_SANITIZE=thread \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 fi
+
+# One closing line over every run above.
+awk '/tests passed, [0-9]+ tests failed out of/ { failed += $4; total += $NF }
+     END { printf "ctest: %d passed, %d failed\n", total - failed, failed }' "$summary"
