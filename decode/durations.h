@@ -1,0 +1,16 @@
+// The durations text («\9.00/4.50\0.56») read into a timing record.
+#pragma once
+
+#include <string_view>
+
+#include "app/prompter.h"
+#include "decode/ir_time.h"
+
+namespace tavik {
+
+// Fills `Text`, `Count` and `Times` from `text` and, when the whole text was
+// read, decodes the record. A number that does not read is shown through
+// `prompter` as "<reason>! Position <n>" and ends the parse without decoding.
+void ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter);
+
+}  // namespace tavik

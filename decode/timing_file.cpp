@@ -1,0 +1,75 @@
+// Loading and saving timing files.
+#include "decode/timing_file.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "app/errors.h"
+#include "app/number_format.h"
+#include "app/text.h"
+
+namespace tavik {
+namespace {
+
+constexpr const char* kInit = "init";
+constexpr const char* kLogic = "logic";
+
+struct Statistic {
+  const char* key;
+  double TIRTime::*field;
+};
+constexpr Statistic kStatistics[] = {
+    {"Start0", &TIRTime::Start0}, {"Start1", &TIRTime::Start1}, {"Stop0", &TIRTime::Stop0},
+    {"Stop1", &TIRTime::Stop1},   {"BitS", &TIRTime::BitS},     {"Bit0", &TIRTime::Bit0},
+    {"Bit1", &TIRTime::Bit1},
+};
+
+// A file that exists but cannot be read would otherwise be replaced by one
+// holding only our keys, losing whatever else it held.
+bool ExistsButUnreadable(const std::string& file_name) {
+  struct stat info {};
+  if (::stat(file_name.c_str(), &info) != 0) return false;
+  return !std::ifstream(file_name, std::ios::binary).is_open();
+}
+
+}  // namespace
+
+void ReadTimingData(const IniFile& ini, TStoreData& store, TIRTime& record) {
+  store.TimerText = ini.ReadString(kInit, "DataTimer", "");
+  store.ResultText = ini.ReadString(kInit, "Result", "");
+  store.TimerPeriod = ini.ReadFloat(kInit, "Timer", kDefaultFilePeriod);
+  for (const Statistic& statistic : kStatistics) {
+    record.*statistic.field = ini.ReadFloat(kLogic, statistic.key, 0);
+  }
+  record.Logic = ini.ReadString(kLogic, "Data", "");
+  record.LogicHex = ini.ReadString(kLogic, "DataHex", "");
+  record.Protocol = static_cast<std::uint8_t>(ini.ReadInteger(kLogic, "protocol", 0) & 0xFF);
+}
+
+void LoadTimingFile(const std::string& file_name, TStoreData& store, TIRTime& record) {
+  store.FileName = file_name;
+  ReadTimingData(IniFile::Load(file_name), store, record);
+}
+
+void WriteTimingData(IniFile& ini, const TStoreData& store, const TIRTime& record) {
+  ini.Write(kInit, "DataTimer", store.TimerText);
+  ini.Write(kInit, "Result", store.ResultText);
+  ini.Write(kInit, "Timer", FormatFixed(store.TimerPeriod, 10));
+  for (const Statistic& statistic : kStatistics) {
+    ini.Write(kLogic, statistic.key, FormatFixed(record.*statistic.field, 2));
+  }
+  ini.Write(kLogic, "Data", record.Logic);
+  ini.Write(kLogic, "DataHex", record.LogicHex);
+  ini.Write(kLogic, "protocol", std::to_string(record.Protocol));
+}
+
+void SaveTimingFile(const std::string& file_name, const TStoreData& store, const TIRTime& record) {
+  const auto fail = [&] { return CommandError(FormatMessage(kUnableToWritePattern, file_name)); };
+  if (ExistsButUnreadable(file_name)) throw fail();
+  IniFile ini = IniFile::Load(file_name);
+  WriteTimingData(ini, store, record);
+  if (!ini.SaveAtomically(file_name)) throw fail();
+}
+
+}  // namespace tavik

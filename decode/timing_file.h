@@ -1,0 +1,31 @@
+// The timing file (".ird"): the inputs and results of one analysis as INI text.
+#pragma once
+
+#include <string>
+
+#include "app/ini_file.h"
+#include "decode/ir_time.h"
+
+namespace tavik {
+
+struct TStoreData {
+  std::string FileName;  // set by the load, not used by the save
+  std::string TimerText;
+  std::string ResultText;
+  double TimerPeriod = 0;  // seconds per timer count
+};
+
+inline constexpr double kDefaultFilePeriod = 1.0E-6;
+
+// Never fails: whatever is missing or unreadable takes its default. Leaves the
+// record's durations, `Text` and thresholds as they were.
+void LoadTimingFile(const std::string& file_name, TStoreData& store, TIRTime& record);
+void ReadTimingData(const IniFile& ini, TStoreData& store, TIRTime& record);
+
+// Updates the thirteen keys in place, keeping every other line, and replaces the
+// file in one step. Throws CommandError "Unable to write to <file>" on failure,
+// leaving the old file untouched.
+void SaveTimingFile(const std::string& file_name, const TStoreData& store, const TIRTime& record);
+void WriteTimingData(IniFile& ini, const TStoreData& store, const TIRTime& record);
+
+}  // namespace tavik
