@@ -8,3 +8,9 @@ if(TAVIK_SANITIZE)
   add_link_options(${_san_flags})
   message(STATUS "Sanitizers: ${TAVIK_SANITIZE}")
 endif()
+
+# -DTAVIK_FUZZ=ON (clang): coverage instrumentation for libFuzzer in every
+# object, so the fuzzers see into the core library.
+if(TAVIK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
