@@ -2,6 +2,8 @@
 // remaining text is copied per pair.
 #include "decode/timer_data.h"
 
+#include <unordered_map>
+
 #include "app/number_format.h"
 #include "app/text.h"
 #include "decode/decode_messages.h"
@@ -73,6 +75,8 @@ std::string ConvertTimerData(std::string_view timer_data, double tick_ms, Prompt
   std::string line;
   std::string pair_text;
   std::string_view rest = timer_data;
+  // A capture repeats a handful of counts; each is formatted once.
+  std::unordered_map<std::int32_t, std::string> formatted;
   int letter = 1;
   for (std::int64_t index = 0;; ++index) {
     const std::int32_t count = ParseHexPair(rest, pair_text);
@@ -85,8 +89,10 @@ std::string ConvertTimerData(std::string_view timer_data, double tick_ms, Prompt
         index == 0 && duration > kQuestionAboveMs &&
         prompter.AskYesNo(FillPattern(kIgnoreFirstPattern, {pair_text, FormatFixed(duration, 2)}));
     if (!dropped) {
+      auto [entry, added] = formatted.try_emplace(count);
+      if (added) entry->second = FormatFixed(duration, 2);
       line += MarkLetters[static_cast<std::size_t>(letter)];
-      line += FormatFixed(duration, 2);
+      line += entry->second;
       letter = 1 - letter;
     }
     if (rest.empty()) break;
