@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 
 #include "app/main_window.h"
 
@@ -13,15 +14,25 @@ const QString kLine = QStringLiteral("R: 00 01 02 03 04 05 06 07 08 09 0A 0B");
 // One insertion into a log that already holds state.range(0) lines.
 void BM_AddLogIntoFilledLog(benchmark::State& state) {
   tavik::TForm1 form;
-  form.show();  // a visible log repaints after every line, as it does for the user
+  form.show();
   for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);
-  for (auto _ : state) {
-    form.AddLog(kLine);
-    QApplication::processEvents();
-  }
+  QApplication::processEvents();
+  for (auto _ : state) form.AddLog(kLine);
   state.SetLabel("lines already in the log");
 }
 BENCHMARK(BM_AddLogIntoFilledLog)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// One repaint of a visible log: it happens once per pass of the event loop, not
+// once per line, and must not grow with the log either.
+void BM_RepaintFilledLog(benchmark::State& state) {
+  tavik::TForm1 form;
+  form.show();
+  for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);
+  QApplication::processEvents();
+  for (auto _ : state) form.m->viewport()->repaint();
+  state.SetLabel("lines already in the log");
+}
+BENCHMARK(BM_RepaintFilledLog)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // Filling an empty log with state.range(0) lines, in one go.
 void BM_FillLog(benchmark::State& state) {
