@@ -1,0 +1,24 @@
+// Frame padding and the frame dump.
+#include "serial/frame.h"
+
+#include "app/number_format.h"
+
+namespace tavik {
+
+std::string PadFrame(std::string frame) {
+  if (frame.size() < kFrameLength) frame.resize(kFrameLength, '\0');
+  return frame;
+}
+
+std::string FrameDump(std::string_view frame) {
+  std::string dump;
+  dump.reserve(frame.size() * 5);
+  for (const char byte : frame) {
+    dump += "0x";
+    dump += FormatHexByte(static_cast<std::uint8_t>(byte));
+    dump += ' ';
+  }
+  return dump;
+}
+
+}  // namespace tavik

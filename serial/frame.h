@@ -1,0 +1,17 @@
+// Command frames as they go on the wire and into the status bar.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavik {
+
+inline constexpr std::size_t kFrameLength = 10;
+
+// Zero bytes appended up to 10; a longer frame is returned unchanged.
+[[nodiscard]] std::string PadFrame(std::string frame);
+
+// "0x", two upper-case digits and a blank for every byte.
+[[nodiscard]] std::string FrameDump(std::string_view frame);
+
+}  // namespace tavik

@@ -1,0 +1,80 @@
+// ConfigurePort and FlushInput.
+#include "serial/port_setup.h"
+
+#include <array>
+#include <cstdint>
+
+#include "app/settings.h"
+#include "serial/port_name.h"
+#include "serial/port_state.h"
+#include "serial/serial_port.h"
+
+namespace tavik {
+namespace {
+
+constexpr std::int32_t kReadIntervalMs = 100;
+constexpr std::int32_t kReadTotalMultiplierMs = 1;
+constexpr std::size_t kFlushLimit = 1000;
+
+std::string LastErrorText() {
+  return serial::SystemErrorText(serial::LastPortError());
+}
+
+}  // namespace
+
+std::string PortErrorText(const std::string& prefix) {
+  std::string text = prefix + LastErrorText();
+  text += '\r';
+  text += LastErrorText();
+  return text;
+}
+
+bool ConfigurePort(const std::string& settings_path, const ShowErrorFunction& show_error) {
+  const PortSettings settings = ReadPortSettings(settings_path);
+  ComHandle = serial::OpenPort(DevicePathForPortName(settings.port));
+  if (ComHandle.IsInvalid()) {
+    show_error("CreateFile INVALID_HANDLE_VALUE\r" + LastErrorText());
+    return false;
+  }
+
+  auto state = serial::GetLineState(ComHandle);
+  if (!state) {
+    show_error(PortErrorText("ComHandle GetCommState "));
+    return false;
+  }
+  state->baud_rate = settings.baud;
+  state->byte_size = 8;
+  state->parity = 0;
+  state->stop_bits = 0;
+  if (!serial::SetLineState(ComHandle, *state)) {
+    show_error(PortErrorText("ComHandle SetCommState "));
+    return false;
+  }
+
+  // Lines without modem control (a pseudo-terminal) refuse these; the device
+  // does not depend on them, so the results are not looked at.
+  (void)serial::SetModemLine(ComHandle, serial::ModemLine::kDtr, true);
+  (void)serial::SetModemLine(ComHandle, serial::ModemLine::kRts, true);
+
+  auto timeouts = serial::GetReadTimeouts(ComHandle);
+  if (!timeouts) {
+    show_error(PortErrorText("ComHandle GetCommTimeOuts "));
+    return false;
+  }
+  timeouts->interval_ms = kReadIntervalMs;
+  timeouts->total_multiplier_ms = kReadTotalMultiplierMs;
+  if (!serial::SetReadTimeouts(ComHandle, *timeouts)) {
+    show_error(PortErrorText("ComHandle SetCommTimeOuts "));
+    return false;
+  }
+  return true;
+}
+
+void FlushInput(PortHandle port) {
+  const auto waiting = serial::BytesWaiting(port);
+  if (!waiting || *waiting <= 0) return;
+  std::array<std::uint8_t, kFlushLimit> discarded{};
+  (void)serial::ReadPort(port, discarded);
+}
+
+}  // namespace tavik

@@ -1,0 +1,99 @@
+// The receive thread and its hand-over to the window thread.
+#include "serial/read_thread.h"
+
+#include <QMetaObject>
+#include <QString>
+#include <chrono>
+#include <stdexcept>
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+
+namespace tavik {
+
+TReadThread::TReadThread(PortHandle port, TForm1* form) : port_(port), form_(form) {
+  thread_ = std::thread([this] { RunReceiveLoop(port_, canceller_, *this); });
+}
+
+TReadThread::~TReadThread() {
+  Terminate();
+}
+
+void TReadThread::Terminate() {
+  terminate_.store(true);
+  {
+    const std::lock_guard lock(calls_->mutex);
+    calls_->stopped = true;
+    calls_->queue.clear();
+  }
+  calls_->changed.notify_all();
+  canceller_.Cancel();
+  if (thread_.joinable()) thread_.join();
+}
+
+void TReadThread::RunPendingCalls() {
+  // A call may open a modal box, inside which this object can be stopped and
+  // released; from here on only the shared state is used.
+  const std::shared_ptr<Calls> calls = calls_;
+  for (;;) {
+    std::pair<std::uint64_t, std::function<void()>> call;
+    {
+      const std::lock_guard lock(calls->mutex);
+      if (calls->stopped || calls->queue.empty()) return;
+      call = std::move(calls->queue.front());
+      calls->queue.pop_front();
+    }
+    std::exception_ptr error;
+    try {
+      call.second();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    {
+      const std::lock_guard lock(calls->mutex);
+      calls->completed = call.first;
+      calls->error = error;
+    }
+    calls->changed.notify_all();
+  }
+}
+
+bool TReadThread::RunOnWindowThread(std::function<void()> work) {
+  const std::uint64_t id = ++issued_;
+  {
+    const std::lock_guard lock(calls_->mutex);
+    if (calls_->stopped) return false;
+    calls_->queue.emplace_back(id, std::move(work));
+  }
+  // Only a wake-up crosses through Qt; the call itself goes through the queue
+  // above, under this program's own lock.
+  QMetaObject::invokeMethod(this, "RunPendingCalls", Qt::QueuedConnection);
+  std::unique_lock lock(calls_->mutex);
+  calls_->changed.wait(lock, [&] { return calls_->stopped || calls_->completed >= id; });
+  if (calls_->completed < id) return false;
+  if (calls_->error) std::rethrow_exception(std::exchange(calls_->error, nullptr));
+  return true;
+}
+
+bool TReadThread::HandOver(const std::string& rx_text) {
+  // ShowRxText, run on the window thread with its own copy of the text.
+  return RunOnWindowThread([form = form_, text = rx_text] {
+    if (form && !text.empty()) form->AddLog("R: " + text);
+  });
+}
+
+void TReadThread::ShowError(const std::string& text) {
+  try {
+    RunOnWindowThread([text] { ErrorBox(QString::fromStdString(text)); });
+  } catch (...) {
+    // The box itself failed: nothing is left to report it with.
+  }
+}
+
+void TReadThread::Sleep(int milliseconds) {
+  std::unique_lock lock(calls_->mutex);
+  calls_->changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                           [&] { return calls_->stopped; });
+}
+
+}  // namespace tavik
