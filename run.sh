@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Tavik.
+#   ./run.sh                        against the device simulator (tavik-devsim)
+#   ./run.sh --port /dev/ttyUSB0    against a real device on that port
+# The settings file's "port" key (build/bin/tavik.ini, section "init") is pointed
+# at the chosen port before Tavik starts.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+port=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port="${2:?--port needs a device path}"; shift 2 ;;
+    *) echo "usage: ./run.sh [--port DEVICE]" >&2; exit 2 ;;
+  esac
+done
+
 source scripts/install-deps.sh
 tavik_install_deps
 
@@ -12,5 +25,54 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target tavik
-exec build/bin/tavik
+cmake --build build --target tavik tavik-devsim
+
+settings=build/bin/tavik.ini
+
+# Sets key=value in section [init] of the settings file, keeping everything else.
+set_init_key() {
+  local key=$1 value=$2 tmp
+  tmp=$(mktemp)
+  [ -f "$settings" ] || : > "$settings"
+  awk -v key="$key" -v value="$value" '
+    BEGIN { done = 0; in_init = 0 }
+    /^[ \t]*\[/ {
+      if (in_init && !done) { print key "=" value; done = 1 }
+      in_init = (tolower($0) ~ /^[ \t]*\[init\][ \t]*$/)
+    }
+    in_init && !done && tolower($0) ~ "^[ \t]*" tolower(key) "[ \t]*=" { print key "=" value; done = 1; next }
+    { print }
+    END {
+      if (!done) { if (!in_init) print "[init]"; print key "=" value }
+    }' "$settings" > "$tmp"
+  mv "$tmp" "$settings"
+}
+
+sim_pid=""
+stop_simulator() {
+  if [ -n "$sim_pid" ]; then
+    kill "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+  fi
+}
+trap stop_simulator EXIT
+
+if [ -z "$port" ]; then
+  sim_out=$(mktemp)
+  build/bin/tavik-devsim > "$sim_out" &
+  sim_pid=$!
+  for _ in $(seq 50); do
+    [ -s "$sim_out" ] && break
+    sleep 0.1
+  done
+  port=$(head -n 1 "$sim_out")
+  rm -f "$sim_out"
+  if [ -z "$port" ]; then
+    echo "run.sh: the device simulator did not start" >&2
+    exit 1
+  fi
+  echo "run.sh: device simulator on $port"
+fi
+
+set_init_key port "$port"
+build/bin/tavik
