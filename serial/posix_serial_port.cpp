@@ -202,7 +202,9 @@ bool SetLineState(PortHandle port, const LineState& state) {
       ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
   tio.c_oflag &= ~OPOST;
   tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  tio.c_cc[VMIN] = 0;
+  // With a minimum of 0 an empty line would read as end of file; with 1 the
+  // non-blocking read says "try again" and the time-outs are kept with poll.
+  tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
   return ::tcsetattr(fd, TCSANOW, &tio) == 0 || FailWithErrno();
 }

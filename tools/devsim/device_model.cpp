@@ -5,30 +5,47 @@ namespace tavik::devsim {
 namespace {
 
 // The two-byte acknowledgement: the command code and "K".
-std::string Ack(std::uint8_t code) { return {static_cast<char>(code), 'K'}; }
+std::string Ack(std::uint8_t code) {
+  return {static_cast<char>(code), 'K'};
+}
 
 }  // namespace
 
 std::optional<std::string> DeviceModel::Reply(const std::string& frame) {
   if (frame.size() != kFrameLength) return std::nullopt;
   switch (static_cast<std::uint8_t>(frame[0])) {
-    case 0x00: return Echo(frame);
-    case 0x01: return Info();
-    case 0x02: return SetFrequencyAndMode(frame);
-    case 0x03: return Status();
-    case 0x04: return LoadIrCode(frame);
-    case 0x05: return SendIrCode(frame);
-    case 0x06: return Reset();
-    case 0x09: return SendEpromIrCode();
-    case 0x0A: return Temperature();
-    case 0x0B: return SetConfiguration(frame);
-    case 0x0C: return RomData();
-    case 0x0D: return SendFlashIrCode();
-    default: return std::nullopt;
+    case 0x00:
+      return Echo(frame);
+    case 0x01:
+      return Info();
+    case 0x02:
+      return SetFrequencyAndMode(frame);
+    case 0x03:
+      return Status();
+    case 0x04:
+      return LoadIrCode(frame);
+    case 0x05:
+      return SendIrCode(frame);
+    case 0x06:
+      return Reset();
+    case 0x09:
+      return SendEpromIrCode();
+    case 0x0A:
+      return Temperature();
+    case 0x0B:
+      return SetConfiguration(frame);
+    case 0x0C:
+      return RomData();
+    case 0x0D:
+      return SendFlashIrCode();
+    default:
+      return std::nullopt;
   }
 }
 
-std::string DeviceModel::Echo(const std::string& frame) const { return frame + "OK"; }
+std::string DeviceModel::Echo(const std::string& frame) const {
+  return frame + "OK";
+}
 
 std::string DeviceModel::Info() const {
   std::string text = "Tavik IR interface sim fw 1.0";
@@ -56,14 +73,18 @@ std::string DeviceModel::LoadIrCode(const std::string& frame) {
   return Ack(0x04);
 }
 
-std::string DeviceModel::SendIrCode(const std::string& /*frame*/) { return Ack(0x05); }
+std::string DeviceModel::SendIrCode(const std::string& /*frame*/) {
+  return Ack(0x05);
+}
 
 std::string DeviceModel::Reset() {
   *this = DeviceModel();
   return Ack(0x06);
 }
 
-std::string DeviceModel::SendEpromIrCode() const { return Ack(0x09); }
+std::string DeviceModel::SendEpromIrCode() const {
+  return Ack(0x09);
+}
 
 std::string DeviceModel::Temperature() const {
   // Placeholder scratchpad of the right length.
@@ -84,6 +105,8 @@ std::string DeviceModel::RomData() const {
   return rom;
 }
 
-std::string DeviceModel::SendFlashIrCode() const { return Ack(0x0D); }
+std::string DeviceModel::SendFlashIrCode() const {
+  return Ack(0x0D);
+}
 
 }  // namespace tavik::devsim

@@ -19,18 +19,18 @@ class DeviceModel {
   [[nodiscard]] std::uint8_t ModeFlags() const { return mode_flags_; }
 
   // One method per command code.
-  [[nodiscard]] std::string Echo(const std::string& frame) const;               // 00: frame + 2 bytes
-  [[nodiscard]] std::string Info() const;                                        // 01: 34-byte text
-  [[nodiscard]] std::string SetFrequencyAndMode(const std::string& frame);      // 02
-  [[nodiscard]] std::string Status() const;                                      // 03: 47 bytes
-  [[nodiscard]] std::string LoadIrCode(const std::string& frame);               // 04
-  [[nodiscard]] std::string SendIrCode(const std::string& frame);               // 05
-  [[nodiscard]] std::string Reset();                                             // 06
-  [[nodiscard]] std::string SendEpromIrCode() const;                             // 09
-  [[nodiscard]] std::string Temperature() const;                                 // 0A: 12 bytes
-  [[nodiscard]] std::string SetConfiguration(const std::string& frame);         // 0B
-  [[nodiscard]] std::string RomData() const;                                     // 0C: 12 bytes
-  [[nodiscard]] std::string SendFlashIrCode() const;                             // 0D
+  [[nodiscard]] std::string Echo(const std::string& frame) const;           // 00: frame + 2 bytes
+  [[nodiscard]] std::string Info() const;                                   // 01: 34-byte text
+  [[nodiscard]] std::string SetFrequencyAndMode(const std::string& frame);  // 02
+  [[nodiscard]] std::string Status() const;                                 // 03: 47 bytes
+  [[nodiscard]] std::string LoadIrCode(const std::string& frame);           // 04
+  [[nodiscard]] std::string SendIrCode(const std::string& frame);           // 05
+  [[nodiscard]] std::string Reset();                                        // 06
+  [[nodiscard]] std::string SendEpromIrCode() const;                        // 09
+  [[nodiscard]] std::string Temperature() const;                            // 0A: 12 bytes
+  [[nodiscard]] std::string SetConfiguration(const std::string& frame);     // 0B
+  [[nodiscard]] std::string RomData() const;                                // 0C: 12 bytes
+  [[nodiscard]] std::string SendFlashIrCode() const;                        // 0D
 
  private:
   static constexpr std::uint8_t kInitialFreqCode = 0x10;  // 38 kHz

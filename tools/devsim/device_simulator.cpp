@@ -27,7 +27,9 @@ void Wake(int fd) {
 
 DeviceSimulator::DeviceSimulator() = default;
 
-DeviceSimulator::~DeviceSimulator() { Stop(); }
+DeviceSimulator::~DeviceSimulator() {
+  Stop();
+}
 
 bool DeviceSimulator::Start() {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -116,7 +118,8 @@ std::uint8_t DeviceSimulator::ModeFlags() const {
 
 bool DeviceSimulator::WaitForFrames(std::size_t count, int timeout_ms) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return frames_.size() >= count; });
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                           [&] { return frames_.size() >= count; });
 }
 
 void DeviceSimulator::Stop() {
@@ -177,7 +180,8 @@ void DeviceSimulator::Answer(const std::string& frame, const Behaviour& behaviou
   }
   if (!reply || behaviour.silent) return;
   if (behaviour.length_change < 0) {
-    reply->resize(reply->size() - std::min(reply->size(), static_cast<std::size_t>(-behaviour.length_change)));
+    reply->resize(reply->size() -
+                  std::min(reply->size(), static_cast<std::size_t>(-behaviour.length_change)));
   } else {
     reply->append(static_cast<std::size_t>(behaviour.length_change), kExtraByte);
   }
@@ -198,13 +202,11 @@ void DeviceSimulator::Run() {
   std::string pending;
   for (;;) {
     std::deque<std::string> unsolicited;
-    Behaviour behaviour;
     {
       const std::lock_guard lock(mutex_);
       if (stopping_) return;
       if (vanish_requested_) break;
       unsolicited.swap(unsolicited_);
-      behaviour = behaviour_;
     }
     for (const std::string& bytes : unsolicited) WriteAll(bytes);
 
@@ -230,18 +232,15 @@ void DeviceSimulator::Run() {
     while (pending.size() >= DeviceModel::kFrameLength) {
       const std::string frame = pending.substr(0, DeviceModel::kFrameLength);
       pending.erase(0, DeviceModel::kFrameLength);
-      bool vanish = false;
+      Behaviour behaviour;
       {
         const std::lock_guard lock(mutex_);
         frames_.push_back(frame);
-        vanish = behaviour_.vanish_on_next_frame;
+        behaviour = behaviour_;
+        if (behaviour.vanish_on_next_frame) vanish_requested_ = true;
       }
       changed_.notify_all();
-      if (vanish) {
-        const std::lock_guard lock(mutex_);
-        vanish_requested_ = true;
-        break;
-      }
+      if (behaviour.vanish_on_next_frame) break;
       Answer(frame, behaviour);
     }
   }

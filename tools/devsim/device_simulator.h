@@ -15,10 +15,10 @@
 namespace tavik::devsim {
 
 struct Behaviour {
-  int reply_delay_ms = 0;  // answer late
-  int length_change = 0;   // answer short (below 0) or long (above 0, extra bytes EE)
-  int burst_gap_ms = 0;    // above 0: the reply goes out in two halves this far apart
-  bool silent = false;     // read frames but answer none
+  int reply_delay_ms = 0;             // answer late
+  int length_change = 0;              // answer short (below 0) or long (above 0, extra bytes EE)
+  int burst_gap_ms = 0;               // above 0: the reply goes out in two halves this far apart
+  bool silent = false;                // read frames but answer none
   bool vanish_on_next_frame = false;  // close the device side when the next frame comes
 };
 

@@ -15,7 +15,9 @@ namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
 
-void OnSignal(int) { stop_requested = 1; }
+void OnSignal(int) {
+  stop_requested = 1;
+}
 
 constexpr const char* kUsage =
     "usage: tavik-devsim [--late MS] [--short N] [--long N] [--gap MS] [--silent]\n"

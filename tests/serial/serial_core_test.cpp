@@ -1,0 +1,247 @@
+// The Qt-free serial pieces: port names, error texts, frames, rendering, the
+// receive buffer, and the POSIX port against the simulator on a real pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "serial/frame.h"
+#include "serial/port_name.h"
+#include "serial/receive_buffer.h"
+#include "serial/rx_render.h"
+#include "serial/serial_port.h"
+#include "tools/devsim/device_model.h"
+#include "tools/devsim/device_simulator.h"
+
+namespace tavik {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(PortName, WindowsFormMapsToTtySAnyOtherNameIsKeptAsWritten) {
+  const struct {
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {R"(\\.\COM1)", "/dev/ttyS0"},
+      {"com3", "/dev/ttyS2"},
+      {R"(\\.\cOm12)", "/dev/ttyS11"},
+      {"COM0", "COM0"},
+      {"COM", "COM"},
+      {"COM1x", "COM1x"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {"/dev/pts/3", "/dev/pts/3"},
+      {"/dev/TtyAcm0", "/dev/TtyAcm0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DevicePathForPortName(c.name), c.path) << c.name;
+}
+
+TEST(SystemErrorText, IsTheSystemsMessageWithoutTrailingStopsOrBlanks) {
+  EXPECT_EQ(serial::SystemErrorText(ENOENT), "No such file or directory");
+  EXPECT_EQ(serial::SystemErrorText(EBADF), "Bad file descriptor");
+  const std::string text = serial::SystemErrorText(EIO);
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.back(), '.');
+  EXPECT_GT(static_cast<unsigned char>(text.back()), 32);
+}
+
+TEST(Frame, PadsToTenBytesAndDumpsEveryByte) {
+  const std::string padded = PadFrame(std::string(1, '\x09'));
+  EXPECT_EQ(padded, std::string("\x09", 1) + std::string(9, '\0'));
+  EXPECT_EQ(FrameDump(padded), "0x09 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 ");
+  const std::string ten("\x04\x02\xAC\xAA\x16\x01\x01\x16\x14\x3E", 10);
+  EXPECT_EQ(PadFrame(ten), ten);
+  EXPECT_EQ(FrameDump(std::string("\xC8\xFF", 2)), "0xC8 0xFF ");
+}
+
+TEST(RxRender, HexAndTextModes) {
+  const struct {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t mode;
+    const char* text;
+  } cases[] = {
+      {{0x4F, 0x4B, 0x0D, 0x0A}, kDisplayHex, "4F 4B 0D 0A "},
+      {{0x4F, 0x4B, 0x0D, 0x0A}, kDisplayText, "OK<CR><LF>"},
+      {{0x00, 0x7F, 0xC8, 0x20}, kDisplayText, "0x000x7F0xC8 "},
+      {{0x7E, 0x1F}, kDisplayText, "~0x1F"},
+      {{}, kDisplayHex, ""},
+  };
+  for (const auto& c : cases) {
+    const std::atomic<std::uint8_t> mode{c.mode};
+    EXPECT_EQ(RenderReceivedBytes(c.bytes, mode), c.text);
+  }
+}
+
+TEST(ReceiveBuffer, FillsToTenThousandThenStartsAgainFromZero) {
+  ReceiveBuffer buffer;
+  const std::vector<std::uint8_t> first(9995, 0x11);
+  buffer.Store(first);
+  EXPECT_FALSE(buffer.WouldOverflow(5));
+  EXPECT_TRUE(buffer.WouldOverflow(6));
+  buffer.Store(std::vector<std::uint8_t>(5, 0x22));
+  EXPECT_EQ(buffer.Count(), 10000);
+
+  const std::vector<std::uint8_t> six = {1, 2, 3, 4, 5, 6};
+  buffer.Store(six);
+  EXPECT_EQ(buffer.Count(), 6);
+  EXPECT_EQ(buffer.Snapshot(), six);
+
+  buffer.Clear();
+  EXPECT_EQ(buffer.Count(), 0);
+  EXPECT_TRUE(buffer.Snapshot().empty());
+  buffer.Store(std::vector<std::uint8_t>(1, 9));
+  EXPECT_EQ(buffer.Snapshot(), std::vector<std::uint8_t>(1, 9));
+}
+
+TEST(DeviceModel, AnswersEachCommandWithItsReplyLength) {
+  const struct {
+    std::uint8_t code;
+    std::size_t length;
+  } cases[] = {{0x00, 12}, {0x01, 34}, {0x02, 2},  {0x03, 47}, {0x04, 2},  {0x05, 2},
+               {0x06, 2},  {0x09, 2},  {0x0A, 12}, {0x0B, 2},  {0x0C, 12}, {0x0D, 2}};
+  devsim::DeviceModel model;
+  for (const auto& c : cases) {
+    std::string frame(10, '\0');
+    frame[0] = static_cast<char>(c.code);
+    const auto reply = model.Reply(frame);
+    ASSERT_TRUE(reply) << int(c.code);
+    EXPECT_EQ(reply->size(), c.length) << int(c.code);
+  }
+  EXPECT_FALSE(model.Reply(std::string("\x07\0\0\0\0\0\0\0\0\0", 10)));
+  EXPECT_TRUE(model.Info().ends_with("\r\n"));
+  EXPECT_EQ(model.FreqCode(), 0x10);
+  (void)model.Reply(std::string("\x02\x40\x05\0\0\0\0\0\0\0", 10));
+  EXPECT_EQ(model.FreqCode(), 0x40);
+  EXPECT_EQ(model.ModeFlags(), 0x05);
+}
+
+// An opened and configured port on a fresh simulator.
+class PortOnSimulator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim_.Start()) << sim_.Error();
+    port_ = serial::OpenPort(sim_.SlavePath());
+    ASSERT_FALSE(port_.IsInvalid()) << serial::SystemErrorText(serial::LastPortError());
+    auto state = serial::GetLineState(port_);
+    ASSERT_TRUE(state);
+    state->baud_rate = 115200;
+    ASSERT_TRUE(serial::SetLineState(port_, *state));
+    ASSERT_TRUE(serial::SetReadTimeouts(port_, {100, 1, 0}));
+  }
+  void TearDown() override {
+    if (!port_.IsInvalid()) serial::ClosePort(port_);
+  }
+
+  std::string ReadBurst(std::size_t at_most = 10000) {
+    std::vector<std::uint8_t> into(at_most);
+    // The reader asks only once bytes wait, as the receive thread does.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (serial::BytesWaiting(port_).value_or(0) == 0 && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto got = serial::ReadPort(port_, into);
+    return got ? std::string(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(*got))
+               : "<failed>";
+  }
+
+  devsim::DeviceSimulator sim_;
+  PortHandle port_;
+};
+
+TEST_F(PortOnSimulator, SecondOpenerIsRefusedUntilTheFirstCloses) {
+  const PortHandle second = serial::OpenPort(sim_.SlavePath());
+  EXPECT_TRUE(second.IsInvalid());
+  EXPECT_EQ(serial::LastPortError(), EBUSY);
+  ASSERT_TRUE(serial::ClosePort(port_));
+  port_ = serial::OpenPort(sim_.SlavePath());
+  EXPECT_FALSE(port_.IsInvalid());
+}
+
+TEST_F(PortOnSimulator, LineIsRawBytesPassUnchanged) {
+  const std::string frame("\x00\x11\x13\x0D\x0A\x03\x7F\xFF\x04\x1A", 10);
+  ASSERT_TRUE(serial::WritePort(port_, frame));
+  ASSERT_TRUE(sim_.WaitForFrames(1, 3000));
+  EXPECT_EQ(sim_.ReceivedBytes(), frame);
+  EXPECT_EQ(ReadBurst(), frame + "OK");  // the echo
+}
+
+TEST_F(PortOnSimulator, ReadEndsAboutAHundredMillisecondsAfterTheLineFallsQuiet) {
+  devsim::Behaviour close_gap;
+  close_gap.burst_gap_ms = 50;
+  sim_.SetBehaviour(close_gap);
+  ASSERT_TRUE(serial::WritePort(port_, std::string(10, '\0')));
+  EXPECT_EQ(ReadBurst().size(), 12u);
+
+  devsim::Behaviour wide_gap;
+  wide_gap.burst_gap_ms = 300;
+  sim_.SetBehaviour(wide_gap);
+  ASSERT_TRUE(serial::WritePort(port_, std::string(10, '\0')));
+  const auto start = Clock::now();
+  EXPECT_EQ(ReadBurst().size(), 6u);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(90));
+  EXPECT_EQ(ReadBurst().size(), 6u);
+}
+
+TEST_F(PortOnSimulator, ReadReturnsWhenTheAskedCountHasCome) {
+  sim_.SendUnsolicited(std::string(300, 'x'));
+  std::string got;
+  while (got.size() < 300) got += ReadBurst(100);
+  EXPECT_EQ(got, std::string(300, 'x'));
+}
+
+TEST_F(PortOnSimulator, CancelledReadReturnsAtOnce) {
+  serial::ReadCanceller canceller;
+  std::vector<std::uint8_t> into(10);
+  ASSERT_TRUE(serial::SetReadTimeouts(port_, {100, 0, 0}));  // would wait for ever
+  std::thread cancel([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    canceller.Cancel();
+  });
+  const auto got = serial::ReadPort(port_, into, &canceller);
+  cancel.join();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, 0u);
+}
+
+TEST_F(PortOnSimulator, VanishedDeviceFailsWritesAndNeverBlocksReads) {
+  sim_.Vanish();
+  const auto deadline = Clock::now() + std::chrono::seconds(3);
+  while (!sim_.Vanished() && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(sim_.Vanished());
+  EXPECT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
+  EXPECT_EQ(serial::LastPortError(), EIO);
+  std::vector<std::uint8_t> into(10);
+  const auto start = Clock::now();
+  const auto got = serial::ReadPort(port_, into);
+  EXPECT_TRUE(!got || *got == 0u);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(PortHandle, InvalidAndNoHandleFailWithTheSystemsText) {
+  for (const PortHandle handle : {PortHandle(), PortHandle::Invalid()}) {
+    EXPECT_FALSE(serial::WritePort(handle, std::string(10, '\0')));
+    EXPECT_EQ(serial::SystemErrorText(serial::LastPortError()), "Bad file descriptor");
+    EXPECT_FALSE(serial::BytesWaiting(handle));
+    EXPECT_FALSE(serial::GetLineState(handle));
+  }
+  EXPECT_NE(PortHandle(), PortHandle::Invalid());
+  EXPECT_NE(PortHandle::FromDescriptor(0), PortHandle());
+  EXPECT_EQ(PortHandle::FromDescriptor(0).Descriptor(), 0);
+}
+
+TEST(PortOpen, MissingDeviceAndNonTerminal) {
+  EXPECT_TRUE(serial::OpenPort("/dev/tavik-no-such-port").IsInvalid());
+  EXPECT_EQ(serial::LastPortError(), ENOENT);
+  const PortHandle null_device = serial::OpenPort("/dev/null");
+  ASSERT_FALSE(null_device.IsInvalid());
+  EXPECT_FALSE(serial::GetLineState(null_device));
+  EXPECT_EQ(serial::LastPortError(), ENOTTY);
+  EXPECT_TRUE(serial::ClosePort(null_device));
+}
+
+}  // namespace
+}  // namespace tavik
