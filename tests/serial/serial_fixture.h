@@ -58,12 +58,13 @@ class SerialWindowTest : public ::testing::Test {
   }
 
   // Processes window events until `done` holds or the time is up.
-  static bool EventsUntil(const std::function<bool()>& done, int timeout_ms = 5000) {
+  static bool EventsUntil(const std::function<bool()>& done, int timeout_ms = 5000,
+                          int step_ms = 5) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(step_ms));
     }
     return true;
   }

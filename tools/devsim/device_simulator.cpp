@@ -53,6 +53,8 @@ bool DeviceSimulator::Start() {
   }
   ::cfmakeraw(&tio);
   ::tcsetattr(master_, TCSANOW, &tio);
+  // Writes must never block a stop when nobody reads the line.
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   int ends[2];
   if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
     error_ = std::string("pipe: ") + std::strerror(errno);
@@ -149,7 +151,14 @@ void DeviceSimulator::WriteAll(const std::string& bytes) {
     const ssize_t result = ::write(master_, bytes.data() + written, bytes.size() - written);
     if (result > 0) {
       written += static_cast<std::size_t>(result);
-    } else if (result < 0 && errno != EINTR && errno != EAGAIN) {
+    } else if (result < 0 && errno == EAGAIN) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (stopping_ || vanish_requested_) return;
+      }
+      pollfd writable{master_, POLLOUT, 0};
+      ::poll(&writable, 1, 20);
+    } else if (result < 0 && errno != EINTR) {
       return;
     }
   }
