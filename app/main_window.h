@@ -66,6 +66,11 @@ class TForm1 : public QMainWindow {
   void RepeaterTSOP1Click();
   void RepeaterIRDA1Click();
   void Getstatus1Click();
+  // The frequency menu, its status panel and the mode check marks.
+  void ClearFrequencyChecks();
+  void SetModeChecks(bool detectFrequency, bool detectIRCode, bool repeaterTSOP, bool repeaterIRDA);
+  void SetFrequencyMenu(std::uint8_t code, std::uint8_t flags);
+  void ReadTemperature();
   void Gettemperature1Click();
   void GetROMdata1Click();
   void SetConfiguration1Click();

@@ -1,10 +1,28 @@
 // The "Temperature" menu's commands.
+#include "app/dialogs.h"
 #include "app/main_window.h"
+#include "device/scratchpad.h"
+#include "serial/receive_buffer.h"
 
 namespace tavik {
 
-void TForm1::Gettemperature1Click() {}
-void TForm1::GetROMdata1Click() {}
-void TForm1::SetConfiguration1Click() {}
+void TForm1::ReadTemperature() {
+  SendCommand(std::string(1, static_cast<char>(kTemperatureFrameCode)), kThermometerReplyLength);
+  for (const std::string& line : DecodeScratchpad(RxBuffer().Snapshot())) AddLog(line);
+}
+
+void TForm1::Gettemperature1Click() {
+  ReadTemperature();
+}
+
+void TForm1::GetROMdata1Click() {
+  SendCommand(std::string(1, static_cast<char>(kRomDataFrameCode)), kThermometerReplyLength);
+  for (const std::string& line : DecodeRomReply(RxBuffer().Snapshot())) AddLog(line);
+}
+
+void TForm1::SetConfiguration1Click() {
+  if (QuestionBox(QStringLiteral("Are you sure?")) != IDYES) return;
+  SendCommand(SetConfigurationFrame(), kSetConfigurationReplyLength);
+}
 
 }  // namespace tavik
