@@ -26,6 +26,8 @@ namespace tavik::testing {
 class SerialWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    saved_dir_ = ProgramDir;
+    saved_name_ = ProgramName;
     ProgramDir = dir_.path().string() + "/";
     ProgramName = "tavik";
     ASSERT_TRUE(sim_.Start()) << sim_.Error();
@@ -37,6 +39,8 @@ class SerialWindowTest : public ::testing::Test {
   void TearDown() override {
     form_.reset();
     Form1 = nullptr;
+    ProgramDir = saved_dir_;
+    ProgramName = saved_name_;
   }
 
   void WriteSettings(const std::string& port, bool autoopen) {
@@ -75,6 +79,8 @@ class SerialWindowTest : public ::testing::Test {
     sim_.SetBehaviour(behaviour);
   }
 
+  std::string saved_dir_;
+  std::string saved_name_;
   TempDir dir_;
   BoxRecorder boxes_;
   devsim::DeviceSimulator sim_;

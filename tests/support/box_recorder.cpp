@@ -1,6 +1,8 @@
 // BoxRecorder.
 #include "support/box_recorder.h"
 
+#include <gtest/gtest.h>
+
 namespace tavik::testing {
 
 BoxRecorder::BoxRecorder() {
@@ -15,9 +17,14 @@ BoxRecorder::BoxRecorder() {
   SetBeepHook([this] { ++beeps_; });
 }
 
-BoxRecorder::~BoxRecorder() {
-  SetMessageBoxHook({});
-  SetBeepHook({});
+BoxRecorder::~BoxRecorder() { FailOnUnexpectedBoxes(); }
+
+void FailOnUnexpectedBoxes() {
+  SetMessageBoxHook([](BoxKind, const QString& text) {
+    ADD_FAILURE() << "unexpected message box: " << text.toStdString();
+    return IDNO;
+  });
+  SetBeepHook([] {});
 }
 
 std::vector<QString> BoxRecorder::Texts(BoxKind kind) const {

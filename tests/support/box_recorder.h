@@ -14,10 +14,14 @@ struct ShownBox {
   QString text;
 };
 
+// Outside a BoxRecorder a message box fails the test at once (and answers No)
+// instead of waiting for a click that never comes.
+void FailOnUnexpectedBoxes();
+
 class BoxRecorder {
  public:
   BoxRecorder();
-  ~BoxRecorder();
+  ~BoxRecorder();  // back to FailOnUnexpectedBoxes
   BoxRecorder(const BoxRecorder&) = delete;
   BoxRecorder& operator=(const BoxRecorder&) = delete;
 
