@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "serial/port_setup.h"
 #include "serial/read_thread.h"
+#include "serial/receive_buffer.h"
 #include "serial/serial_port.h"
 #include "tools/devsim/device_simulator.h"
 
@@ -39,6 +40,9 @@ void BM_BurstToLogLine(benchmark::State& state) {
   TReadThread thread(bench.port, &bench.form);
   const std::string burst(static_cast<std::size_t>(state.range(0)), 'U');
   for (auto _ : state) {
+    // As a command does before each frame: otherwise the bursts pile up and the
+    // "Buffer full" line of the next one ends the measurement early.
+    RxBuffer().Clear();
     const int before = bench.form.m->document()->blockCount();
     bench.sim.SendUnsolicited(burst);
     // Timed from the hand-over of the burst to the simulator, so the time is an
