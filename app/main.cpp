@@ -14,6 +14,9 @@ int main(int argc, char* argv[]) {
   tavik::Form1 = new tavik::TForm1;
   tavik::Form3 = new tavik::TForm3;
   tavik::Form1->show();
+  // The main window starts active, as on a desktop whose window manager does not
+  // activate new windows by itself (a bare X server, for one).
+  tavik::Form1->activateWindow();
   const int result = QApplication::exec();
 
   // The Decode Line window goes first; the main window's destruction releases the port.
