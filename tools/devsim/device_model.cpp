@@ -1,15 +1,59 @@
 // The simulated device's replies.
 #include "tools/devsim/device_model.h"
 
+#include "device/crc8.h"
+
 namespace tavik::devsim {
 namespace {
+
+constexpr std::size_t kStatusLength = 47;
+constexpr std::size_t kPeriodCounts = 20;
+constexpr std::size_t kThermometerLength = 12;
+constexpr std::uint8_t kPortB = 0x2D;
+constexpr std::uint8_t kPortD = 0x63;
+constexpr std::uint8_t kCaptureModeBits = 0x0C;
+// The frequency counter runs at the crystal's 11.0592 MHz.
+constexpr std::uint32_t kCounterHz = 11059200;
+
+struct Carrier {
+  std::uint8_t code;
+  std::uint32_t hz;
+};
+constexpr std::array<Carrier, 7> kCarriers = {{{0x01, 30000},
+                                               {0x02, 33000},
+                                               {0x04, 36000},
+                                               {0x08, 37000},
+                                               {0x10, 38000},
+                                               {0x20, 40000},
+                                               {0x40, 56000}}};
+
+// The measurement wobbles by a count either way, always the same way so tests can rely on it.
+constexpr std::array<int, 4> kJitter = {0, 1, 0, -1};
 
 // The two-byte acknowledgement: the command code and "K".
 std::string Ack(std::uint8_t code) {
   return {static_cast<char>(code), 'K'};
 }
 
+// Counts of one carrier period; 0 when the code names no single carrier.
+std::uint16_t PeriodCount(std::uint8_t freq_code, std::size_t measurement) {
+  for (const Carrier& carrier : kCarriers) {
+    if (carrier.code != freq_code) continue;
+    const auto nominal = static_cast<int>((kCounterHz + carrier.hz / 2) / carrier.hz);
+    return static_cast<std::uint16_t>(nominal + kJitter[measurement % kJitter.size()]);
+  }
+  return 0;
+}
+
+char Byte(unsigned value) {
+  return static_cast<char>(value & 0xFF);
+}
+
 }  // namespace
+
+bool DeviceModel::CapturingIrCodes() const {
+  return (mode_flags_ & kCaptureModeBits) != 0;
+}
 
 std::optional<std::string> DeviceModel::Reply(const std::string& frame) {
   if (frame.size() != kFrameLength) return std::nullopt;
@@ -60,11 +104,17 @@ std::string DeviceModel::SetFrequencyAndMode(const std::string& frame) {
 }
 
 std::string DeviceModel::Status() const {
-  // Placeholder report of the right length: code, frequency code, mode flags.
-  std::string report(47, '\0');
+  std::string report(kStatusLength, '\0');
   report[0] = 0x03;
-  report[1] = static_cast<char>(freq_code_);
-  report[2] = static_cast<char>(mode_flags_);
+  report[1] = Byte(kPortB);
+  report[2] = Byte(kPortD);
+  report[3] = Byte(freq_code_);
+  report[4] = Byte(mode_flags_);
+  for (std::size_t i = 0; i < kPeriodCounts; ++i) {
+    const std::uint16_t count = PeriodCount(freq_code_, i);
+    report[5 + 2 * i] = Byte(count >> 8);
+    report[6 + 2 * i] = Byte(count);
+  }
   return report;
 }
 
@@ -78,7 +128,9 @@ std::string DeviceModel::SendIrCode(const std::string& /*frame*/) {
 }
 
 std::string DeviceModel::Reset() {
-  *this = DeviceModel();
+  freq_code_ = kInitialFreqCode;
+  mode_flags_ = 0;
+  ir_code_.clear();
   return Ack(0x06);
 }
 
@@ -87,22 +139,38 @@ std::string DeviceModel::SendEpromIrCode() const {
 }
 
 std::string DeviceModel::Temperature() const {
-  // Placeholder scratchpad of the right length.
-  std::string scratchpad(12, '\0');
-  scratchpad[0] = 0x0A;
-  return scratchpad;
+  // The sensor's nine-byte scratchpad (bytes 5 to 7 as the sensor leaves them),
+  // then the read-error flag and two bytes of padding.
+  const auto reading = static_cast<std::uint16_t>(temperature_);
+  std::string reply(kThermometerLength, '\0');
+  reply[0] = Byte(reading);
+  reply[1] = Byte(reading >> 8);
+  reply[2] = Byte(user_th_);
+  reply[3] = Byte(user_tl_);
+  reply[4] = Byte(configuration_);
+  reply[5] = Byte(0xFF);
+  reply[6] = Byte(0x0C);
+  reply[7] = Byte(0x10);
+  const std::uint8_t crc = Crc8(std::string_view(reply).substr(0, 8));
+  reply[8] = Byte(faults_.wrong_crc ? crc + 1U : crc);
+  reply[9] = Byte(faults_.read_error ? 1 : 0);
+  return reply;
 }
 
 std::string DeviceModel::SetConfiguration(const std::string& frame) {
+  user_th_ = static_cast<std::uint8_t>(frame[1]);
+  user_tl_ = static_cast<std::uint8_t>(frame[2]);
   configuration_ = static_cast<std::uint8_t>(frame[3]);
   return Ack(0x0B);
 }
 
 std::string DeviceModel::RomData() const {
-  // Placeholder ROM reply of the right length.
-  std::string rom(12, '\0');
-  rom[0] = 0x0C;
-  return rom;
+  // Family code, serial number, CRC; the rest is padding.
+  std::string reply(kThermometerLength, '\0');
+  for (std::size_t i = 0; i < kRomCode.size(); ++i) reply[i] = Byte(kRomCode[i]);
+  const std::uint8_t crc = Crc8(kRomCode);
+  reply[7] = Byte(faults_.wrong_crc ? crc + 1U : crc);
+  return reply;
 }
 
 std::string DeviceModel::SendFlashIrCode() const {

@@ -1,6 +1,8 @@
 // The pseudo-terminal device simulator.
 #include "tools/devsim/device_simulator.h"
 
+#include "tools/devsim/ir_capture.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -116,6 +118,31 @@ std::uint8_t DeviceSimulator::FreqCode() const {
 std::uint8_t DeviceSimulator::ModeFlags() const {
   const std::lock_guard lock(mutex_);
   return model_.ModeFlags();
+}
+
+void DeviceSimulator::SetTemperature(std::int16_t sixteenths) {
+  const std::lock_guard lock(mutex_);
+  model_.SetTemperature(sixteenths);
+}
+
+void DeviceSimulator::SetThermometerFaults(const ThermometerFaults& faults) {
+  const std::lock_guard lock(mutex_);
+  model_.SetThermometerFaults(faults);
+}
+
+std::array<std::uint8_t, 3> DeviceSimulator::ThermometerSettings() const {
+  const std::lock_guard lock(mutex_);
+  return {model_.UserTh(), model_.UserTl(), model_.Configuration()};
+}
+
+bool DeviceSimulator::CaptureIrCode() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!model_.CapturingIrCodes()) return false;
+    unsolicited_.push_back(CapturedIrCode());
+  }
+  if (wake_write_ >= 0) Wake(wake_write_);
+  return true;
 }
 
 bool DeviceSimulator::WaitForFrames(std::size_t count, int timeout_ms) const {

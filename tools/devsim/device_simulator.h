@@ -2,6 +2,7 @@
 // answers them as DeviceModel says, with knobs that make it misbehave for tests.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -49,6 +50,16 @@ class DeviceSimulator {
   [[nodiscard]] bool Vanished() const;
   [[nodiscard]] std::uint8_t FreqCode() const;
   [[nodiscard]] std::uint8_t ModeFlags() const;
+
+  // The thermometer's reading in 1/16 degree, its faults, and what "Set
+  // Configuration" last wrote: TH, TL, configuration byte.
+  void SetTemperature(std::int16_t sixteenths);
+  void SetThermometerFaults(const ThermometerFaults& faults);
+  [[nodiscard]] std::array<std::uint8_t, 3> ThermometerSettings() const;
+
+  // A remote's code "arrives": in "Dectect IR code" mode the device sends its
+  // timer counts; false (and nothing sent) in any other mode.
+  bool CaptureIrCode();
 
   // Waits until `count` frames have come or the time is up; true when they came.
   bool WaitForFrames(std::size_t count, int timeout_ms) const;

@@ -1,5 +1,10 @@
 // tavik-devsim: a simulated infrared interface device on a pseudo-terminal.
-// Prints the port path, answers until interrupted, drains and exits.
+// Prints the port path, answers until interrupted, drains and exits. In
+// "Dectect IR code" mode it captures a code on Enter, on SIGUSR1, or every
+// --ir-every seconds.
+#include <poll.h>
+
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -14,14 +19,56 @@
 namespace {
 
 volatile std::sig_atomic_t stop_requested = 0;
+volatile std::sig_atomic_t capture_requested = 0;
 
 void OnSignal(int) {
   stop_requested = 1;
 }
 
+void OnCaptureSignal(int) {
+  capture_requested = 1;
+}
+
 constexpr const char* kUsage =
     "usage: tavik-devsim [--late MS] [--short N] [--long N] [--gap MS] [--silent]\n"
-    "                    [--unsolicited-every MS]\n";
+    "                    [--unsolicited-every MS] [--ir-every SECONDS]\n"
+    "                    [--temperature DEGREES] [--wrong-crc] [--read-error]\n";
+
+bool ReadReal(int argc, char** argv, int& at, double& value) {
+  if (at + 1 >= argc) return false;
+  const auto parsed = tavik::ParseReal(argv[++at]);
+  if (!parsed || !std::isfinite(*parsed)) return false;
+  value = *parsed;
+  return true;
+}
+
+// The console counts only when this process owns it; a background job that
+// read it would be stopped by the shell.
+bool ConsoleIsOurs() {
+  return ::isatty(STDIN_FILENO) == 1 && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
+}
+
+// True when a line was typed on the console since the last look.
+bool EnterPressed(bool& console_open) {
+  if (!console_open) return false;
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, 0) <= 0) return false;
+  char bytes[256];
+  const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  if (got <= 0) {
+    console_open = false;
+    return false;
+  }
+  return std::memchr(bytes, '\n', static_cast<std::size_t>(got)) != nullptr;
+}
+
+void Capture(tavik::devsim::DeviceSimulator& simulator, bool tell_when_idle) {
+  if (simulator.CaptureIrCode()) {
+    std::fputs("tavik-devsim: IR code 00 FF 12 ED captured\n", stderr);
+  } else if (tell_when_idle) {
+    std::fputs("tavik-devsim: not in \"Dectect IR code\" mode; nothing captured\n", stderr);
+  }
+}
 
 bool ReadNumber(int argc, char** argv, int& at, int& value) {
   if (at + 1 >= argc) return false;
@@ -36,6 +83,9 @@ bool ReadNumber(int argc, char** argv, int& at, int& value) {
 int main(int argc, char** argv) {
   tavik::devsim::Behaviour behaviour;
   int unsolicited_every_ms = 0;
+  double ir_every_seconds = 0;
+  double temperature = 21.125;
+  tavik::devsim::ThermometerFaults faults;
   for (int at = 1; at < argc; ++at) {
     const std::string_view option = argv[at];
     int number = 0;
@@ -54,6 +104,16 @@ int main(int argc, char** argv) {
       behaviour.silent = true;
     } else if (option == "--unsolicited-every") {
       ok = ReadNumber(argc, argv, at, unsolicited_every_ms);
+    } else if (option == "--ir-every") {
+      ok = ReadReal(argc, argv, at, ir_every_seconds) && ir_every_seconds >= 0 &&
+           ir_every_seconds <= 86400;
+    } else if (option == "--temperature") {
+      // The sensor reads -55 to 125 degrees.
+      ok = ReadReal(argc, argv, at, temperature) && temperature >= -55 && temperature <= 125;
+    } else if (option == "--wrong-crc") {
+      faults.wrong_crc = true;
+    } else if (option == "--read-error") {
+      faults.read_error = true;
     } else {
       ok = false;
     }
@@ -65,6 +125,8 @@ int main(int argc, char** argv) {
 
   tavik::devsim::DeviceSimulator simulator;
   simulator.SetBehaviour(behaviour);
+  simulator.SetTemperature(static_cast<std::int16_t>(std::lround(temperature * 16)));
+  simulator.SetThermometerFaults(faults);
   if (!simulator.Start()) {
     std::fprintf(stderr, "tavik-devsim: %s\n", simulator.Error().c_str());
     return 1;
@@ -72,17 +134,30 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGHUP, OnSignal);
+  std::signal(SIGUSR1, OnCaptureSignal);
+  bool console_open = ConsoleIsOurs();
   std::printf("%s\n", simulator.SlavePath().c_str());
   std::fflush(stdout);
 
   int since_unsolicited_ms = 0;
+  int since_capture_ms = 0;
+  const auto capture_every_ms = static_cast<int>(std::lround(ir_every_seconds * 1000));
   constexpr int kTickMs = 50;
   while (stop_requested == 0 && !simulator.Vanished()) {
     ::usleep(kTickMs * 1000);
     since_unsolicited_ms += kTickMs;
+    since_capture_ms += kTickMs;
     if (unsolicited_every_ms > 0 && since_unsolicited_ms >= unsolicited_every_ms) {
       since_unsolicited_ms = 0;
       simulator.SendUnsolicited("UNSOLICITED\r\n");
+    }
+    if (EnterPressed(console_open) || capture_requested != 0) {
+      capture_requested = 0;
+      Capture(simulator, true);
+    }
+    if (capture_every_ms > 0 && since_capture_ms >= capture_every_ms) {
+      since_capture_ms = 0;
+      Capture(simulator, false);
     }
   }
   simulator.Stop();
