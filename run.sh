@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Tavik.
-#   ./run.sh                        against the device simulator (tavik-devsim)
+#   ./run.sh                        against the device simulator (tavik-devsim); in
+#                                   "Dectect IR code" mode it captures an IR code every
+#                                   10 seconds, or at once on SIGUSR1
 #   ./run.sh --port /dev/ttyUSB0    against a real device on that port
 # The settings file's "port" key (build/bin/tavik.ini, section "init") is pointed
 # at the chosen port before Tavik starts.
@@ -59,7 +61,7 @@ trap stop_simulator EXIT
 
 if [ -z "$port" ]; then
   sim_out=$(mktemp)
-  build/bin/tavik-devsim > "$sim_out" &
+  build/bin/tavik-devsim --ir-every 10 > "$sim_out" &
   sim_pid=$!
   for _ in $(seq 50); do
     [ -s "$sim_out" ] && break
@@ -72,6 +74,8 @@ if [ -z "$port" ]; then
     exit 1
   fi
   echo "run.sh: device simulator on $port"
+  echo "run.sh: switch on IR > Dectect IR code and the simulated device captures an IR code every"
+  echo "run.sh: 10 seconds; 'kill -USR1 $sim_pid' makes it capture one at once"
 fi
 
 set_init_key port "$port"
