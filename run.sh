@@ -58,6 +58,9 @@ stop_simulator() {
   fi
 }
 trap stop_simulator EXIT
+# An interrupt or a kill of this script ends the simulator too.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 if [ -z "$port" ]; then
   sim_out=$(mktemp)
