@@ -26,7 +26,10 @@ class TForm1 : public QMainWindow {
   // Inserts one line at the top of the log, without its trailing blanks and
   // control characters. Window thread only.
   void AddLog(const QString& text);
-  void AddLog(std::string_view text) { AddLog(QString::fromUtf8(text.data(), qsizetype(text.size()))); }
+  void AddLog(std::string_view text) {
+    AddLog(QString::fromUtf8(text.data(), qsizetype(text.size())));
+  }
+  void AddLog(const char* text) { AddLog(std::string_view(text)); }
 
   // Status bar panels: 0 the carrier frequency, 1 the command transaction.
   void SetStatusPanel(int panel, const QString& text);

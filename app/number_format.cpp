@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/errors.h"
+#include "app/message_pattern.h"
 #include "app/text.h"
 
 namespace tavik {
@@ -21,8 +22,8 @@ struct Decimal18 {
 
 Decimal18 ToDecimal18(long double magnitude) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, 17);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   Decimal18 decimal;
   const auto e = text.find('e');
@@ -71,13 +72,15 @@ std::string FormatFixed(long double value, int decimals) {
     }
     // Digits in front of the first significant one (for values below 1).
     const int leading_zeros = std::max(0, -d.exponent);
-    std::string scaled = std::string(static_cast<std::size_t>(std::min(leading_zeros, decimals)), '0');
+    std::string scaled =
+        std::string(static_cast<std::size_t>(std::min(leading_zeros, decimals)), '0');
     if (kept >= 0) scaled += all;
-    if (scaled.empty()) scaled = "0";
+    if (scaled.empty()) scaled.push_back('0');
     if (round_up && IncrementDigits(scaled)) scaled.insert(scaled.begin(), '1');
     // Split into integer and fraction.
     if (static_cast<int>(scaled.size()) <= decimals) {
-      scaled.insert(0, static_cast<std::size_t>(decimals + 1 - static_cast<int>(scaled.size())), '0');
+      scaled.insert(0, static_cast<std::size_t>(decimals + 1 - static_cast<int>(scaled.size())),
+                    '0');
     }
     integer_part = scaled.substr(0, scaled.size() - static_cast<std::size_t>(decimals));
     fraction = scaled.substr(scaled.size() - static_cast<std::size_t>(decimals));
@@ -144,8 +147,8 @@ std::optional<double> ParseReal(std::string_view text) {
   if (i != text.size()) return std::nullopt;
 
   double value = 0;
-  const auto result = std::from_chars(text.data() + mantissa_start, text.data() + text.size(), value,
-                                      std::chars_format::general);
+  const auto result = std::from_chars(text.data() + mantissa_start, text.data() + text.size(),
+                                      value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     // Underflow reads as zero; overflow is not a value a double can hold.
     long double wide = 0;
@@ -160,7 +163,7 @@ std::optional<double> ParseReal(std::string_view text) {
 }
 
 std::string NotValidFloatMessage(std::string_view text) {
-  return FormatMessage(kNotValidFloatPattern, text);
+  return FillPattern(kNotValidFloatPattern, {text});
 }
 
 double StrToFloat(std::string_view text) {
@@ -190,7 +193,8 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
   const std::string_view digits = text.substr(i);
   if (digits.empty()) return std::nullopt;
   std::uint64_t magnitude = 0;
-  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+  const auto result =
+      std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
   if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return std::nullopt;
   if (base == 16) {
     if (magnitude > 0xFFFFFFFFull) return std::nullopt;

@@ -17,14 +17,22 @@ std::string_view TrimRightView(std::string_view text) {
   return text.substr(0, end);
 }
 
-std::string_view TrimView(std::string_view text) { return TrimRightView(TrimLeftView(text)); }
+std::string_view TrimView(std::string_view text) {
+  return TrimRightView(TrimLeftView(text));
+}
 
-std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+std::string Trim(std::string_view text) {
+  return std::string(TrimView(text));
+}
 
-std::string TrimRight(std::string_view text) { return std::string(TrimRightView(text)); }
+std::string TrimRight(std::string_view text) {
+  return std::string(TrimRightView(text));
+}
 
 namespace {
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 }  // namespace
 
 std::string ToUpperAscii(std::string_view text) {
@@ -34,24 +42,19 @@ std::string ToUpperAscii(std::string_view text) {
 }
 
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperAscii(x) == UpperAscii(y);
+         });
 }
 
 bool StartsWithIgnoreCaseAscii(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoreCaseAscii(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() &&
+         EqualsIgnoreCaseAscii(text.substr(0, prefix.size()), prefix);
 }
 
 bool EndsWithIgnoreCaseAscii(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
          EqualsIgnoreCaseAscii(text.substr(text.size() - suffix.size()), suffix);
-}
-
-std::string FormatMessage(std::string_view pattern, std::string_view argument) {
-  std::string result(pattern);
-  if (const auto at = result.find("%s"); at != std::string::npos) result.replace(at, 2, argument);
-  return result;
 }
 
 }  // namespace tavik

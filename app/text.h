@@ -23,8 +23,4 @@ namespace tavik {
 [[nodiscard]] bool StartsWithIgnoreCaseAscii(std::string_view text, std::string_view prefix);
 [[nodiscard]] bool EndsWithIgnoreCaseAscii(std::string_view text, std::string_view suffix);
 
-// Replaces the first "%s" in a message pattern; the message texts of the
-// program are kept as their printf-style patterns so they read as the user sees them.
-[[nodiscard]] std::string FormatMessage(std::string_view pattern, std::string_view argument);
-
 }  // namespace tavik

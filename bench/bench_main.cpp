@@ -1,11 +1,17 @@
-// Benchmark entry point: an offscreen QApplication for the benchmarks that need windows.
+// Benchmark entry point for the benchmarks that need windows: an offscreen
+// QApplication, and a settings file that keeps any shown main window from
+// opening the machine's serial port.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include "support/isolated_settings.h"
+
 int main(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  const tavik::testing::IsolatedSettings settings;
+
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -4,14 +4,8 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "app/main_window.h"
-#include "app/program_paths.h"
-#include "app/settings.h"
 
 namespace {
 
@@ -52,19 +46,3 @@ void BM_FillLog(benchmark::State& state) {
 BENCHMARK(BM_FillLog)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // The shown windows must not try to open a serial port.
-  char folder[] = "/tmp/tavik-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return 1;
-  tavik::ProgramDir = std::string(folder) + "/";
-  tavik::ProgramName = "bench";
-  std::ofstream(tavik::SettingsFilePath()) << "[init]\nautoopen=0\n";
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::remove_all(folder);
-  return 0;
-}

@@ -9,7 +9,7 @@
 #include "app/text.h"
 #include "decode/decode_messages.h"
 #include "decode/decoder.h"
-#include "decode/message_pattern.h"
+#include "app/message_pattern.h"
 
 namespace tavik {
 namespace {

@@ -2,7 +2,7 @@
 #include "decode/summary.h"
 
 #include "app/number_format.h"
-#include "decode/message_pattern.h"
+#include "app/message_pattern.h"
 
 namespace tavik {
 

@@ -8,7 +8,7 @@
 #include "app/text.h"
 #include "decode/decode_messages.h"
 #include "decode/ir_time.h"
-#include "decode/message_pattern.h"
+#include "app/message_pattern.h"
 
 namespace tavik {
 namespace {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/errors.h"
+#include "app/message_pattern.h"
 #include "app/number_format.h"
 #include "app/text.h"
 
@@ -65,7 +66,7 @@ void WriteTimingData(IniFile& ini, const TStoreData& store, const TIRTime& recor
 }
 
 void SaveTimingFile(const std::string& file_name, const TStoreData& store, const TIRTime& record) {
-  const auto fail = [&] { return CommandError(FormatMessage(kUnableToWritePattern, file_name)); };
+  const auto fail = [&] { return CommandError(FillPattern(kUnableToWritePattern, {file_name})); };
   if (ExistsButUnreadable(file_name)) throw fail();
   IniFile ini = IniFile::Load(file_name);
   WriteTimingData(ini, store, record);

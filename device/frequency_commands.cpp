@@ -7,7 +7,9 @@
 #include "device/frequency_modes.h"
 #include "device/frequency_state.h"
 #include "device/status_report.h"
+#include "serial/frame.h"
 #include "serial/receive_buffer.h"
+#include "serial/rx_render.h"
 
 namespace tavik {
 namespace {
@@ -36,19 +38,6 @@ void SwitchMode(TForm1& form, ModeItem item) {
   ModeFlags = next.flags;
   form.SendCommand(FrequencyModeFrame(FreqCode, ModeFlags), kFrequencyModeReplyLength);
 }
-
-// The report is rendered in hex whatever the user chose, and the choice comes
-// back however the transaction ended.
-class HexDisplayForTransaction {
- public:
-  HexDisplayForTransaction() : remembered_(DisplayMode.load()) { DisplayMode = 0; }
-  ~HexDisplayForTransaction() { DisplayMode = remembered_; }
-  HexDisplayForTransaction(const HexDisplayForTransaction&) = delete;
-  HexDisplayForTransaction& operator=(const HexDisplayForTransaction&) = delete;
-
- private:
-  std::uint8_t remembered_;
-};
 
 }  // namespace
 
@@ -113,8 +102,8 @@ void TForm1::RepeaterIRDA1Click() {
 void TForm1::Getstatus1Click() {
   std::optional<StatusReport> report;
   {
-    const HexDisplayForTransaction hex;
-    SendCommand(std::string(1, static_cast<char>(kStatusFrameCode)), kStatusReportLength);
+    const DisplayModeFor hex(kDisplayHex);
+    SendCommand(MakeFrame({kStatusFrameCode}), kStatusReportLength);
     report = DecodeStatusReport(RxBuffer().Snapshot());
   }
   if (!report) return;

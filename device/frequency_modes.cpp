@@ -1,6 +1,8 @@
 // Carrier frequency and operating-mode rules.
 #include "device/frequency_modes.h"
 
+#include "serial/frame.h"
+
 namespace tavik {
 
 std::optional<std::size_t> FrequencyIndex(std::uint8_t code) {
@@ -74,7 +76,7 @@ ModeState SwitchModeItem(ModeItem item, ModeChecks current, std::uint8_t flags) 
 }
 
 std::string FrequencyModeFrame(std::uint8_t freq_code, std::uint8_t mode_flags) {
-  return {'\x02', static_cast<char>(freq_code), static_cast<char>(mode_flags)};
+  return MakeFrame({0x02, freq_code, mode_flags});
 }
 
 }  // namespace tavik

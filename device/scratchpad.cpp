@@ -4,6 +4,7 @@
 #include "app/bits.h"
 #include "app/number_format.h"
 #include "device/crc8.h"
+#include "serial/frame.h"
 
 namespace tavik {
 namespace {
@@ -56,7 +57,7 @@ std::vector<std::string> DecodeRomReply(std::span<const std::uint8_t> reply) {
 
 std::string SetConfigurationFrame() {
   const std::uint8_t config = BitsToByte("01111111");
-  return {static_cast<char>(kSetConfigurationFrameCode), '\x00', '\x00', static_cast<char>(config)};
+  return MakeFrame({kSetConfigurationFrameCode, 0x00, 0x00, config});
 }
 
 }  // namespace tavik

@@ -2,12 +2,13 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "device/scratchpad.h"
+#include "serial/frame.h"
 #include "serial/receive_buffer.h"
 
 namespace tavik {
 
 void TForm1::ReadTemperature() {
-  SendCommand(std::string(1, static_cast<char>(kTemperatureFrameCode)), kThermometerReplyLength);
+  SendCommand(MakeFrame({kTemperatureFrameCode}), kThermometerReplyLength);
   for (const std::string& line : DecodeScratchpad(RxBuffer().Snapshot())) AddLog(line);
 }
 
@@ -16,7 +17,7 @@ void TForm1::Gettemperature1Click() {
 }
 
 void TForm1::GetROMdata1Click() {
-  SendCommand(std::string(1, static_cast<char>(kRomDataFrameCode)), kThermometerReplyLength);
+  SendCommand(MakeFrame({kRomDataFrameCode}), kThermometerReplyLength);
   for (const std::string& line : DecodeRomReply(RxBuffer().Snapshot())) AddLog(line);
 }
 

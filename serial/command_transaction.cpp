@@ -7,7 +7,6 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
-#include "app/number_format.h"
 #include "app/wait.h"
 #include "serial/frame.h"
 #include "serial/port_state.h"
@@ -43,9 +42,9 @@ void TForm1::SendCommand(std::string frame, std::uint8_t expected_reply_length) 
   frame = PadFrame(std::move(frame));
   SetStatusPanel(1, QStringLiteral("Sending data..."));
   const QString dump = QString::fromStdString(FrameDump(frame));
-  AddLog("S: " + FormatIntWidth(static_cast<long long>(frame.size()), 1) + "B");
+  AddLog("S: " + std::to_string(frame.size()) + "B");
   if (SendData(frame) && !WaitForReply(expected_reply_length)) {
-    AddLog(std::string_view("Receive error!"));
+    AddLog("Receive error!");
     Beep();
   }
   SetStatusPanel(1, dump);

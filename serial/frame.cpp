@@ -5,6 +5,13 @@
 
 namespace tavik {
 
+std::string MakeFrame(std::initializer_list<std::uint8_t> bytes) {
+  std::string frame;
+  frame.reserve(bytes.size());
+  for (const std::uint8_t byte : bytes) frame += static_cast<char>(byte);
+  return frame;
+}
+
 std::string PadFrame(std::string frame) {
   if (frame.size() < kFrameLength) frame.resize(kFrameLength, '\0');
   return frame;

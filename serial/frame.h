@@ -1,12 +1,17 @@
 // Command frames as they go on the wire and into the status bar.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace tavik {
 
 inline constexpr std::size_t kFrameLength = 10;
+
+// A command frame from its bytes, the command code first.
+[[nodiscard]] std::string MakeFrame(std::initializer_list<std::uint8_t> bytes);
 
 // Zero bytes appended up to 10; a longer frame is returned unchanged.
 [[nodiscard]] std::string PadFrame(std::string frame);

@@ -29,10 +29,13 @@ void StopReadThread() {
 }
 
 // Another opening may have run inside the wait of a stop and started a thread on
-// the handle about to be closed; a thread must never outlive its handle.
-void CloseComHandle() {
+// the handle about to be closed; a thread must never outlive its handle. True
+// when a handle was closed.
+bool CloseComHandle() {
   if (ReadThread) ReadThread->Terminate();
-  if (!ComHandle.IsNone() && serial::ClosePort(ComHandle)) ComHandle = PortHandle();
+  if (ComHandle.IsNone() || !serial::ClosePort(ComHandle)) return false;
+  ComHandle = PortHandle();
+  return true;
 }
 
 }  // namespace
@@ -47,7 +50,7 @@ void TForm1::OpenComPort() {
   FlushInput(ComHandle);
   ReadThread = std::make_unique<TReadThread>(ComHandle, this);
   PortOpen = true;
-  AddLog(std::string_view("COM port opened"));
+  AddLog("COM port opened");
   WaitMs(kOpenedWaitMs);
 }
 
@@ -57,12 +60,8 @@ void TForm1::Open1Click() {
 
 void TForm1::Close1Click() {
   StopReadThread();
-  if (ReadThread) ReadThread->Terminate();
-  if (!ComHandle.IsNone() && serial::ClosePort(ComHandle)) {
-    PortOpen = false;
-    ComHandle = PortHandle();
-  }
-  AddLog(std::string_view("COM port closed"));
+  if (CloseComHandle()) PortOpen = false;
+  AddLog("COM port closed");
 }
 
 void TForm1::FormActivate() {

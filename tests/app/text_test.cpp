@@ -1,7 +1,9 @@
-// Trimming and ASCII case rules.
+// Trimming, ASCII case rules and message patterns.
 #include "app/text.h"
 
 #include <gtest/gtest.h>
+
+#include "app/message_pattern.h"
 
 namespace tavik {
 namespace {
@@ -21,9 +23,13 @@ TEST(CaseRules, AsciiOnly) {
   EXPECT_TRUE(EndsWithIgnoreCaseAscii("capture.IRD", ".ird"));
 }
 
-TEST(FormatMessage, FillsThePlaceholder) {
-  EXPECT_EQ(FormatMessage("'%s' is not valid", "4,5"), "'4,5' is not valid");
-  EXPECT_EQ(FormatMessage("no placeholder", "x"), "no placeholder");
+TEST(FillPattern, FillsThePlaceholdersInOrder) {
+  EXPECT_EQ(FillPattern("'%s' is not valid", {"4,5"}), "'4,5' is not valid");
+  EXPECT_EQ(FillPattern("no placeholder", {"x"}), "no placeholder");
+  EXPECT_EQ(FillPattern("%s! Position %d", {"'a%d' bad", "3"}), "'a%d' bad! Position 3");
+  EXPECT_EQ(FillPattern("Ignore first data time %s [%0.2fms]?", {"11 00", "100.74"}),
+            "Ignore first data time 11 00 [100.74ms]?");
+  EXPECT_EQ(FillPattern("100%% %s", {"x"}), "100% x");
 }
 
 }  // namespace

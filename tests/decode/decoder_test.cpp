@@ -136,7 +136,9 @@ TEST_P(DecodeTrain, GivesTheExpectedAnalysis) {
   EXPECT_NEAR(record.Bit1, e.bit1, 1e-9);
   EXPECT_EQ(record.Logic, e.logic);
   EXPECT_EQ(record.LogicHex, e.logic_hex);
-  if (!e.kinds.empty()) EXPECT_EQ(testing::Kinds(record), e.kinds);
+  if (!e.kinds.empty()) {
+    EXPECT_EQ(testing::Kinds(record), e.kinds);
+  }
   EXPECT_EQ(record.Count, static_cast<int>(c.train.size()));
 }
 

@@ -38,7 +38,9 @@ TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
     if (noisy) sim_.SendUnsolicited(std::string(1 + random() % 300, 'n'));
     sim_.SendUnsolicited(reply);
     const bool echo = random() % 8 == 0;
-    if (echo) ASSERT_TRUE(serial::WritePort(port, std::string(10, '\0')));
+    if (echo) {
+      ASSERT_TRUE(serial::WritePort(port, std::string(10, '\0')));
+    }
 
     const int wanted = static_cast<int>(reply.size());
     const bool arrived = EventsUntil([&] { return RxBuffer().Count() >= wanted; }, 3000, 1);

@@ -1,5 +1,5 @@
 // Sequential filling of message patterns.
-#include "decode/message_pattern.h"
+#include "app/message_pattern.h"
 
 #include <cctype>
 

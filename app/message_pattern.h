@@ -1,4 +1,4 @@
-// Fills the decoder's printf-style message patterns with ready-made argument texts.
+// Fills the program's printf-style message patterns with ready-made argument texts.
 #pragma once
 
 #include <initializer_list>
