@@ -20,10 +20,14 @@ BeepHook& BeepHookRef() {
 
 QString CaptionFor(BoxKind kind) {
   switch (kind) {
-    case BoxKind::kInformation: return QStringLiteral("Information");
-    case BoxKind::kError: return QStringLiteral("Error");
-    case BoxKind::kQuestion: return QStringLiteral("Question");
-    case BoxKind::kStandardError: break;
+    case BoxKind::kInformation:
+      return QStringLiteral("Information");
+    case BoxKind::kError:
+      return QStringLiteral("Error");
+    case BoxKind::kQuestion:
+      return QStringLiteral("Question");
+    case BoxKind::kStandardError:
+      break;
   }
   return QString::fromUtf8(kApplicationTitle);
 }
@@ -41,13 +45,17 @@ int ShowBox(BoxKind kind, const QString& text) {
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setWindowModality(Qt::ApplicationModal);
   switch (kind) {
-    case BoxKind::kInformation: box.setIcon(QMessageBox::Information); break;
+    case BoxKind::kInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
     case BoxKind::kQuestion:
       box.setIcon(QMessageBox::Question);
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       break;
     case BoxKind::kError:
-    case BoxKind::kStandardError: box.setIcon(QMessageBox::Critical); break;
+    case BoxKind::kStandardError:
+      box.setIcon(QMessageBox::Critical);
+      break;
   }
   const int pressed = box.exec();
   if (kind == BoxKind::kQuestion) return pressed == QMessageBox::Yes ? IDYES : IDNO;
@@ -56,12 +64,22 @@ int ShowBox(BoxKind kind, const QString& text) {
 
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
+void SetMessageBoxHook(MessageBoxHook hook) {
+  BoxHook() = std::move(hook);
+}
 
-int InfoBox(const QString& text) { return ShowBox(BoxKind::kInformation, text); }
-int ErrorBox(const QString& text) { return ShowBox(BoxKind::kError, text); }
-int QuestionBox(const QString& text) { return ShowBox(BoxKind::kQuestion, text); }
-void ShowStandardError(const QString& message) { ShowBox(BoxKind::kStandardError, message); }
+int InfoBox(const QString& text) {
+  return ShowBox(BoxKind::kInformation, text);
+}
+int ErrorBox(const QString& text) {
+  return ShowBox(BoxKind::kError, text);
+}
+int QuestionBox(const QString& text) {
+  return ShowBox(BoxKind::kQuestion, text);
+}
+void ShowStandardError(const QString& message) {
+  ShowBox(BoxKind::kStandardError, message);
+}
 
 void RunGuarded(const std::function<void()>& command) {
   try {
@@ -71,7 +89,9 @@ void RunGuarded(const std::function<void()>& command) {
   }
 }
 
-void SetBeepHook(BeepHook hook) { BeepHookRef() = std::move(hook); }
+void SetBeepHook(BeepHook hook) {
+  BeepHookRef() = std::move(hook);
+}
 
 void Beep() {
   if (const auto& hook = BeepHookRef()) {

@@ -30,7 +30,8 @@ IniFile::Line IniFile::ParseLine(std::string text) {
     const auto equals = text.find('=');
     if (equals != npos) {
       std::string name = Trim(std::string_view(text).substr(0, equals));
-      if (!name.empty()) return Line{std::move(text), std::move(name), equals + 1, Line::Kind::kKey};
+      if (!name.empty())
+        return Line{std::move(text), std::move(name), equals + 1, Line::Kind::kKey};
     }
   }
   return Line{std::move(text), {}, 0, Line::Kind::kOther};

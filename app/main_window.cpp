@@ -43,7 +43,9 @@ QAction* AddCheckItem(QMenu* menu, const QString& caption) {
 // work inside throws.
 class UpdatesSuspended {
  public:
-  explicit UpdatesSuspended(QWidget* widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
+  explicit UpdatesSuspended(QWidget* widget) : widget_(widget) {
+    widget_->setUpdatesEnabled(false);
+  }
   ~UpdatesSuspended() { widget_->setUpdatesEnabled(true); }
   UpdatesSuspended(const UpdatesSuspended&) = delete;
   UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
@@ -65,7 +67,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   FormCreate();
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+  FormDestroy();
+}
 
 void TForm1::CreateLogAndStatusBar() {
   m = new QPlainTextEdit(this);
@@ -135,8 +139,8 @@ void TForm1::CreateMenus() {
   DecodeGraph1 = AddItem(ir1, QStringLiteral("Open Graph"), QKeySequence(QStringLiteral("Ctrl+G")));
 
   Temperature1 = bar->addMenu(QStringLiteral("Temperature"));
-  Gettemperature1 =
-      AddItem(Temperature1, QStringLiteral("Get temperature"), QKeySequence(QStringLiteral("Ctrl+T")));
+  Gettemperature1 = AddItem(Temperature1, QStringLiteral("Get temperature"),
+                            QKeySequence(QStringLiteral("Ctrl+T")));
   GetROMdata1 = AddItem(Temperature1, QStringLiteral("Get ROM data"));
   SetConfiguration1 = AddItem(Temperature1, QStringLiteral("Set Configuration"));
 
@@ -153,7 +157,8 @@ void TForm1::CreateMenus() {
 
 void TForm1::InitActionsConnections() {
   const auto wire = [this](QAction* action, void (TForm1::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
   };
   // A checkable item toggles itself before its handler runs; the handlers set
   // the check marks themselves, so that toggle is taken back first.
@@ -203,7 +208,8 @@ void TForm1::FormCreate() {
 
 void TForm1::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    RunGuarded([this] { FormActivate(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -226,12 +232,16 @@ void TForm1::SetStatusPanel(int panel, const QString& text) {
   (panel == 0 ? sb1Panel0 : sb1Panel1)->setText(text);
 }
 
-QString TForm1::StatusPanel(int panel) const { return (panel == 0 ? sb1Panel0 : sb1Panel1)->text(); }
+QString TForm1::StatusPanel(int panel) const {
+  return (panel == 0 ? sb1Panel0 : sb1Panel1)->text();
+}
 
 void TForm1::About1Click() {
   InfoBox(QStringLiteral("Tavik\r\rInfrared interface tools by the Tavik developers"));
 }
 
-void TForm1::Exit1Click() { close(); }
+void TForm1::Exit1Click() {
+  close();
+}
 
 }  // namespace tavik

@@ -6,13 +6,16 @@
 
 namespace tavik {
 
-std::string SettingsFilePath() { return ProgramDir + ProgramName + ".ini"; }
+std::string SettingsFilePath() {
+  return ProgramDir + ProgramName + ".ini";
+}
 
 void LoadStartupSettings(const std::string& path) {
   const IniFile ini = IniFile::Load(path);
   autoopen = ini.ReadBool(kSettingsSection, "autoopen", autoopen);
   loglines = ini.ReadInteger(kSettingsSection, "loglines", loglines);
-  UpdateMenuFromStatus = ini.ReadBool(kSettingsSection, "UpdateMenuFromStatus", UpdateMenuFromStatus);
+  UpdateMenuFromStatus =
+      ini.ReadBool(kSettingsSection, "UpdateMenuFromStatus", UpdateMenuFromStatus);
 }
 
 PortSettings ReadPortSettings(const std::string& path) {

@@ -5,11 +5,11 @@
 #include <exception>
 #include <string>
 
+#include "app/message_pattern.h"
 #include "app/number_format.h"
 #include "app/text.h"
 #include "decode/decode_messages.h"
 #include "decode/decoder.h"
-#include "app/message_pattern.h"
 
 namespace tavik {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <unordered_map>
 
+#include "app/message_pattern.h"
 #include "app/number_format.h"
 #include "app/text.h"
 #include "decode/decode_messages.h"
 #include "decode/ir_time.h"
-#include "app/message_pattern.h"
 
 namespace tavik {
 namespace {

@@ -37,8 +37,8 @@ TEST(Dialogs, UncaughtCommandErrorsGoToTheStandardReport) {
   RunGuarded([] { throw std::runtime_error("Unable to write to /x.ird"); });
   EXPECT_FALSE(after_error);
   EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
-            std::vector<QString>({"'4,5' is not a valid floating point value",
-                                  "Unable to write to /x.ird"}));
+            std::vector<QString>(
+                {"'4,5' is not a valid floating point value", "Unable to write to /x.ird"}));
 }
 
 TEST(Dialogs, BeepGoesThroughItsHook) {

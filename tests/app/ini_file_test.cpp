@@ -39,8 +39,9 @@ TEST(IniFile, UpdatesInPlaceAndAppendsWhatIsMissing) {
   ini.Write("INIT", "datatimer", "new");
   ini.Write("init", "Result", "\\9.00");
   ini.Write("logic", "Data", "0101 ");
-  EXPECT_EQ(ini.ToText(),
-            "[init]\ndatatimer=new\nmine=kept\nResult=\\9.00\n\n[other]\nx=1\n[logic]\nData=0101 \n");
+  EXPECT_EQ(
+      ini.ToText(),
+      "[init]\ndatatimer=new\nmine=kept\nResult=\\9.00\n\n[other]\nx=1\n[logic]\nData=0101 \n");
 }
 
 TEST(IniFile, LineBreaksInAValueBecomeOneBlank) {
@@ -94,7 +95,8 @@ TEST(IniFile, FailedSaveLeavesTheOldFileUntouched) {
   EXPECT_EQ(error, "File too large");
   EXPECT_EQ(TempDir::Read(path), old_text);
   std::size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    ++files;
   EXPECT_EQ(files, 1u) << "the temporary file was left behind";
 }
 

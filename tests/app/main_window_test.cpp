@@ -18,7 +18,9 @@ namespace {
 
 using testing::BoxRecorder;
 
-QStringList LogLines(const TForm1& form) { return form.m->toPlainText().split('\n'); }
+QStringList LogLines(const TForm1& form) {
+  return form.m->toPlainText().split('\n');
+}
 
 // Captions of a menu's items, with "-" for a separator and the shortcut after a "|".
 QStringList Items(const QMenu* menu) {
@@ -41,13 +43,13 @@ TEST(MainWindow, MenusHoldEveryItemInOrder) {
   for (const QAction* action : form.menuBar()->actions()) menus << action->text();
   EXPECT_EQ(menus, QStringList({"Program", "Device", "IR", "Temperature"}));
   EXPECT_EQ(Items(form.Program1), QStringList({"About", "Exit"}));
-  EXPECT_EQ(Items(form.Device1),
-            QStringList({"Open COM port", "Close COM port", "-", "Echo|Ctrl+E", "Info|Ctrl+I", "Reset"}));
-  EXPECT_EQ(Items(form.ir1),
-            QStringList({"Set frequency", "Detect frequency", "Dectect IR code", "Repeater TSOP",
-                         "Repeater IRDA", "Get status|Ctrl+S", "-", "Send IR code",
-                         "Send Eprom IR code", "Send Flash IR code", "-", "Decode Line|Ctrl+D",
-                         "Open Graph|Ctrl+G"}));
+  EXPECT_EQ(Items(form.Device1), QStringList({"Open COM port", "Close COM port", "-", "Echo|Ctrl+E",
+                                              "Info|Ctrl+I", "Reset"}));
+  EXPECT_EQ(
+      Items(form.ir1),
+      QStringList({"Set frequency", "Detect frequency", "Dectect IR code", "Repeater TSOP",
+                   "Repeater IRDA", "Get status|Ctrl+S", "-", "Send IR code", "Send Eprom IR code",
+                   "Send Flash IR code", "-", "Decode Line|Ctrl+D", "Open Graph|Ctrl+G"}));
   EXPECT_EQ(Items(form.Setfrequencie1),
             QStringList({"30kHz", "33kHz", "36kHz", "37kHz", "38kHz", "40kHz", "56kHz"}));
   EXPECT_EQ(Items(form.Temperature1),
@@ -57,7 +59,8 @@ TEST(MainWindow, MenusHoldEveryItemInOrder) {
   EXPECT_TRUE(form.m->actions().contains(form.AddToHiTimer1));
 
   for (QAction* item : form.Setfrequencie1->actions()) EXPECT_FALSE(item->isChecked());
-  for (QAction* item : {form.Detectfrequency1, form.DectectIRcode1, form.RepeaterTSOP1, form.RepeaterIRDA1}) {
+  for (QAction* item :
+       {form.Detectfrequency1, form.DectectIRcode1, form.RepeaterTSOP1, form.RepeaterIRDA1}) {
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
   }

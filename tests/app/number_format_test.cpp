@@ -19,12 +19,20 @@ struct FixedCase {
 
 TEST(FormatFixed, RoundsTiesAwayFromZeroOnEighteenDigits) {
   const FixedCase cases[] = {
-      {21.125L, 2, "21.13"},   {-10.125L, 2, "-10.13"},  {21.625L, 2, "21.63"},
+      {21.125L, 2, "21.13"},
+      {-10.125L, 2, "-10.13"},
+      {21.625L, 2, "21.63"},
       {1.005, 2, "1.00"},  // the double nearest 1.005 lies just below it
-      {0.005, 2, "0.01"},      {9.995, 2, "9.99"},       {0.0L, 2, "0.00"},
-      {-0.001L, 2, "0.00"},    {99.99979L, 2, "100.00"}, {0.0000231481, 10, "0.0000231481"},
-      {1.0E-6, 10, "0.0000010000"}, {1e20L, 2, "100000000000000000000.00"},
-      {0.5L, 0, "1"},          {-2.5L, 0, "-3"},
+      {0.005, 2, "0.01"},
+      {9.995, 2, "9.99"},
+      {0.0L, 2, "0.00"},
+      {-0.001L, 2, "0.00"},
+      {99.99979L, 2, "100.00"},
+      {0.0000231481, 10, "0.0000231481"},
+      {1.0E-6, 10, "0.0000010000"},
+      {1e20L, 2, "100000000000000000000.00"},
+      {0.5L, 0, "1"},
+      {-2.5L, 0, "-3"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatFixed(c.value, c.decimals), c.expected) << static_cast<double>(c.value);
@@ -49,11 +57,11 @@ TEST(ParseReal, AcceptsTheNumberGrammarOnly) {
     double value;
   };
   const Case cases[] = {
-      {"9.00", true, 9.0},  {"+4.5", true, 4.5}, {"-0.56", true, -0.56}, {"1.", true, 1.0},
-      {".5", true, 0.5},    {"1e3", true, 1000}, {"2.5E-1", true, 0.25}, {"1e-999", true, 0.0},
-      {"4,5", false, 0},    {"", false, 0},      {".", false, 0},        {"e5", false, 0},
-      {"1e", false, 0},     {" 1", false, 0},    {"1 ", false, 0},       {"inf", false, 0},
-      {"nan", false, 0},    {"0x10", false, 0},  {"1e999", false, 0},    {"--1", false, 0},
+      {"9.00", true, 9.0}, {"+4.5", true, 4.5}, {"-0.56", true, -0.56}, {"1.", true, 1.0},
+      {".5", true, 0.5},   {"1e3", true, 1000}, {"2.5E-1", true, 0.25}, {"1e-999", true, 0.0},
+      {"4,5", false, 0},   {"", false, 0},      {".", false, 0},        {"e5", false, 0},
+      {"1e", false, 0},    {" 1", false, 0},    {"1 ", false, 0},       {"inf", false, 0},
+      {"nan", false, 0},   {"0x10", false, 0},  {"1e999", false, 0},    {"--1", false, 0},
   };
   for (const auto& c : cases) {
     const auto parsed = ParseReal(c.text);
@@ -87,12 +95,25 @@ TEST(ParseIniInteger, DecimalAndHexForms) {
     std::optional<std::int32_t> expected;
   };
   const Case cases[] = {
-      {"0", 0},         {"-1", -1},        {"+7", 7},          {"0x0", 0},
-      {"0X1F", 31},     {"$1", 1},         {"$ff", 255},       {"258", 258},
-      {"0xFFFFFFFF", -1}, {"2147483647", 2147483647},          {"-2147483648", INT32_MIN},
-      {"2147483648", std::nullopt},        {"0x100000000", std::nullopt},
-      {"no", std::nullopt}, {"0x", std::nullopt}, {"", std::nullopt}, {"1.5", std::nullopt},
-      {"$", std::nullopt},  {"12a", std::nullopt},
+      {"0", 0},
+      {"-1", -1},
+      {"+7", 7},
+      {"0x0", 0},
+      {"0X1F", 31},
+      {"$1", 1},
+      {"$ff", 255},
+      {"258", 258},
+      {"0xFFFFFFFF", -1},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt},
+      {"0x100000000", std::nullopt},
+      {"no", std::nullopt},
+      {"0x", std::nullopt},
+      {"", std::nullopt},
+      {"1.5", std::nullopt},
+      {"$", std::nullopt},
+      {"12a", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseIniInteger(c.text), c.expected) << c.text;
 }

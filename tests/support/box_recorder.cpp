@@ -17,7 +17,9 @@ BoxRecorder::BoxRecorder() {
   SetBeepHook([this] { ++beeps_; });
 }
 
-BoxRecorder::~BoxRecorder() { FailOnUnexpectedBoxes(); }
+BoxRecorder::~BoxRecorder() {
+  FailOnUnexpectedBoxes();
+}
 
 void FailOnUnexpectedBoxes() {
   SetMessageBoxHook([](BoxKind, const QString& text) {
