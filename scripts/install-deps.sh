@@ -4,7 +4,7 @@
 set -euo pipefail
 
 TAVIK_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # clang with its runtime for the sanitizers and libFuzzer; llvm for symbolized reports
