@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "app/main_window.h"
-#include "app/program_paths.h"
+#include "base/program_paths.h"
 #include "decode/decode_line_window.h"
 
 int main(int argc, char* argv[]) {

@@ -13,7 +13,7 @@
 #include <QTextCursor>
 
 #include "app/dialogs.h"
-#include "app/settings.h"
+#include "base/settings.h"
 
 namespace tavik {
 namespace {

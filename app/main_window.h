@@ -1,6 +1,6 @@
 // The main window: menus that reach every command, the log and the status bar.
-// Its command handlers live with the subsystem they belong to (serial/, device/,
-// decode/); this file only declares them.
+// Its command handlers live beside it in app/, one file per menu area
+// (port_commands.cpp, status_commands.cpp, ...); each calls its subsystem's core.
 #pragma once
 
 #include <QMainWindow>
@@ -37,20 +37,20 @@ class TForm1 : public QMainWindow {
 
   // Window steps.
   void FormCreate();
-  void FormActivate();  // serial/
-  void FormDestroy();   // serial/
+  void FormActivate();  // port_commands.cpp
+  void FormDestroy();   // port_commands.cpp
 
   // Application frame.
   void About1Click();
   void Exit1Click();
 
-  // Serial link (serial/).
+  // Serial link (port_commands.cpp, command_transaction.cpp).
   void OpenComPort();
   void Open1Click();
   void Close1Click();
   void SendCommand(std::string frame, std::uint8_t expected_reply_length);
 
-  // Device commands (device/).
+  // Device commands (device_, frequency_, status_ and thermometer_commands.cpp).
   void echo1Click();
   void Info1Click();
   void Reset1Click();
@@ -78,7 +78,7 @@ class TForm1 : public QMainWindow {
   void GetROMdata1Click();
   void SetConfiguration1Click();
 
-  // Line decoding (decode/).
+  // Line decoding (decode_commands.cpp).
   void Decodeline1Click();
   void DecodeGraph1Click();
   void AddToHiTimer1Click();

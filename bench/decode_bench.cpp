@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/number_format.h"
+#include "base/number_format.h"
 #include "decode/durations.h"
 #include "decode/timer_data.h"
 #include "decode/timing_file.h"

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <thread>
 
+#include "app/log_receive_sink.h"
 #include "app/main_window.h"
 #include "serial/port_setup.h"
 #include "serial/read_thread.h"
@@ -37,7 +38,7 @@ struct Bench {
 
 void BM_BurstToLogLine(benchmark::State& state) {
   Bench bench;
-  TReadThread thread(bench.port, &bench.form);
+  TReadThread thread(bench.port, LogReceiveSink(&bench.form));
   const std::string burst(static_cast<std::size_t>(state.range(0)), 'U');
   for (auto _ : state) {
     // As a command does before each frame: otherwise the bursts pile up and the
@@ -58,7 +59,7 @@ void BM_BurstToLogLine(benchmark::State& state) {
 
 void BM_IdleReceiveThreadCpu(benchmark::State& state) {
   Bench bench;
-  TReadThread thread(bench.port, &bench.form);
+  TReadThread thread(bench.port, LogReceiveSink(&bench.form));
   for (auto _ : state) {
     timespec start{}, end{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);

@@ -7,7 +7,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/number_format.h"
+#include "base/number_format.h"
 #include "decode/decode_messages.h"
 
 namespace tavik {

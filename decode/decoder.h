@@ -2,7 +2,7 @@
 // known remote-control protocols.
 #pragma once
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "decode/ir_time.h"
 
 namespace tavik {

@@ -5,9 +5,9 @@
 #include <exception>
 #include <string>
 
-#include "app/message_pattern.h"
-#include "app/number_format.h"
-#include "app/text.h"
+#include "base/message_pattern.h"
+#include "base/number_format.h"
+#include "base/text.h"
 #include "decode/decode_messages.h"
 #include "decode/decoder.h"
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "decode/ir_time.h"
 
 namespace tavik {

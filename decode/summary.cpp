@@ -1,8 +1,8 @@
 // Building the statistics summary text.
 #include "decode/summary.h"
 
-#include "app/message_pattern.h"
-#include "app/number_format.h"
+#include "base/message_pattern.h"
+#include "base/number_format.h"
 
 namespace tavik {
 

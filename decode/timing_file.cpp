@@ -5,10 +5,10 @@
 
 #include <fstream>
 
-#include "app/errors.h"
-#include "app/message_pattern.h"
-#include "app/number_format.h"
-#include "app/text.h"
+#include "base/errors.h"
+#include "base/message_pattern.h"
+#include "base/number_format.h"
+#include "base/text.h"
 
 namespace tavik {
 namespace {

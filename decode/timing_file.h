@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "decode/ir_time.h"
 
 namespace tavik {

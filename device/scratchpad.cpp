@@ -1,8 +1,8 @@
 // Decoding of the thermometer's scratchpad and ROM replies.
 #include "device/scratchpad.h"
 
-#include "app/bits.h"
-#include "app/number_format.h"
+#include "base/bits.h"
+#include "base/number_format.h"
 #include "device/crc8.h"
 #include "serial/frame.h"
 

@@ -1,8 +1,8 @@
 // Decoding of the status report: twenty measured carrier periods, port and flag bits.
 #include "device/status_report.h"
 
-#include "app/bits.h"
-#include "app/number_format.h"
+#include "base/bits.h"
+#include "base/number_format.h"
 
 namespace tavik {
 namespace {

@@ -1,7 +1,7 @@
 // Frame padding and the frame dump.
 #include "serial/frame.h"
 
-#include "app/number_format.h"
+#include "base/number_format.h"
 
 namespace tavik {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace tavik {
 

@@ -4,9 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/settings.h"
 #include "serial/port_name.h"
-#include "serial/port_state.h"
 #include "serial/serial_port.h"
 
 namespace tavik {
@@ -29,42 +27,42 @@ std::string PortErrorText(const std::string& prefix) {
   return text;
 }
 
-bool ConfigurePort(const std::string& settings_path, const ShowErrorFunction& show_error) {
-  const PortSettings settings = ReadPortSettings(settings_path);
-  ComHandle = serial::OpenPort(DevicePathForPortName(settings.port));
-  if (ComHandle.IsInvalid()) {
+bool ConfigurePort(const PortSettings& settings, PortHandle& handle,
+                   const ShowErrorFunction& show_error) {
+  handle = serial::OpenPort(DevicePathForPortName(settings.port));
+  if (handle.IsInvalid()) {
     show_error("CreateFile INVALID_HANDLE_VALUE\r" + LastErrorText());
     return false;
   }
 
-  auto state = serial::GetLineState(ComHandle);
+  auto state = serial::GetLineState(handle);
   if (!state) {
-    show_error(PortErrorText("ComHandle GetCommState "));
+    show_error(PortErrorText("handle GetCommState "));
     return false;
   }
   state->baud_rate = settings.baud;
   state->byte_size = 8;
   state->parity = 0;
   state->stop_bits = 0;
-  if (!serial::SetLineState(ComHandle, *state)) {
-    show_error(PortErrorText("ComHandle SetCommState "));
+  if (!serial::SetLineState(handle, *state)) {
+    show_error(PortErrorText("handle SetCommState "));
     return false;
   }
 
   // Lines without modem control (a pseudo-terminal) refuse these; the device
   // does not depend on them, so the results are not looked at.
-  (void)serial::SetModemLine(ComHandle, serial::ModemLine::kDtr, true);
-  (void)serial::SetModemLine(ComHandle, serial::ModemLine::kRts, true);
+  (void)serial::SetModemLine(handle, serial::ModemLine::kDtr, true);
+  (void)serial::SetModemLine(handle, serial::ModemLine::kRts, true);
 
-  auto timeouts = serial::GetReadTimeouts(ComHandle);
+  auto timeouts = serial::GetReadTimeouts(handle);
   if (!timeouts) {
-    show_error(PortErrorText("ComHandle GetCommTimeOuts "));
+    show_error(PortErrorText("handle GetCommTimeOuts "));
     return false;
   }
   timeouts->interval_ms = kReadIntervalMs;
   timeouts->total_multiplier_ms = kReadTotalMultiplierMs;
-  if (!serial::SetReadTimeouts(ComHandle, *timeouts)) {
-    show_error(PortErrorText("ComHandle SetCommTimeOuts "));
+  if (!serial::SetReadTimeouts(handle, *timeouts)) {
+    show_error(PortErrorText("handle SetCommTimeOuts "));
     return false;
   }
   return true;

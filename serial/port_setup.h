@@ -4,16 +4,17 @@
 #include <functional>
 #include <string>
 
+#include "base/settings.h"
 #include "serial/port_handle.h"
 
 namespace tavik {
 
 using ShowErrorFunction = std::function<void(const std::string& text)>;
 
-// Reads "port" and "baud" from the settings file, opens the device into
-// ComHandle (whatever the outcome) and gives it 8N1 at the baud rate, DTR and
-// RTS raised and the read time-outs. False, after one error box, on failure.
-[[nodiscard]] bool ConfigurePort(const std::string& settings_path,
+// Opens the port the settings name into `handle` (whatever the outcome) and
+// gives it 8N1 at their baud rate, DTR and RTS raised and the read time-outs.
+// False, after one error box, on failure.
+[[nodiscard]] bool ConfigurePort(const PortSettings& settings, PortHandle& handle,
                                  const ShowErrorFunction& show_error);
 
 // Reads and drops up to 1000 bytes that wait in the port. Reports nothing.

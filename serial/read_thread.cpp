@@ -1,17 +1,12 @@
-// The receive thread and its hand-over to the window thread.
+// The receive thread and its hand-over to the thread that started it.
 #include "serial/read_thread.h"
 
-#include <QMetaObject>
-#include <QString>
 #include <chrono>
-#include <stdexcept>
-
-#include "app/dialogs.h"
-#include "app/main_window.h"
+#include <utility>
 
 namespace tavik {
 
-TReadThread::TReadThread(PortHandle port, TForm1* form) : port_(port), form_(form) {
+TReadThread::TReadThread(PortHandle port, ReceiveSink sink) : port_(port), sink_(std::move(sink)) {
   thread_ = std::thread([this] { RunReceiveLoop(port_, canceller_, *this); });
 }
 
@@ -31,10 +26,9 @@ void TReadThread::Terminate() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TReadThread::RunPendingCalls() {
+void TReadThread::RunPendingCalls(const std::shared_ptr<Calls>& calls) {
   // A call may open a modal box, inside which this object can be stopped and
-  // released; from here on only the shared state is used.
-  const std::shared_ptr<Calls> calls = calls_;
+  // released; only the shared state is used here.
   for (;;) {
     std::pair<std::uint64_t, std::function<void()>> call;
     {
@@ -58,16 +52,16 @@ void TReadThread::RunPendingCalls() {
   }
 }
 
-bool TReadThread::RunOnWindowThread(std::function<void()> work) {
+bool TReadThread::RunOnStartingThread(std::function<void()> work) {
   const std::uint64_t id = ++issued_;
   {
     const std::lock_guard lock(calls_->mutex);
     if (calls_->stopped) return false;
     calls_->queue.emplace_back(id, std::move(work));
   }
-  // Only a wake-up crosses through Qt; the call itself goes through the queue
-  // above, under this program's own lock.
-  QMetaObject::invokeMethod(this, "RunPendingCalls", Qt::QueuedConnection);
+  // Only a wake-up goes through the sink; the call itself goes through the
+  // queue above, under this program's own lock.
+  sink_.post([calls = calls_] { RunPendingCalls(calls); });
   std::unique_lock lock(calls_->mutex);
   calls_->changed.wait(lock, [&] { return calls_->stopped || calls_->completed >= id; });
   if (calls_->completed < id) return false;
@@ -76,15 +70,15 @@ bool TReadThread::RunOnWindowThread(std::function<void()> work) {
 }
 
 bool TReadThread::HandOver(const std::string& rx_text) {
-  // ShowRxText, run on the window thread with its own copy of the text.
-  return RunOnWindowThread([form = form_, text = rx_text] {
-    if (form && !text.empty()) form->AddLog("R: " + text);
+  // Run on the starting thread with its own copy of the text.
+  return RunOnStartingThread([show = sink_.show_line, text = rx_text] {
+    if (!text.empty()) show("R: " + text);
   });
 }
 
 void TReadThread::ShowError(const std::string& text) {
   try {
-    RunOnWindowThread([text] { ErrorBox(QString::fromStdString(text)); });
+    RunOnStartingThread([show = sink_.show_error, text] { show(text); });
   } catch (...) {
     // The box itself failed: nothing is left to report it with.
   }

@@ -1,9 +1,7 @@
 // The receive thread: runs the receive loop and hands its log lines and its
-// error box to the window thread.
+// error texts to the thread that started it, waiting until each was taken.
 #pragma once
 
-#include <QObject>
-#include <QPointer>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -21,14 +19,20 @@
 
 namespace tavik {
 
-class TForm1;
+// How the receive thread reaches whoever started it (the window thread).
+struct ReceiveSink {
+  // Queues `work` to run soon on the starting thread; called on the receive thread.
+  std::function<void(std::function<void()> work)> post;
+  // Run through `post`: one received line, "R: " and the rendered bytes.
+  std::function<void(const std::string& line)> show_line;
+  // Run through `post`: an error box text.
+  std::function<void(const std::string& text)> show_error;
+};
 
-class TReadThread final : public QObject, private ReceiveHost {
-  Q_OBJECT
-
+class TReadThread final : private ReceiveHost {
  public:
-  // Created on the window thread and started at once; reads `port` and logs to `form`.
-  TReadThread(PortHandle port, TForm1* form);
+  // Created on the starting thread and started at once; reads `port`.
+  TReadThread(PortHandle port, ReceiveSink sink);
   // Stops the thread if it still runs.
   ~TReadThread() override;
   TReadThread(const TReadThread&) = delete;
@@ -36,27 +40,13 @@ class TReadThread final : public QObject, private ReceiveHost {
 
   // Sets the terminate request and ends the thread at once: a read or a
   // hand-over in progress is abandoned. On return the thread will never again
-  // read the port or touch the receive buffer. Window thread only; repeatable.
+  // read the port or touch the receive buffer. Starting thread only; repeatable.
   void Terminate();
   [[nodiscard]] bool Terminated() const { return terminate_.load(); }
 
  private:
-  // The window thread's side of the hand-over; whatever is queued runs in
-  // order, unless the thread has been stopped in the meantime.
-  Q_INVOKABLE void RunPendingCalls();
-
-  // ReceiveHost
-  bool HandOver(const std::string& rx_text) override;
-  void ShowError(const std::string& text) override;
-  void Sleep(int milliseconds) override;
-  [[nodiscard]] bool StopRequested() const override { return terminate_.load(); }
-
-  // Runs `work` on the window thread and waits until it ran; false when the
-  // wait was abandoned by a stop. An exception of `work` is thrown again here.
-  bool RunOnWindowThread(std::function<void()> work);
-
-  // What the window thread and the receive thread share about the calls;
-  // queued calls hold it too, so it outlives this object if need be.
+  // What the two threads share about the hand-overs; queued work holds it too,
+  // so it outlives this object if need be.
   struct Calls {
     std::mutex mutex;
     std::condition_variable changed;
@@ -65,13 +55,26 @@ class TReadThread final : public QObject, private ReceiveHost {
     std::uint64_t completed = 0;
     std::exception_ptr error;
   };
+  // The starting thread's side of the hand-over; whatever is queued runs in
+  // order, unless the thread has been stopped in the meantime.
+  static void RunPendingCalls(const std::shared_ptr<Calls>& calls);
+
+  // ReceiveHost
+  bool HandOver(const std::string& rx_text) override;
+  void ShowError(const std::string& text) override;
+  void Sleep(int milliseconds) override;
+  [[nodiscard]] bool StopRequested() const override { return terminate_.load(); }
+
+  // Runs `work` on the starting thread and waits until it ran; false when the
+  // wait was abandoned by a stop. An exception of `work` is thrown again here.
+  bool RunOnStartingThread(std::function<void()> work);
 
   std::shared_ptr<Calls> calls_ = std::make_shared<Calls>();
   std::uint64_t issued_ = 0;  // receive thread only
   std::atomic<bool> terminate_{false};
   serial::ReadCanceller canceller_;
   PortHandle port_;
-  QPointer<TForm1> form_;
+  ReceiveSink sink_;
   std::thread thread_;
 };
 

@@ -1,7 +1,7 @@
 // Rendering of received bytes.
 #include "serial/rx_render.h"
 
-#include "app/number_format.h"
+#include "base/number_format.h"
 
 namespace tavik {
 

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "support/box_recorder.h"
 
 namespace tavik {

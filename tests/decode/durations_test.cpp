@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "support/recording_prompter.h"
 #include "train_builder.h"
 

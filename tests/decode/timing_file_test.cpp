@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
-#include "app/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "support/temp_dir.h"
 #include "train_builder.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/number_format.h"
+#include "base/number_format.h"
 #include "decode/ir_time.h"
 
 namespace tavik::testing {

@@ -4,8 +4,8 @@
 #include <array>
 #include <functional>
 
-#include "app/number_format.h"
-#include "app/settings.h"
+#include "base/number_format.h"
+#include "base/settings.h"
 #include "decode/decoder.h"
 #include "decode/durations.h"
 #include "decode/timer_data.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/ini_file.h"
-#include "app/text.h"
+#include "base/ini_file.h"
+#include "base/text.h"
 #include "decode/timing_file.h"
 
 namespace {

@@ -12,8 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "app/log_receive_sink.h"
 #include "app/main_window.h"
-#include "app/program_paths.h"
+#include "base/program_paths.h"
 #include "serial/port_state.h"
 #include "serial/read_thread.h"
 #include "serial/receive_buffer.h"

@@ -22,13 +22,14 @@ TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
   ASSERT_TRUE(serial::SetReadTimeouts(port, {2, 1, 0}));
 
   std::mt19937 random(20240601);
-  auto thread = std::make_unique<TReadThread>(port, &form);
+  auto thread = std::make_unique<TReadThread>(port, LogReceiveSink(&form));
   constexpr int kTransactions = 2000;
   int completed = 0;
   bool drained = true;
   for (int i = 0; i < kTransactions; ++i) {
     if (i % 500 == 499)
-      thread = std::make_unique<TReadThread>(port, &form);  // stop, then start again
+      thread =
+          std::make_unique<TReadThread>(port, LogReceiveSink(&form));  // stop, then start again
     DisplayMode = (random() % 2 == 0) ? 0 : 2;
     const bool noisy = random() % 4 == 0;
     std::string reply(1 + random() % 64, '\0');

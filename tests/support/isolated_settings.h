@@ -2,7 +2,7 @@
 // that opens no port: a shown main window must not touch the machine's serial ports.
 #pragma once
 
-#include "app/program_paths.h"
+#include "base/program_paths.h"
 #include "support/temp_dir.h"
 
 namespace tavik::testing {

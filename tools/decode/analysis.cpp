@@ -3,9 +3,9 @@
 
 #include <ostream>
 
-#include "app/number_format.h"
-#include "app/prompter.h"
-#include "app/text.h"
+#include "base/number_format.h"
+#include "base/prompter.h"
+#include "base/text.h"
 #include "decode/durations.h"
 #include "decode/timer_data.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/number_format.h"
+#include "base/number_format.h"
 
 namespace tavik::cli {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/number_format.h"
+#include "base/errors.h"
+#include "base/number_format.h"
 #include "decode/summary.h"
 #include "decode/timing_file.h"
 #include "tools/decode/analysis.h"

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "app/number_format.h"
+#include "base/number_format.h"
 #include "tools/devsim/device_simulator.h"
 
 namespace {

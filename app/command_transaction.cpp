@@ -1,5 +1,5 @@
 // SendCommand, SendData and WaitForReply.
-#include "serial/command_transaction.h"
+#include "app/command_transaction.h"
 
 #include <QCoreApplication>
 #include <QString>

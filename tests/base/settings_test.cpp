@@ -1,9 +1,9 @@
 // The settings file: defaults, value forms, and the file name from the program's name.
-#include "app/settings.h"
+#include "base/settings.h"
 
 #include <gtest/gtest.h>
 
-#include "app/program_paths.h"
+#include "base/program_paths.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
@@ -84,8 +84,8 @@ TEST(ProgramPaths, SettingsFileLiesBesideTheProgram) {
   InitProgramPaths("ignored");
   EXPECT_FALSE(ProgramDir.empty());
   EXPECT_EQ(ProgramDir.back(), '/');
-  EXPECT_EQ(ProgramName, "app_core_tests");
-  EXPECT_EQ(SettingsFilePath(), ProgramDir + "app_core_tests.ini");
+  EXPECT_EQ(ProgramName, "base_tests");
+  EXPECT_EQ(SettingsFilePath(), ProgramDir + "base_tests.ini");
 }
 
 TEST(ProgramPaths, PartsAreCutAt255Characters) {

@@ -1,5 +1,5 @@
 // Trimming and ASCII case helpers.
-#include "app/text.h"
+#include "base/text.h"
 
 #include <algorithm>
 

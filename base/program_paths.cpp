@@ -1,5 +1,5 @@
 // ProgramDir and ProgramName.
-#include "app/program_paths.h"
+#include "base/program_paths.h"
 
 #include <filesystem>
 #include <system_error>

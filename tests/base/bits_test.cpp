@@ -1,5 +1,5 @@
 // Byte to bit string and back.
-#include "app/bits.h"
+#include "base/bits.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,10 @@
 #include <QString>
 
 #include "app/dialogs.h"
+#include "app/log_receive_sink.h"
 #include "app/main_window.h"
-#include "app/settings.h"
 #include "app/wait.h"
+#include "base/settings.h"
 #include "serial/port_setup.h"
 #include "serial/port_state.h"
 #include "serial/read_thread.h"
@@ -43,12 +44,12 @@ bool CloseComHandle() {
 void TForm1::OpenComPort() {
   StopReadThread();
   CloseComHandle();
-  if (!ConfigurePort(SettingsFilePath(), ShowPortError)) return;
+  if (!ConfigurePort(ReadPortSettings(SettingsFilePath()), ComHandle, ShowPortError)) return;
   if (!serial::WatchReceivedCharacters(ComHandle, true))
     ShowPortError(PortErrorText("ComHandle SetCommMask "));
   SleepMs(kSettleMs);
   FlushInput(ComHandle);
-  ReadThread = std::make_unique<TReadThread>(ComHandle, this);
+  ReadThread = std::make_unique<TReadThread>(ComHandle, LogReceiveSink(this));
   PortOpen = true;
   AddLog("COM port opened");
   WaitMs(kOpenedWaitMs);

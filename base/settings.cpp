@@ -1,8 +1,8 @@
 // Reading the settings file.
-#include "app/settings.h"
+#include "base/settings.h"
 
-#include "app/ini_file.h"
-#include "app/program_paths.h"
+#include "base/ini_file.h"
+#include "base/program_paths.h"
 
 namespace tavik {
 

@@ -1,5 +1,5 @@
 // INI reading and in-place updating.
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/number_format.h"
-#include "app/text.h"
+#include "base/number_format.h"
+#include "base/text.h"
 
 namespace tavik {
 

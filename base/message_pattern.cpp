@@ -1,5 +1,5 @@
 // Sequential filling of message patterns.
-#include "app/message_pattern.h"
+#include "base/message_pattern.h"
 
 #include <cctype>
 

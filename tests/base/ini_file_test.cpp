@@ -1,5 +1,5 @@
 // INI reading rules and in-place updates.
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,5 +1,5 @@
 // Bit string conversions used by the status report and the thermometer.
-#include "app/bits.h"
+#include "base/bits.h"
 
 namespace tavik {
 

@@ -1,14 +1,14 @@
 // Number formatting and parsing that never consults the C locale: Qt sets the C
 // library's locale from the environment, which would turn "." into "," in printf.
-#include "app/number_format.h"
+#include "base/number_format.h"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-#include "app/errors.h"
-#include "app/message_pattern.h"
-#include "app/text.h"
+#include "base/errors.h"
+#include "base/message_pattern.h"
+#include "base/text.h"
 
 namespace tavik {
 namespace {

@@ -1,9 +1,9 @@
 // Trimming, ASCII case rules and message patterns.
-#include "app/text.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 
-#include "app/message_pattern.h"
+#include "base/message_pattern.h"
 
 namespace tavik {
 namespace {

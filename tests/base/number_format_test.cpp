@@ -1,12 +1,12 @@
 // Number formatting and parsing: rounding ties, negatives, and independence from the C locale.
-#include "app/number_format.h"
+#include "base/number_format.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
 
-#include "app/errors.h"
+#include "base/errors.h"
 
 namespace tavik {
 namespace {

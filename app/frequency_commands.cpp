@@ -1,15 +1,10 @@
-// Carrier frequency, operating modes and the status report.
+// Carrier frequency and operating modes: the menu items and their check marks.
 #include <QAction>
 #include <array>
 
 #include "app/main_window.h"
-#include "app/settings.h"
 #include "device/frequency_modes.h"
 #include "device/frequency_state.h"
-#include "device/status_report.h"
-#include "serial/frame.h"
-#include "serial/receive_buffer.h"
-#include "serial/rx_render.h"
 
 namespace tavik {
 namespace {
@@ -97,18 +92,6 @@ void TForm1::RepeaterTSOP1Click() {
 }
 void TForm1::RepeaterIRDA1Click() {
   SwitchMode(*this, ModeItem::kRepeaterIrda);
-}
-
-void TForm1::Getstatus1Click() {
-  std::optional<StatusReport> report;
-  {
-    const DisplayModeFor hex(kDisplayHex);
-    SendCommand(MakeFrame({kStatusFrameCode}), kStatusReportLength);
-    report = DecodeStatusReport(RxBuffer().Snapshot());
-  }
-  if (!report) return;
-  for (const std::string& line : report->lines) AddLog(line);
-  if (UpdateMenuFromStatus) SetFrequencyMenu(report->freq_code, report->mode_flags);
 }
 
 }  // namespace tavik

@@ -1,0 +1,25 @@
+// "Get status": the device's status report in the log and the menus.
+#include <optional>
+
+#include "app/main_window.h"
+#include "base/settings.h"
+#include "device/status_report.h"
+#include "serial/frame.h"
+#include "serial/receive_buffer.h"
+#include "serial/rx_render.h"
+
+namespace tavik {
+
+void TForm1::Getstatus1Click() {
+  std::optional<StatusReport> report;
+  {
+    const DisplayModeFor hex(kDisplayHex);
+    SendCommand(MakeFrame({kStatusFrameCode}), kStatusReportLength);
+    report = DecodeStatusReport(RxBuffer().Snapshot());
+  }
+  if (!report) return;
+  for (const std::string& line : report->lines) AddLog(line);
+  if (UpdateMenuFromStatus) SetFrequencyMenu(report->freq_code, report->mode_flags);
+}
+
+}  // namespace tavik
