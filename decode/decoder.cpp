@@ -5,10 +5,18 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "base/number_format.h"
 #include "decode/decode_messages.h"
+
+// The thresholds and means are formed in x87 extended precision; in double some
+// sums and tolerance tests round the other way and the bits come out different.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "Tavik's decoder needs long double to be the x87 80-bit extended type "
+              "(64-bit mantissa); this compiler's long double is not. Build for x86 or "
+              "x86-64 with GCC or Clang.");
 
 namespace tavik {
 namespace {
