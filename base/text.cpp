@@ -35,6 +35,20 @@ char UpperAscii(char c) {
 }
 }  // namespace
 
+std::string ElideText(std::string_view text, std::size_t most) {
+  // Continuation bytes (10xxxxxx) belong to the character before them.
+  const auto starts_character = [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  };
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (starts_character(text[i]) && characters++ == most) {
+      return std::string(text.substr(0, i)) + "...";
+    }
+  }
+  return std::string(text);
+}
+
 std::string ToUpperAscii(std::string_view text) {
   std::string result(text);
   std::transform(result.begin(), result.end(), result.begin(), UpperAscii);
