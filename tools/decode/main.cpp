@@ -185,7 +185,9 @@ int Run(int argc, char** argv) {
         SaveTimingFile(*arguments.save, analysis.save, analysis.record);
       } catch (const CommandError& error) {
         analysis.errors.push_back(error.what());
-        std::cerr << "tavik-decode: " << error.what() << '\n';
+        std::cerr << "tavik-decode: " << error.what();
+        if (!error.reason().empty()) std::cerr << ": " << error.reason();
+        std::cerr << '\n';
       }
     }
     if (arguments.json) {
