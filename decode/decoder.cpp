@@ -33,8 +33,8 @@ class FloatingPointFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A value headed for a double field; beyond a double's range is an overflow,
-// as the stores of the extended arithmetic would report it.
+// A value headed for a double field. One beyond a double's range cannot be
+// kept, so the run ends with an overflow instead of storing infinity.
 double Narrow(long double value) {
   const auto narrowed = static_cast<double>(value);
   if (std::isinf(narrowed)) throw FloatingPointFailure(kOverflowMessage);
