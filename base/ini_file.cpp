@@ -77,15 +77,21 @@ IniFile IniFile::Load(const std::string& path) {
 IniFile::Location IniFile::Locate(std::string_view section, std::string_view key) const {
   Location location;
   const std::string_view text = text_;
+  const char key_initial = key.empty() ? '\0' : UpperAscii(key.front());
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start);
     const std::string_view line = text.substr(start, end - start);
     const std::size_t next = end + 1;
+    start = next;
+    const std::string_view content = TrimLeftView(line);
+    if (content.empty()) continue;
     const bool in_section = location.section_body != npos;
-    // Before the section, only a section line matters; skip the rest cheaply.
-    if (!in_section && TrimLeftView(line).substr(0, 1) != "[") {
-      start = next;
-      continue;
+    // Only a section line, or in the section a line that may hold the key,
+    // needs a closer look; every other line is passed over cheaply.
+    if (content.front() != '[') {
+      if (!in_section) continue;
+      location.insert_at = next;
+      if (UpperAscii(content.front()) != key_initial) continue;
     }
     const LineParts parts = ClassifyLine(line);
     if (parts.kind == LineKind::kSection) {
@@ -95,15 +101,14 @@ IniFile::Location IniFile::Locate(std::string_view section, std::string_view key
         location.insert_at = next;
       }
     } else if (in_section) {
+      location.insert_at = next;
       if (parts.kind == LineKind::kKey && EqualsIgnoreCaseAscii(parts.name, key)) {
-        location.key_line = start;
+        location.key_line = end - line.size();
         location.key_end = end;
-        location.value_at = start + parts.value_at;
+        location.value_at = location.key_line + parts.value_at;
         break;
       }
-      if (!TrimView(line).empty()) location.insert_at = next;
     }
-    start = next;
   }
   return location;
 }

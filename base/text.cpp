@@ -29,12 +29,6 @@ std::string TrimRight(std::string_view text) {
   return std::string(TrimRightView(text));
 }
 
-namespace {
-char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-}  // namespace
-
 std::string ElideText(std::string_view text, std::size_t most) {
   // Continuation bytes (10xxxxxx) belong to the character before them.
   const auto starts_character = [](char c) {
