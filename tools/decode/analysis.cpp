@@ -103,8 +103,11 @@ std::string WithoutReceivePrefixes(std::string_view text) {
     const std::string_view body = TrimLeftView(line);
     if (body.substr(0, kReceivePrefix.size()) == kReceivePrefix) {
       // The line break before a prefixed line would glue two tokens together.
-      if (!out.empty() && out.back() == '\n') out.back() = ' ';
-      if (!out.empty() && out.back() == '\r') out.pop_back();
+      if (!out.empty() && out.back() == '\n') {
+        out.pop_back();
+        if (!out.empty() && out.back() == '\r') out.pop_back();
+        out += ' ';
+      }
       line = body.substr(kReceivePrefix.size());
     }
     out += line;
