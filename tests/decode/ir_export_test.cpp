@@ -40,8 +40,8 @@ Train MarkWidthFrame() {
 
 // Bi-phase halves of 0.889 ms, marks and spaces merged where they meet.
 Train BiPhaseFrame() {
-  return {0.889, 0.889, 1.778, 0.889, 0.889, 0.889, 0.889, 1.778, 1.778,
-          1.778, 0.889, 0.889, 0.889, 0.889, 1.778, 1.778, 0.889, 0.889, 1.778};
+  return {0.889, 0.889, 1.778, 0.889, 0.889, 0.889, 0.889, 1.778, 1.778, 1.778,
+          0.889, 0.889, 0.889, 0.889, 1.778, 1.778, 0.889, 0.889, 1.778};
 }
 
 TEST(IrFrames, FramesEndAtTheStopSpaces) {
@@ -171,8 +171,7 @@ TEST(ProntoExport, OnceAndRepeatSequencesInCarrierPeriods) {
 TEST(ModeTwoExport, LinesInWholeMicrosecondsWithTheGapAfter) {
   TIRTime record = Decoded({9.0, 4.5, 0.5605, 1.6894});
   ExportOptions options;
-  EXPECT_EQ(ExportModeTwo(record, options).text,
-            "pulse 9000\nspace 4500\npulse 561\nspace 1689\n");
+  EXPECT_EQ(ExportModeTwo(record, options).text, "pulse 9000\nspace 4500\npulse 561\nspace 1689\n");
   options.gap_after_ms = 150.0;
   EXPECT_EQ(ExportModeTwo(record, options).text.substr(43), "space 150000\n");
   record.Times[2].Time = std::numeric_limits<double>::quiet_NaN();

@@ -52,17 +52,18 @@ TEST(ModeTwo, KeywordAndBareFormsGiveTheSameTrain) {
 }
 
 TEST(ModeTwo, RunsAddUpAndTheLeadingSpaceIsDropped) {
-  const auto trains = Read("space 50000\ntimeout 20000\npulse 300\npulse 200\nspace 10\n"
-                           "timeout 90\npulse 7");
+  const auto trains = Read(
+      "space 50000\ntimeout 20000\npulse 300\npulse 200\nspace 10\n"
+      "timeout 90\npulse 7");
   ASSERT_EQ(trains.size(), 1u);
   EXPECT_EQ(trains[0].durations_us, (Us{500, 100, 7}));
   EXPECT_EQ(trains[0].gap_after_us, 0);
 }
 
 TEST(ModeTwo, ASpaceOfOneHundredMillisecondsEndsATrain) {
-  const auto trains =
-      Read("pulse 1\nspace 99999\npulse 2\nspace 60000\ntimeout 40000\npulse 3\nspace 40\n"
-           "space 200000\n");
+  const auto trains = Read(
+      "pulse 1\nspace 99999\npulse 2\nspace 60000\ntimeout 40000\npulse 3\nspace 40\n"
+      "space 200000\n");
   ASSERT_EQ(trains.size(), 2u);
   EXPECT_EQ(trains[0].durations_us, (Us{1, 99999, 2}));
   EXPECT_EQ(trains[0].gap_after_us, 100000);

@@ -63,8 +63,9 @@ TEST(TavikDecode, ReceivePrefixesCopiedFromTheLogAreIgnored) {
   TempDir dir;
   const std::string plain = RunDecoder(dir, "", "01 85 00 C2 00 18 00 49").out;
   ASSERT_EQ(plain.substr(0, 21), "\\9.00/4.49\\0.56/1.69\n");
-  for (const char* copied : {"R: 01 85 00 C2 00 18 00 49", "  R: 01 85 00 C2 00 18 00 49\n",
-                             "R: 01 85 00 C2\nR: 00 18 00 49", "R: 01 85\r\nR: 00 C2 00 18 00 49"}) {
+  for (const char* copied :
+       {"R: 01 85 00 C2 00 18 00 49", "  R: 01 85 00 C2 00 18 00 49\n",
+        "R: 01 85 00 C2\nR: 00 18 00 49", "R: 01 85\r\nR: 00 C2 00 18 00 49"}) {
     const RunResult r = RunDecoder(dir, "", copied);
     EXPECT_EQ(r.status, 0) << copied;
     EXPECT_EQ(r.out, plain) << copied;
@@ -153,9 +154,9 @@ TEST(TavikDecode, UnreadableInputsSayWhichAndWhyAndExitTwo) {
   const std::string good = dir.Write("good.txt", "01 85 00 C2");
   const RunResult r = RunDecoder(dir, "--json " + ShellQuote(folder) + " " + ShellQuote(good));
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1),
-            "{\"input\":\"" + folder + "\",\"errors\":[\"Unable to read " + folder +
-                ": Is a directory\"]}\n");
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "{\"input\":\"" + folder +
+                                                       "\",\"errors\":[\"Unable to read " + folder +
+                                                       ": Is a directory\"]}\n");
   EXPECT_TRUE(Contains(r.out, "{\"input\":\"" + good + "\",\"durations\":\"\\\\9.00/4.49\""));
 }
 
@@ -176,7 +177,8 @@ TEST(TavikDecode, JsonEscapesBytesThatAreNotUtf8) {
 std::string NecFrameModeTwo() {
   std::string text = "pulse 9000\nspace 4500\n";
   const std::string bits = "00000000111111110001001011101101";
-  for (const char bit : bits) text += "pulse 560\nspace " + std::string(bit == '1' ? "1690" : "560") + "\n";
+  for (const char bit : bits)
+    text += "pulse 560\nspace " + std::string(bit == '1' ? "1690" : "560") + "\n";
   return text + "pulse 560\n";
 }
 

@@ -50,7 +50,7 @@ void AnalyseDurations(std::string_view text, InputAnalysis& analysis, Prompter& 
   ParseDurations(analysis.durations, analysis.record, prompter);
 }
 
-// Nothing happens to blank timer data, as in the window.
+// Blank timer data is not analysed: no durations, no message.
 void AnalyseTimerData(std::string_view text, double period, InputAnalysis& analysis,
                       Prompter& prompter) {
   const std::string data = Trim(WithoutReceivePrefixes(text));
@@ -135,7 +135,7 @@ std::vector<InputAnalysis> AnalyseInput(const std::string& input, const std::str
     LoadedFile file;
     LoadTimingFile(input, file.store, file.record);
     analysis.file = file;
-    // The window shows the period with ten decimals and reads it back from there.
+    // The period as the Decode Line window uses it: cut to the ten decimals it shows.
     const double period =
         ParseReal(FormatFixed(file.store.TimerPeriod, 10)).value_or(file.store.TimerPeriod);
     analysis.save.TimerText = Trim(file.store.TimerText);

@@ -31,9 +31,9 @@ struct InputAnalysis {
   std::optional<std::string> converted_line;  // when timer data or mode2 was converted
   std::string durations;                      // the durations text analysed
   TIRTime record;
-  std::vector<std::string> errors;           // every message the window would have shown
+  std::vector<std::string> errors;           // every error message of the analysis, in order
   std::optional<LoadedFile> file;            // for a timing file: what the load read
-  TStoreData save;                           // what the window's save would write
+  TStoreData save;                           // what --save writes: the inputs and the durations
   std::optional<int> train;                  // for mode2: which train, from 1
   std::optional<std::int64_t> gap_after_us;  // for mode2: the silence that ended the train
 };
