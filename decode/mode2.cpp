@@ -2,6 +2,8 @@
 // capture of millions of durations reads in linear time.
 #include "decode/mode2.h"
 
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "base/message_pattern.h"
@@ -116,6 +118,29 @@ bool ReadLine(std::string_view line, TrainCollector& collector) {
   return true;
 }
 
+// The common "pulse 560" / "space 560" line with nothing around it, read
+// without splitting words. Returns the start of the next line, or nullptr when
+// the line needs the general reader.
+const char* ReadPlainLine(const char* p, const char* end, TrainCollector& collector) {
+  constexpr std::size_t kKeywordLength = 6;  // "pulse " and "space "
+  if (static_cast<std::size_t>(end - p) <= kKeywordLength) return nullptr;
+  bool mark = false;
+  if (std::memcmp(p, "pulse ", kKeywordLength) == 0) {
+    mark = true;
+  } else if (std::memcmp(p, "space ", kKeywordLength) != 0) {
+    return nullptr;
+  }
+  p += kKeywordLength;
+  const char* digits = p;
+  std::int64_t us = 0;
+  while (p < end && IsDigit(*p) && p - digits < 10) us = us * 10 + (*p++ - '0');
+  if (p == digits || us > kLargestDurationUs) return nullptr;
+  if (p < end && *p == '\r') ++p;
+  if (p < end && *p != '\n') return nullptr;
+  collector.Add(mark, us);
+  return p < end ? p + 1 : end;
+}
+
 std::string QuotedLine(std::string_view line) {
   if (line.size() <= kQuotedLineLimit) return std::string(line);
   return std::string(line.substr(0, kQuotedLineLimit)) + "...";
@@ -136,12 +161,14 @@ void ForEachDataLine(std::string_view text, Visit visit) {
 }
 
 void AppendMilliseconds(std::string& text, std::int64_t us) {
-  text += std::to_string(us / 1000);
-  text += '.';
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, us / 1000).ptr;
   const auto fraction = static_cast<int>(us % 1000);
-  text += static_cast<char>('0' + fraction / 100);
-  text += static_cast<char>('0' + fraction / 10 % 10);
-  text += static_cast<char>('0' + fraction % 10);
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + fraction / 100);
+  *end++ = static_cast<char>('0' + fraction / 10 % 10);
+  *end++ = static_cast<char>('0' + fraction % 10);
+  text.append(digits, end);
 }
 
 void AppendDurations(std::string& text, const std::vector<std::int64_t>& durations_us,
@@ -167,14 +194,22 @@ bool IsModeTwoText(std::string_view text) {
 
 std::optional<std::vector<PulseTrain>> ReadModeTwo(std::string_view text, Prompter& prompter) {
   TrainCollector collector;
-  bool failed = false;
-  ForEachDataLine(text, [&](std::string_view line, std::int64_t number) {
-    if (ReadLine(line, collector)) return true;
+  const char* const end = text.data() + text.size();
+  std::int64_t number = 1;
+  for (const char* p = text.data(); p < end; ++number) {
+    if (const char* next = ReadPlainLine(p, end, collector)) {
+      p = next;
+      continue;
+    }
+    const char* const line_end =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* const next = line_end != nullptr ? line_end : end;
+    const std::string_view line = TrimView(std::string_view(p, static_cast<std::size_t>(next - p)));
+    p = next == end ? end : next + 1;
+    if (line.empty() || line.front() == '#' || ReadLine(line, collector)) continue;
     prompter.ShowError(FillPattern(kDataErrorPattern, {QuotedLine(line), std::to_string(number)}));
-    failed = true;
-    return false;
-  });
-  if (failed) return std::nullopt;
+    return std::nullopt;
+  }
   return collector.Finish();
 }
 
