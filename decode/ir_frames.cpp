@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kLargestUs = std::numeric_limits<std::int32_t>::max();
 constexpr double kSmallestDefaultGapMs = 10.0;
+constexpr std::int64_t kLongestDefaultGapUs = 100000;  // the silence that ends a train
 
 bool IsStopSpace(const TIRTime& record, std::size_t index) {
   return index % 2 == 1 && record.Times[index].Kind == kKindStop;
@@ -66,7 +67,9 @@ std::int64_t FrameLengthUs(const IrFrame& frame) {
 std::int64_t GapOrDefaultUs(const IrFrame& frame, const TIRTime& record) {
   if (frame.gap_us) return *frame.gap_us;
   const double floor_ms = std::max(kSmallestDefaultGapMs, record.Threshold);
-  return std::max(FrameLengthUs(frame), ToMicroseconds(floor_ms).value_or(0));
+  const std::int64_t floor_us =
+      std::min(kLongestDefaultGapUs, ToMicroseconds(floor_ms).value_or(kLongestDefaultGapUs));
+  return std::clamp(FrameLengthUs(frame), floor_us, kLongestDefaultGapUs);
 }
 
 }  // namespace tavik

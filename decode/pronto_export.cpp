@@ -66,6 +66,10 @@ ExportResult ExportPronto(const TIRTime& record, const ExportOptions& options) {
                                {FormatRoundTrip(options.carrier_khz)});
     return result;
   }
+  if (once_pairs > kLargestWord || bursts.size() / 2 - once_pairs > kLargestWord) {
+    result.error = "A frame has more mark and space pairs than Pronto can count";
+    return result;
+  }
   AppendWord(result.text, 0);
   AppendWord(result.text, static_cast<std::int64_t>(word));
   AppendWord(result.text, static_cast<std::int64_t>(once_pairs));

@@ -166,6 +166,10 @@ TEST(ProntoExport, OnceAndRepeatSequencesInCarrierPeriods) {
   options.carrier_khz = 38;
   EXPECT_EQ(ExportPronto(Decoded({9.00, 4.50, 2000.0, 1.0}), options).error,
             "A duration is longer than Pronto can hold at 38 kHz");
+  // One frame of 65536 pairs: the count no longer fits its word.
+  EXPECT_EQ(ExportPronto(Decoded(Train(2 * 65536 - 1, 0.5)), options).error,
+            "A frame has more mark and space pairs than Pronto can count");
+  EXPECT_EQ(ExportPronto(Decoded(Train(2 * 65535 - 1, 0.5)), options).error, "");
 }
 
 TEST(ModeTwoExport, LinesInWholeMicrosecondsWithTheGapAfter) {
