@@ -85,6 +85,12 @@ grep -qx "MimeType=$mime_type;" "$desktop" ||
   fail "the desktop entry does not open $mime_type"
 grep -qF '<glob pattern="*.ird"/>' "$root/usr/share/mime/packages/tavik.xml" ||
   fail "the MIME type does not match *.ird"
+if command -v update-mime-database >/dev/null; then
+  # The MIME database built from the package's file alone maps *.ird to the type.
+  cp -r "$root/usr/share/mime" "$work/mime"
+  update-mime-database "$work/mime" >"$work/mime.log" 2>&1 || fail "update-mime-database refused the MIME file"
+  grep -qxF "$mime_type:*.ird" "$work/mime/globs" || fail "the built MIME database does not map *.ird"
+fi
 for size in 16 48 256; do
   file "$root/usr/share/icons/hicolor/${size}x${size}/apps/tavik.png" |
     grep -q "PNG image data, $size x $size" || fail "the ${size}x${size} icon is not a $size-pixel PNG"
