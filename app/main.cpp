@@ -1,5 +1,6 @@
 // Program start: the command line, name and folder, the two windows, the message loop.
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <string>
@@ -39,6 +40,9 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tavik"));
   QApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
+  // Ties the windows to the installed desktop entry and icon; nothing when not installed.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tavik"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavik")));
   QApplication::setQuitOnLastWindowClosed(false);
 
   tavik::Form1 = new tavik::TForm1;
