@@ -17,6 +17,8 @@ TAVIK_PACKAGES=(
   lirc
   # a virtual display for running the windows without a desktop
   xvfb xauth
+  # the icon's PNG sizes from its SVG; the Debian package and its test
+  librsvg2-bin dpkg-dev file desktop-file-utils
 )
 
 tavik_missing_packages() {
