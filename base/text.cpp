@@ -30,15 +30,18 @@ std::string TrimRight(std::string_view text) {
 }
 
 std::string ElideText(std::string_view text, std::size_t most) {
-  // Continuation bytes (10xxxxxx) belong to the character before them.
-  const auto starts_character = [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  };
+  // Up to three continuation bytes (10xxxxxx) belong to the character before
+  // them; any further one counts on its own, so bytes that are not UTF-8 are
+  // cut too.
   std::size_t characters = 0;
+  int continuation = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (starts_character(text[i]) && characters++ == most) {
+    const bool continues = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+    continuation = continues ? continuation + 1 : 0;
+    if ((!continues || continuation > 3) && characters++ == most) {
       return std::string(text.substr(0, i)) + "...";
     }
+    if (continuation > 3) continuation = 0;
   }
   return std::string(text);
 }

@@ -23,6 +23,8 @@ TEST(ElideText, KeepsShortTextsAndCutsLongOnesOnWholeCharacters) {
   EXPECT_EQ(ElideText("\u00e4\u00f6\u20ac", 3), "\u00e4\u00f6\u20ac");
   EXPECT_EQ(ElideText("\u00e4\u00f6\u20acx", 3), "\u00e4\u00f6\u20ac...");
   EXPECT_EQ(ElideText("\u20ac\u20ac", 1), "\u20ac...");
+  // Bytes that are not UTF-8 still count: a run of continuation bytes is cut.
+  EXPECT_EQ(ElideText(std::string(100, '\x80'), 2), std::string(11, '\x80') + "...");
 }
 
 TEST(CaseRules, AsciiOnly) {
