@@ -78,9 +78,6 @@ QString AskSavePath(QWidget* parent) {
   return dialog.selectedFiles().first();
 }
 
-  return QString::fromStdString(FormatFixed(value, 2));
-}
-
 }  // namespace
 
 TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
@@ -136,15 +133,14 @@ void TForm4::LoadDurations(const QString& durations) {
   BoxPrompter prompter;
   ParseDurations(durations.toStdString(), record_, prompter);
   index_ = TrainIndex(record_);
-  index_.SetZoom(zoom_);
-  FormResize();
+  SetScrollMaximum();
 }
 
 void TForm4::PlaceControls() {
   sb->setGeometry(0, 0, width(), kScrollBarHeight);
   img->setGeometry(0, kScrollBarHeight, width(), std::max(0, height() - kScrollBarHeight));
   // A hidden picture gets its resize event only when shown; the bitmap follows now.
-  FormResize();
+  if (bitmap_.size() != img->size()) FormResize();
 }
 
 void TForm4::resizeEvent(QResizeEvent*) {
@@ -152,7 +148,6 @@ void TForm4::resizeEvent(QResizeEvent*) {
 }
 
 void TForm4::FormResize() {
-  if (bitmap_.size() == img->size() && !bitmap_.isNull()) return;
   bitmap_ = GraphBitmap(img->size());
   SetScrollMaximum();
   PaintGraph();
@@ -270,7 +265,9 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     if (!key->isAutoRepeat()) sbKeyUp(key->key(), key->modifiers());
     return false;
   }
-  if (watched == img && event->type() == QEvent::Resize) FormResize();
+  if (watched == img && event->type() == QEvent::Resize && bitmap_.size() != img->size()) {
+    FormResize();
+  }
   return QWidget::eventFilter(watched, event);
 }
 

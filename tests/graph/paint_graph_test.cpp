@@ -91,12 +91,12 @@ TEST(PaintGraph, PenColourFollowsTheKindAndAnUnclassifiedDurationKeepsIt) {
   TIRTime record = TwoFrames(1);
   record.Times[1].Kind = kKindUnclassified;  // a space after the start
   const QImage image = Painted(record, 7.0, 0);
-  EXPECT_EQ(At(image, Middle(0), 120), clFuchsia);         // start mark
-  EXPECT_EQ(At(image, Middle(1), 20), clFuchsia);          // unclassified, after the start
-  EXPECT_EQ(At(image, Middle(2), 120), clRed);             // bit mark
-  EXPECT_EQ(At(image, Middle(34), 120), clPurple);         // stop mark
-  EXPECT_EQ(At(image, Middle(35), 20), clPurple);          // unclassified, after the stop
-  EXPECT_EQ(At(image, 35, 20), clRed);  // lead-in
+  EXPECT_EQ(At(image, Middle(0), 120), clFuchsia);  // start mark
+  EXPECT_EQ(At(image, Middle(1), 20), clFuchsia);   // unclassified, after the start
+  EXPECT_EQ(At(image, Middle(2), 120), clRed);      // bit mark
+  EXPECT_EQ(At(image, Middle(34), 120), clPurple);  // stop mark
+  EXPECT_EQ(At(image, Middle(35), 20), clPurple);   // unclassified, after the stop
+  EXPECT_EQ(At(image, 35, 20), clRed);              // lead-in
 }
 
 TEST(PaintGraph, FirstUnclassifiedDurationIsRed) {
