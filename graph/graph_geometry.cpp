@@ -15,7 +15,10 @@ std::int64_t PixelWidth(double time, double zoom) {
   const long double limit = static_cast<long double>(kMaxPixelWidth);
   if (product >= limit) return kMaxPixelWidth;
   if (product <= -limit) return -kMaxPixelWidth;
-  return RoundHalfEven(product);
+  // llrint rounds halves to even in the default rounding mode, without the
+  // cost of saving the floating-point environment that nearbyint pays: this
+  // runs for every duration at every zoom step.
+  return std::llrint(product);
 }
 
 int RoundToInt(long double value) {

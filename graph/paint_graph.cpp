@@ -30,6 +30,21 @@ QString Fixed(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, decimals));
 }
 
+// The beginning of `text` that reaches past `width` pixels from `x` in the
+// painter's font: a long train's decoded texts run far beyond any picture, and
+// drawing the rest would make a repaint cost as much as the train is long.
+QString VisiblePrefix(const QPainter& canvas, const std::string& text, int x, int width) {
+  const QFontMetrics metrics(canvas.font());
+  std::size_t length = static_cast<std::size_t>(std::max(width, 64));
+  while (length < text.size()) {
+    const QString prefix = QString::fromUtf8(text.data(), static_cast<qsizetype>(length));
+    // A glyph's height of margin, so that the last visible glyph is whole.
+    if (x + metrics.horizontalAdvance(prefix) > width + metrics.height()) return prefix;
+    length *= 2;
+  }
+  return QString::fromStdString(text);
+}
+
 QColor PenColour(std::uint8_t kind) {
   switch (kind) {
     case kKindStart:
@@ -109,10 +124,11 @@ class TrainPainter {
     DrawRotatedText(TA_BASELINE, canvas_, 10, 60, 90, Fixed(view_.zoom, 1), clBlue);
     canvas_.setFont(GraphFont(kLogicFontSize));
     if (view_.record.Protocol != 0) {
-      DrawRotatedText(TA_BASELINE, canvas_, 20, 250, 90, QString::fromStdString(view_.record.Logic),
-                      clBlack);
+      const int width = view_.picture.width();
+      DrawRotatedText(TA_BASELINE, canvas_, 20, 250, 90,
+                      VisiblePrefix(canvas_, view_.record.Logic, 20, width), clBlack);
       DrawRotatedText(TA_BASELINE, canvas_, 20, 275, 90,
-                      QString::fromStdString(view_.record.LogicHex), clBlack);
+                      VisiblePrefix(canvas_, view_.record.LogicHex, 20, width), clBlack);
     }
   }
 

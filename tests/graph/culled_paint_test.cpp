@@ -6,8 +6,10 @@
 
 #include "decode/decoder.h"
 #include "decode/train_builder.h"
+#include "graph/graph_font.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_probe.h"
+#include "graph/rotated_text.h"
 #include "support/recording_prompter.h"
 
 namespace tavik {
@@ -49,6 +51,30 @@ TEST(CulledPaint, EqualsTheWholeWalkAtEveryZoomAndPosition) {
     for (const QSize size : {testing::kPictureSize, QSize(97, 140)}) {
       ExpectSamePixels(record, zoom, size);
     }
+  }
+}
+
+// The decoded texts of a long train run far past the picture; what shows of
+// them is what writing them whole would show.
+TEST(CulledPaint, DecodedTextsLongerThanThePictureShowAsWrittenWhole) {
+  const TIRTime record = DecodedFrames(40);
+  ASSERT_GT(record.Logic.size(), 1000u);
+  for (const QSize size : {testing::kPictureSize, QSize(1500, 271), QSize(40, 271)}) {
+    QImage whole_texts = GraphBitmap(size);
+    {
+      QPainter canvas(&whole_texts);
+      canvas.setFont(GraphFont(16));
+      DrawRotatedText(TA_BASELINE, canvas, 20, 250, 90, QString::fromStdString(record.Logic),
+                      clBlack);
+      DrawRotatedText(TA_BASELINE, canvas, 20, 275, 90, QString::fromStdString(record.LogicHex),
+                      clBlack);
+    }
+    // Below y 225 only the decoded texts are drawn.
+    const QRect texts(0, 225, size.width(), size.height() - 225);
+    EXPECT_TRUE(Painted(record, 7.0, 0, size, true).copy(texts) == whole_texts.copy(texts))
+        << size.width();
+    EXPECT_TRUE(Painted(record, 7.0, 0, size).copy(texts) == whole_texts.copy(texts))
+        << size.width();
   }
 }
 
