@@ -37,6 +37,9 @@ void ExpectSamePixels(const TIRTime& record, double zoom, QSize size) {
   // Start, a few odd offsets, the middle, the end and beyond it.
   for (const int scroll :
        {0, 1, 13, 37, maximum / 3, maximum / 2 + 7, maximum - 1, maximum, maximum + 200}) {
+    // Qt antialiases a large glyph's first drawing a shade apart from later ones
+    // out of its glyph cache: draw once so both walks meet the same cache.
+    Painted(record, zoom, scroll, size);
     const QImage whole = Painted(record, zoom, scroll, size);
     const QImage culled = Painted(record, zoom, scroll, size, true);
     EXPECT_TRUE(whole == culled) << "zoom " << zoom << " scroll " << scroll << " width "
