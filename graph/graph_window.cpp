@@ -321,6 +321,13 @@ void FreeGraphs() {
   GraphForms.assign(1, nullptr);
 }
 
+TForm4* FindGraph(const QString& caption) {
+  for (TForm4* form : GraphForms) {
+    if (form != nullptr && form->windowTitle() == caption) return form;
+  }
+  return nullptr;
+}
+
 void SetSavePictureChooser(SavePictureChooser chooser) {
   ChooserRef() = std::move(chooser);
 }

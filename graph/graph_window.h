@@ -101,6 +101,10 @@ TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* ow
 // Destroys every graph window, the newest first; GraphCount ends at 0.
 void FreeGraphs();
 
+// The graph window whose caption is exactly `caption`, or nullptr. Captions
+// carry the running number, so at most one matches.
+[[nodiscard]] TForm4* FindGraph(const QString& caption);
+
 // Asks the user where "Save picture..." writes; empty when cancelled. Tests
 // replace it; an empty chooser puts the save dialog back.
 using SavePictureChooser = std::function<QString(QWidget* parent)>;

@@ -2,6 +2,7 @@
 // whole-train walk, wherever the view stands and whatever the train holds.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "decode/decoder.h"
@@ -34,9 +35,11 @@ void ExpectSamePixels(const TIRTime& record, double zoom, QSize size) {
   TrainIndex index(record);
   index.SetZoom(zoom);
   const int maximum = ScrollMaximum(index.graph_width(), size.width());
-  // Start, a few odd offsets, the middle, the end and beyond it.
+  // Start, a few odd offsets, the middle, the end and beyond it (an absurd
+  // train's maximum is already the largest int).
+  const int beyond = maximum < std::numeric_limits<int>::max() - 200 ? maximum + 200 : maximum;
   for (const int scroll :
-       {0, 1, 13, 37, maximum / 3, maximum / 2 + 7, maximum - 1, maximum, maximum + 200}) {
+       {0, 1, 13, 37, maximum / 3, maximum / 2 + 7, maximum - 1, maximum, beyond}) {
     // Qt antialiases a large glyph's first drawing a shade apart from later ones
     // out of its glyph cache: draw once so both walks meet the same cache.
     Painted(record, zoom, scroll, size);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -64,6 +65,10 @@ TEST_F(GraphWindowTest, NumbersCaptionsAndTheListOfWindows) {
   EXPECT_TRUE(first->isVisible());
   EXPECT_TRUE(second->isVisible());
 
+  EXPECT_EQ(FindGraph("Decoded Line Graph 2 /data/captures/tv.ird"), second);
+  EXPECT_EQ(FindGraph("Decoded Line Graph 1 "), first);
+  EXPECT_EQ(FindGraph("Decoded Line Graph 1"), nullptr);
+
   QPointer<TForm4> watch_first(first), watch_second(second);
   FreeGraphs();
   EXPECT_EQ(GraphCount, 0);
@@ -87,6 +92,9 @@ TEST_F(GraphWindowTest, StartsAtTheDesignLayoutWithNamedControls) {
   EXPECT_EQ(form->sb->accessibleName(), "Scroll position");
   EXPECT_EQ(form->Translatetologic1->text(), "Show logic");
   EXPECT_EQ(form->Savepicture1->text(), "Save picture...");
+  emit form->img->customContextMenuRequested(QPoint(100, 100));  // a right click
+  EXPECT_TRUE(form->PopupMenu1->isVisible());
+  form->PopupMenu1->hide();
   EXPECT_NE(form->IRTime().Protocol, 0);  // decoded
 
   // Resizing keeps the bitmap at the picture's size, the picture at least 20
