@@ -49,17 +49,22 @@ TrainIndex::TrainIndex(const TIRTime& record) : record_(&record) {
 void TrainIndex::SetZoom(double zoom) {
   if (record_ == nullptr || zoom == zoom_) return;
   zoom_ = zoom;
-  graph_width_ = GraphWidth(*record_, zoom);
   std::int64_t x = kTrainStart;
   edges_ascend_ = true;
   const auto count = static_cast<std::size_t>(record_->Count);
+  // One pass for the edges and GraphWidth's unrounded sum: a zoom step at a
+  // million durations has to stay well under a frame.
+  long double unrounded = 0;
   for (std::size_t i = 0; i < count; ++i) {
     edges_[i] = x;
-    const std::int64_t w = PixelWidth(record_->Times[i].Time, zoom);
+    const double time = record_->Times[i].Time;
+    unrounded += static_cast<long double>(time) * zoom;
+    const std::int64_t w = PixelWidth(time, zoom);
     if (w < 0) edges_ascend_ = false;
     x += w;
   }
   edges_[count] = x;
+  graph_width_ = count == 0 ? 0 : static_cast<double>(unrounded + 100);
 }
 
 TrainState TrainIndex::StateBefore(std::int32_t i) const {

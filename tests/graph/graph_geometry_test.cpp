@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "decode/train_builder.h"
+#include "graph/train_index.h"
 
 namespace tavik {
 namespace {
@@ -43,6 +45,31 @@ TEST(GraphWidth, SumsUnroundedProductsPlusTheLeadInAndTail) {
   EXPECT_DOUBLE_EQ(GraphWidth(RecordOf({1.5, 1.5}), 7.0), 21 + 100);  // not 10 + 10
   EXPECT_DOUBLE_EQ(GraphWidth(RecordOf({0, 0, 0}), 154.5), 100);
   EXPECT_EQ(GraphWidth(RecordOf({1e308, 1e308}), 154.5), kInf);
+}
+
+TEST(TrainIndex, KeepsGraphWidthAndEdgesOfEveryZoom) {
+  for (const testing::Train& train :
+       {testing::Train{}, testing::Train{9.0, 4.5, 0.56}, testing::Train{1e308, 1e308, 3.0},
+        testing::Train{0.3, 0.3, 0.3}, testing::Train{5.0, -3.0}}) {
+    const TIRTime record = RecordOf(train);
+    TrainIndex index(record);
+    for (const double zoom : {7.0, 5.0, 154.5, 1.0}) {
+      index.SetZoom(zoom);
+      const double expected = GraphWidth(record, zoom);
+      EXPECT_TRUE(index.graph_width() == expected ||
+                  (std::isnan(expected) && std::isnan(index.graph_width())))
+          << train.size() << " durations at " << zoom;
+      std::int64_t x = kTrainStart;
+      for (std::size_t i = 0; i < train.size(); ++i) {
+        EXPECT_EQ(index.LeftEdge(static_cast<std::int32_t>(i)), x);
+        x += PixelWidth(train[i], zoom);
+      }
+      EXPECT_EQ(index.LeftEdge(record.Count), x);
+      const bool none_negative =
+          std::none_of(train.begin(), train.end(), [](double t) { return t < 0; });
+      EXPECT_EQ(index.edges_ascend(), none_negative);
+    }
+  }
 }
 
 TEST(ScrollMaximum, IsTheRoundedOverhangNeverNegativeAndFitsAnInt) {
