@@ -15,6 +15,7 @@ std::int64_t PixelWidth(double time, double zoom) {
   const long double limit = static_cast<long double>(kMaxPixelWidth);
   if (product >= limit) return kMaxPixelWidth;
   if (product <= -limit) return -kMaxPixelWidth;
+  if (std::isnan(product)) return 0;
   // llrint rounds halves to even in the default rounding mode, without the
   // cost of saving the floating-point environment that nearbyint pays: this
   // runs for every duration at every zoom step.
