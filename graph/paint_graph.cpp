@@ -196,10 +196,6 @@ void PaintGraph(QPainter& canvas, const GraphView& view, const TrainIndex& index
   PaintFrom(canvas, view, usable ? &index : nullptr);
 }
 
-}  // namespace tavik
-
-namespace tavik {
-
 QImage GraphBitmap(QSize size) {
   constexpr int kDotsPerMeterAt96Dpi = 3780;
   QImage bitmap(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);

@@ -45,10 +45,6 @@ void PaintGraph(QPainter& canvas, const GraphView& view);
 // negative duration breaks the order of its edges, the whole train is walked.
 void PaintGraph(QPainter& canvas, const GraphView& view, const TrainIndex& index);
 
-}  // namespace tavik
-
-namespace tavik {
-
 // A white bitmap for the drawing, at 96 dots per inch so that font sizes in
 // points come out in the same pixels on every screen and offscreen.
 [[nodiscard]] QImage GraphBitmap(QSize size);
