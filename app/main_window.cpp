@@ -14,6 +14,7 @@
 #include <QTextCursor>
 
 #include "app/dialogs.h"
+#include "app/window_state.h"
 #include "base/settings.h"
 
 namespace tavik {
@@ -27,6 +28,8 @@ constexpr int kMinOuterWidth = 475;
 constexpr int kMinOuterHeight = 250;
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 31;
+// The main window's place in the per-user window state file.
+const QString kGeometryKey = QStringLiteral("MainWindow");
 
 QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -65,6 +68,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   const int menu_height = menuBar()->sizeHint().height();
   resize(kClientWidth, kClientHeight + menu_height);
   setMinimumSize(kMinOuterWidth - kFrameWidth, kMinOuterHeight - kFrameHeight);
+  RestoreGeometry(this, kGeometryKey);
   FormCreate();
 }
 
@@ -237,6 +241,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  SaveGeometry(this, kGeometryKey);
   QMainWindow::closeEvent(event);
   QCoreApplication::quit();
 }
