@@ -3,13 +3,12 @@
 #include "base/regular_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
@@ -175,15 +174,11 @@ TEST(ReplaceRegularFile, FailedWriteLeavesTheOldFileUntouched) {
   const std::string old_text = "[init]\nTimer=1\n";
   const std::string path = dir.Write("a.ird", old_text);
 
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto saved_handler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const std::string error = ReplaceRegularFile(path, std::string(64 * 1024, 'x'));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, saved_handler);
+  std::string error;
+  {
+    const testing::FileSizeLimit limit(4096);
+    error = ReplaceRegularFile(path, std::string(64 * 1024, 'x'));
+  }
 
   EXPECT_EQ(error, "File too large");
   EXPECT_EQ(TempDir::Read(path), old_text);
