@@ -2,10 +2,8 @@
 #include "base/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
-
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
@@ -80,16 +78,12 @@ TEST(IniFile, FailedSaveLeavesTheOldFileUntouched) {
   IniFile ini = IniFile::Load(path);
   ini.Write("init", "Result", std::string(64 * 1024, 'x'));
 
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto saved_handler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
   std::string error;
-  const bool saved_ok = ini.SaveAtomically(path, &error);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, saved_handler);
+  bool saved_ok = false;
+  {
+    const testing::FileSizeLimit limit(4096);
+    saved_ok = ini.SaveAtomically(path, &error);
+  }
 
   EXPECT_FALSE(saved_ok);
   EXPECT_EQ(error, "File too large");
