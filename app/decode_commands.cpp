@@ -1,19 +1,32 @@
 // The main window's commands that lead to the Decode Line window.
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
 #include "app/main_window.h"
 #include "decode/decode_line_window.h"
+#include "decode/log_selection.h"
 
 namespace tavik {
 
 void TForm1::Decodeline1Click() {
-  Form3->show();
-  Form3->raise();
-  Form3->activateWindow();
+  Form3->ShowAndRaise();
 }
 
-// Taking the log's selection and opening timing files come with the Decode Line
-// window's controls.
-void TForm1::AddToHiTimer1Click() {}
-void TForm1::DecodeGraph1Click() {}
-void TForm1::BitBtn3Click() {}
+void TForm1::AddToHiTimer1Click() {
+  const std::optional<std::string> timer_data =
+      TimerDataFromSelection(m->textCursor().selectedText().toStdString());
+  if (!timer_data) return;
+  Form3->SetTimerData(QString::fromStdString(*timer_data));
+  Form3->ShowAndRaise();
+}
+
+void TForm1::DecodeGraph1Click() {
+  BitBtn3Click();
+}
+
+void TForm1::BitBtn3Click() {
+  Form3->ShowAndRaise();
+  Form3->BitBtn5Click();
+}
 
 }  // namespace tavik

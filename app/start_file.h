@@ -6,7 +6,7 @@
 namespace tavik {
 
 // Called once from the running message loop, after the main window is shown.
-// To do: the Decode Line window shown, the file loaded as "Open Graph" loads a
+// The Decode Line window shown, the file loaded as "Open Graph" loads a
 // file the user picked, its graph opened when its result text is not empty; a
 // file that does not exist or cannot be read gets a clear error box and the
 // program runs on.

@@ -1,12 +1,404 @@
-// The Decode Line window.
+// The Decode Line window: its controls, their layout, and the commands that
+// run the Qt-free analysis, the graph windows and the timing files.
 #include "decode/decode_line_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "app/box_prompter.h"
+#include "app/dialogs.h"
+#include "app/file_dialogs.h"
+#include "app/window_state.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "base/message_pattern.h"
+#include "base/number_format.h"
+#include "base/program_paths.h"
+#include "base/text.h"
+#include "decode/durations.h"
+#include "decode/ir_export.h"
+#include "decode/mode2.h"
+#include "decode/summary.h"
+#include "decode/timer_data.h"
+#include "decode/timing_file.h"
+#include "device/frequency_modes.h"
+#include "device/frequency_state.h"
+#include "graph/graph_window.h"
 
 namespace tavik {
 
+namespace {
+
+// The window system's frame around the client area (as for the main window).
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 31;
+constexpr int kMinOuterWidth = 610;
+constexpr int kMinOuterHeight = 360;
+constexpr const char* kGeometryKey = "DecodeLine";
+constexpr const char* kDefaultTimerPeriod = "0.0000231481";
+constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
+constexpr const char* kTimingFileSuffix = "ird";
+constexpr const char* kNotFoundPattern = "\"%s\" not found!";
+constexpr const char* kExportFilter = "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2)";
+constexpr const char* kExportSuffixProblem =
+    "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex) or .mode2 "
+    "(mode2).";
+
+QFont FixedFont(int pixels) {
+  QFont font(QStringLiteral("Liberation Mono"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setBold(true);
+  font.setPixelSize(pixels);
+  return font;
+}
+
+QFont SansFont(int pixels, bool bold = false) {
+  QFont font(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+  font.setStyleHint(QFont::SansSerif);
+  font.setBold(bold);
+  font.setPixelSize(pixels);
+  return font;
+}
+
+// The "Graph" button's picture: a striped pulse train, as no standard icon shows one.
+QIcon PulseIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(QPen(Qt::darkBlue, 1));
+  const int xs[] = {1, 3, 5, 8, 10, 13, 15};
+  int y_high = 3;
+  int y_low = 12;
+  bool high = false;
+  for (int i = 0; i + 1 < int(std::size(xs)); ++i) {
+    const int y = high ? y_high : y_low;
+    painter.drawLine(xs[i], y, xs[i + 1], y);
+    painter.drawLine(xs[i + 1], y_high, xs[i + 1], y_low);
+    if (high)
+      painter.fillRect(xs[i] + 1, y_high + 1, xs[i + 1] - xs[i] - 1, y_low - y_high - 1, Qt::cyan);
+    high = !high;
+  }
+  return QIcon(pixmap);
+}
+
+QString Trimmed(const QString& text) {
+  return QString::fromStdString(Trim(text.toStdString()));
+}
+
+// The carrier last set on the device, in kHz; 38 when the code names none.
+double CarrierKhz() {
+  const auto index = FrequencyIndex(FreqCode);
+  if (!index) return 38;
+  const std::string_view caption = kFrequencies[*index].caption;
+  return ParseReal(caption.substr(0, caption.find('k'))).value_or(38);
+}
+
+}  // namespace
+
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Decode Line"));
-  resize(606, 356);
-  setMinimumSize(606, 356);
+  setFont(SansFont(11));
+  CreateControls();
+  WireControls();
+  resize(kClientWidth, kClientHeight);
+  setMinimumSize(kMinOuterWidth - kFrameWidth, kMinOuterHeight - kFrameHeight);
+  PlaceControls();
+  RestoreGeometry(this, kGeometryKey);
+  FormCreate();
+}
+
+TForm3::~TForm3() {
+  FormDestroy();
+}
+
+void TForm3::CreateControls() {
+  const auto make_memo = [this](const char* text, const char* name) {
+    auto* memo = new QPlainTextEdit(QString::fromLatin1(text), this);
+    memo->setFont(FixedFont(16));
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setAccessibleName(QString::fromLatin1(name));
+    return memo;
+  };
+  const auto make_display = [this](const char* text, const char* name) {
+    auto* line = new QLineEdit(QString::fromLatin1(text), this);
+    line->setReadOnly(true);
+    line->setFrame(false);
+    line->setFont(FixedFont(16));
+    line->setBackgroundRole(QPalette::Window);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    line->setPalette(palette);
+    line->setAccessibleName(QString::fromLatin1(name));
+    return line;
+  };
+  const auto make_button = [this](const QString& caption, QStyle::StandardPixmap picture,
+                                  const char* name) {
+    auto* button = new QPushButton(style()->standardIcon(picture), caption, this);
+    button->setAccessibleName(QString::fromLatin1(name));
+    return button;
+  };
+
+  Label2 = new QLabel(QStringLiteral("Timer data"), this);
+  data = make_memo("data", "Timer data");
+  res = make_memo("result", "Durations");
+  datax = new QLabel(QStringLiteral("Bits"), this);
+  datax->setFont(FixedFont(13));
+  datax->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  datax->setAccessibleName(QStringLiteral("Summary"));
+  cb = new QComboBox(this);
+  cb->setEditable(false);
+  cb->setFont(SansFont(13));
+  cb->setAccessibleName(QStringLiteral("Graph windows"));
+  logichex = make_display("LogicHex", "LogicHex");
+  logic = make_display("Logic", "Logic");
+  BitBtn1 = make_button(QStringLiteral("Calc"), QStyle::SP_DialogApplyButton, "Calc");
+  BitBtn2 = make_button(QStringLiteral("Close"), QStyle::SP_DialogCancelButton, "Close");
+  BitBtn3 = make_button(QStringLiteral("Graph"), QStyle::SP_CustomBase, "Graph");
+  BitBtn3->setIcon(PulseIcon());
+  BitBtn4 = make_button(QString(), QStyle::SP_DialogSaveButton, "Save");
+  BitBtn4->setToolTip(QStringLiteral("Save"));
+  BitBtn5 = make_button(QString(), QStyle::SP_DialogOpenButton, "Open");
+  BitBtn5->setToolTip(QStringLiteral("Open"));
+  ExportButton = new QPushButton(QStringLiteral("Export..."), this);
+  ExportButton->setAccessibleName(QStringLiteral("Export"));
+  Label1 = new QLabel(QStringLiteral("Timer"), this);
+  Label1->setFont(SansFont(16, true));
+  irtimer = new QLineEdit(QString::fromLatin1(kDefaultTimerPeriod), this);
+  irtimer->setFont(FixedFont(16));
+  irtimer->setAccessibleName(QStringLiteral("Timer period"));
+  Label1->setBuddy(irtimer);
+  Label2->setBuddy(data);
+  SpeedButton1 = new QToolButton(this);
+  SpeedButton1->setText(QStringLiteral("Clear Timer data"));
+  SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  SpeedButton1->setFocusPolicy(Qt::NoFocus);
+  SpeedButton1->setAccessibleName(QStringLiteral("Clear Timer data"));
+
+  // The keyboard order.
+  QWidget* order[] = {data,    res,     cb,      logichex, logic,   irtimer,
+                      BitBtn1, BitBtn2, BitBtn3, BitBtn4,  BitBtn5, ExportButton};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  for (QWidget* control : order) {
+    if (control != logichex && control != logic && control != cb)
+      control->setFocusPolicy(Qt::StrongFocus);
+  }
+  logichex->setFocusPolicy(Qt::StrongFocus);
+  logic->setFocusPolicy(Qt::StrongFocus);
+}
+
+void TForm3::WireControls() {
+  const auto wire = [this](QPushButton* button, void (TForm3::*handler)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+  };
+  wire(BitBtn1, &TForm3::BitBtn1Click);
+  wire(BitBtn2, &TForm3::BitBtn2Click);
+  wire(BitBtn3, &TForm3::BitBtn3Click);
+  wire(BitBtn4, &TForm3::BitBtn4Click);
+  wire(BitBtn5, &TForm3::BitBtn5Click);
+  wire(ExportButton, &TForm3::ExportClick);
+  connect(SpeedButton1, &QToolButton::clicked, this,
+          [this] { RunGuarded([this] { SpeedButton1Click(); }); });
+  connect(cb, &QComboBox::activated, this, [this] { RunGuarded([this] { cbClick(); }); });
+  connect(data, &QPlainTextEdit::textChanged, this, [this] { dataChange(); });
+  // Escape presses "Close" wherever the focus is in the window.
+  auto* escape = new QAction(this);
+  escape->setShortcut(Qt::Key_Escape);
+  escape->setShortcutContext(Qt::WindowShortcut);
+  connect(escape, &QAction::triggered, BitBtn2, &QPushButton::click);
+  addAction(escape);
+}
+
+// Positions as designed for the 606 x 356 client area; each control follows
+// the edges it is anchored to by the growth of the window.
+void TForm3::PlaceControls() {
+  const int dx = width() - kClientWidth;
+  const int dy = height() - kClientHeight;
+  Label2->setGeometry(11, 5, Label2->sizeHint().width(), 13);
+  data->setGeometry(9, 19, 447 + dx, 92);
+  res->setGeometry(9, 120, 447 + dx, 91 + dy);
+  datax->move(468 + dx, 17);
+  datax->adjustSize();
+  ExportButton->setGeometry(468 + dx, 193 + dy, 130, 25);
+  cb->setGeometry(9, 222 + dy, 450 + dx, 24);
+  logichex->setGeometry(10, 254 + dy, 588 + dx, 26);
+  logic->setGeometry(10, 284 + dy, 588 + dx, 26);
+  BitBtn1->setGeometry(12, 320 + dy, 64, 25);
+  BitBtn2->setGeometry(79, 320 + dy, 64, 25);
+  BitBtn3->setGeometry(146, 320 + dy, 64, 25);
+  BitBtn4->setGeometry(213, 320 + dy, 30, 25);
+  BitBtn5->setGeometry(246, 320 + dy, 30, 25);
+  Label1->move(288, 324 + dy);
+  Label1->adjustSize();
+  irtimer->setGeometry(340, 320 + dy, 131, 26);
+  SpeedButton1->setGeometry(477, 320 + dy, 114, 25);
+}
+
+void TForm3::resizeEvent(QResizeEvent*) {
+  PlaceControls();
+}
+
+void TForm3::closeEvent(QCloseEvent* event) {
+  // Closing only hides: contents, record and graph windows stay.
+  SaveGeometry(this, kGeometryKey);
+  event->accept();
+}
+
+void TForm3::ShowAndRaise() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm3::FormCreate() {
+  datax->clear();
+  logic->clear();
+  logichex->clear();
+  data->clear();
+  res->clear();
+  file_name_.clear();
+  ClearIRTime(record_);
+}
+
+void TForm3::FormDestroy() {
+  if (isVisible()) SaveGeometry(this, kGeometryKey);
+  FreeGraphs();
+}
+
+void TForm3::SetTimerData(const QString& text) {
+  if (data->toPlainText() != text) data->setPlainText(text);
+}
+
+void TForm3::dataChange() {
+  file_name_.clear();
+}
+
+void TForm3::TimerToDurations(const QString& timer_data, double tick_ms) {
+  BoxPrompter prompter;
+  const std::string text = timer_data.toStdString();
+  std::optional<std::string> line = ModeTwoToDurations(text, prompter);
+  if (!line) line = ConvertTimerData(text, tick_ms, prompter);
+  if (!line->empty()) res->appendPlainText(QString::fromStdString(*line));
+}
+
+void TForm3::BitBtn1Click() {
+  const QString timer_data = Trimmed(data->toPlainText());
+  if (timer_data.isEmpty()) return;
+  ClearIRTime(record_);
+  res->clear();
+  const double period = StrToFloat(Trim(irtimer->text().toStdString()));
+  TimerToDurations(timer_data, TickLengthMs(period));
+  datax->clear();
+  logic->clear();
+  logichex->clear();
+  const QString durations = res->toPlainText();
+  if (!durations.isEmpty()) {
+    BoxPrompter prompter;
+    ParseDurations(durations.toStdString(), record_, prompter);
+    ShowSummary(record_);
+  }
+}
+
+void TForm3::BitBtn2Click() {
+  close();
+}
+
+void TForm3::BitBtn3Click() {
+  const QString durations = res->toPlainText();
+  if (Trimmed(durations).isEmpty()) return;
+  TForm4* graph = NewGraph(file_name_, durations, this);
+  cb->addItem(graph->windowTitle());
+  ShowSummary(graph->IRTime());
+}
+
+void TForm3::cbClick() {
+  const QString caption = cb->currentText();
+  if (TForm4* graph = FindGraph(caption)) {
+    graph->show();
+    graph->raise();
+    graph->activateWindow();
+  } else {
+    ErrorBox(QString::fromStdString(FillPattern(kNotFoundPattern, {caption.toStdString()})));
+  }
+}
+
+void TForm3::BitBtn4Click() {
+  TStoreData store;
+  const QString path = ChooseSaveFile(this, QStringLiteral("Save"), kTimingFileFilter,
+                                      kTimingFileSuffix, QString::fromStdString(ProgramDir));
+  if (path.isEmpty()) return;
+  store.TimerText = Trim(data->toPlainText().toStdString());
+  store.ResultText = Trim(res->toPlainText().toStdString());
+  store.TimerPeriod = StrToFloat(Trim(irtimer->text().toStdString()));
+  SaveTimingFile(path.toStdString(), store, record_);
+}
+
+void TForm3::BitBtn5Click() {
+  const QString path = ChooseOpenFile(this, QStringLiteral("Open"), kTimingFileFilter,
+                                      QString::fromStdString(ProgramDir));
+  if (path.isEmpty()) return;
+  OpenTimingFile(path);
+}
+
+void TForm3::OpenTimingFile(const QString& path) {
+  TStoreData store;
+  LoadTimingFile(path.toStdString(), store, record_);
+  SetTimerData(QString::fromStdString(store.TimerText));
+  res->setPlainText(QString::fromStdString(Trim(store.ResultText)));
+  irtimer->setText(QString::fromStdString(FormatFixed(store.TimerPeriod, 10)));
+  // After the timer data, whose change empties the name.
+  file_name_ = QString::fromStdString(store.FileName);
+  if (!res->document()->isEmpty()) BitBtn3Click();
+}
+
+void TForm3::SpeedButton1Click() {
+  if (QuestionBox(QStringLiteral("Are you sure?")) == IDYES) data->clear();
+}
+
+void TForm3::ShowSummary(const TIRTime& record) {
+  // The summary breaks its lines with carriage returns; the label breaks at "\n".
+  datax->setText(QString::fromStdString(SummaryText(record)).replace(QChar('\r'), QChar('\n')));
+  datax->adjustSize();
+  logic->setText(QString::fromStdString(record.Logic));
+  logichex->setText(QString::fromStdString(record.LogicHex));
+}
+
+void TForm3::ExportClick() {
+  const QString path = ChooseSaveFile(this, QStringLiteral("Export"), kExportFilter,
+                                      QStringLiteral("conf"), QString::fromStdString(ProgramDir));
+  if (path.isEmpty()) return;
+  ExportOptions options;
+  options.carrier_khz = CarrierKhz();
+  ExportResult result;
+  if (path.endsWith(QStringLiteral(".conf"))) {
+    result = ExportLirc(record_, options);
+  } else if (path.endsWith(QStringLiteral(".pronto"))) {
+    result = ExportPronto(record_, options);
+  } else if (path.endsWith(QStringLiteral(".mode2"))) {
+    result = ExportModeTwo(record_, options);
+  } else {
+    ErrorBox(QString::fromLatin1(kExportSuffixProblem));
+    return;
+  }
+  if (!result.error.empty()) {
+    ErrorBox(QString::fromStdString(result.error));
+    return;
+  }
+  if (!WriteFileAtomically(path.toStdString(), result.text)) {
+    throw CommandError(FillPattern(kUnableToWritePattern, {path.toStdString()}));
+  }
+  for (const std::string& note : result.notes) InfoBox(QString::fromStdString(note));
 }
 
 }  // namespace tavik

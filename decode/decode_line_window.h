@@ -1,7 +1,19 @@
-// The Decode Line window, where one captured pulse train is analysed.
+// The Decode Line window TForm3, where one captured pulse train is analysed:
+// timer data in, durations, statistics, bits and bytes out, graph windows and
+// timing files from here.
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+#include "decode/ir_time.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
 
 namespace tavik {
 
@@ -9,7 +21,68 @@ class TForm3 : public QWidget {
   Q_OBJECT
 
  public:
+  static constexpr int kClientWidth = 606;
+  static constexpr int kClientHeight = 356;
+
   explicit TForm3(QWidget* parent = nullptr);
+  ~TForm3() override;
+
+  // The path of the timing file last opened; emptied by every change of the timer data.
+  [[nodiscard]] const QString& FileName() const { return file_name_; }
+  [[nodiscard]] const TIRTime& IRTime() const { return record_; }
+
+  // Replaces the timer data; only a text that differs counts as an edit.
+  void SetTimerData(const QString& text);
+  // Steps 2 to 7 of the open command for a file already chosen.
+  void OpenTimingFile(const QString& path);
+  // Shows the window non-modal and brings it to the front.
+  void ShowAndRaise();
+
+  // Window events and handlers, named after the controls they serve.
+  void FormCreate();
+  void FormDestroy();
+  void BitBtn1Click();  // "Calc"
+  void BitBtn2Click();  // "Close"
+  void BitBtn3Click();  // "Graph"
+  void BitBtn4Click();  // save
+  void BitBtn5Click();  // open
+  void ExportClick();   // "Export..."
+  void SpeedButton1Click();
+  void cbClick();
+  void dataChange();
+  void ShowSummary(const TIRTime& record);
+  // Converts timer data (or mode2 text) into one durations line added to `res`.
+  void TimerToDurations(const QString& timer_data, double tick_ms);
+
+  // Controls.
+  QLabel* Label2 = nullptr;
+  QPlainTextEdit* data = nullptr;
+  QPlainTextEdit* res = nullptr;
+  QLabel* datax = nullptr;
+  QComboBox* cb = nullptr;
+  QLineEdit* logichex = nullptr;
+  QLineEdit* logic = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  QPushButton* BitBtn3 = nullptr;
+  QPushButton* BitBtn4 = nullptr;
+  QPushButton* BitBtn5 = nullptr;
+  QPushButton* ExportButton = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* irtimer = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void CreateControls();
+  void PlaceControls();
+  void WireControls();
+
+  QString file_name_;
+  TIRTime record_;
 };
 
 inline TForm3* Form3 = nullptr;

@@ -12,12 +12,13 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
+#include "app/box_prompter.h"
 #include "app/dialogs.h"
+#include "app/window_state.h"
 #include "base/errors.h"
 #include "base/message_pattern.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
-#include "base/prompter.h"
 #include "decode/durations.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
@@ -35,20 +36,13 @@ constexpr int kMaxClientHeight = 350 - 34;
 constexpr int kSmallStep = 25;
 constexpr int kLargeStep = 50;
 constexpr int kInitialScrollMaximum = 100;
+// Every graph window comes back where the user last left one.
+constexpr const char* kGeometryKey = "Graph";
 
 constexpr const char* kShowLogicPattern =
     "Start 0: %1.2f   Start 1: %1.2f\r\rStop 0: %1.2f   Stop 1: %1.2f\r\r"
     "Bit S: %1.2f   Bit 0: %1.2f   Bit 1: %1.2f\r\rLogic: %s\r\rLogicHex: %s\r\r"
     "Detected protocol: %s";
-
-// Parse failures of the durations text go to the user's error box.
-class BoxPrompter : public Prompter {
- public:
-  void ShowError(const std::string& text) override { ErrorBox(QString::fromStdString(text)); }
-  bool AskYesNo(const std::string& question) override {
-    return QuestionBox(QString::fromStdString(question)) == IDYES;
-  }
-};
 
 // Paints the window's bitmap; everything else of the picture runs in TForm4.
 class GraphPicture : public QWidget {
@@ -180,6 +174,7 @@ void TForm4::ShowGraph() {
 void TForm4::closeEvent(QCloseEvent* event) {
   // Closing only hides: the record, the zoom and the scroll position stay.
   event->ignore();
+  SaveGeometry(this, kGeometryKey);
   hide();
 }
 
@@ -309,6 +304,7 @@ TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* ow
   form->setWindowTitle(
       QString("%1 %2 %3").arg(TForm4::kDesignCaption).arg(GraphCount).arg(file_name));
   form->LoadDurations(durations);
+  RestoreGeometry(form, kGeometryKey);
   form->ShowGraph();
   return form;
 }

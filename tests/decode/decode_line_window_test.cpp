@@ -1,0 +1,374 @@
+// The Decode Line window driven through its real widgets, offscreen: from a log
+// selection to the decoded bytes, graph windows, timing files and exports.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "app/start_file.h"
+#include "base/number_format.h"
+#include "base/program_paths.h"
+#include "decode/decode_line_window.h"
+#include "decode/timing_file.h"
+#include "device/frequency_state.h"
+#include "graph/graph_window.h"
+#include "support/box_recorder.h"
+#include "support/file_dialog_recorder.h"
+#include "support/temp_dir.h"
+
+namespace tavik {
+namespace {
+
+using testing::BoxRecorder;
+using testing::FileDialogRecorder;
+using testing::TempDir;
+
+// Counts of a 9.00/4.50 leader, 32 bits (bytes 00 FF 12 ED) and a stop mark:
+// 389 and 194 ticks, then 24 for a 0.56 mark or space and 73 for a 1.69 space.
+std::string NecTimerData() {
+  std::string text = "01 85 00 C2";
+  for (const char bit : std::string("00000000111111110001001011101101")) {
+    text += " 00 18 00 ";
+    text += bit == '1' ? "49" : "18";
+  }
+  return text + " 00 18";
+}
+
+const QString kNecSummary =
+    "Start 0 : 9.00\nStart 1 : 4.49\n\nStop 0  : 0.56\nStop 1  : 0.00\n\n"
+    "Bit S   : 0.56\nBit 0   : 0.56\nBit 1   : 1.69\n\nProtocol: Proto1";
+
+class DecodeLineWindow : public ::testing::Test {
+ protected:
+  DecodeLineWindow() {
+    Form1 = new TForm1;
+    Form3 = new TForm3;
+  }
+  ~DecodeLineWindow() override {
+    delete Form3;
+    Form3 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+  }
+
+  TForm3& Window() { return *Form3; }
+  void Calc(const std::string& timer_data) {
+    Window().data->setPlainText(QString::fromStdString(timer_data));
+    Window().BitBtn1->click();
+  }
+  // Fills the window with the NEC-like analysis.
+  void Analyse() {
+    Calc(NecTimerData());
+    ASSERT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  }
+  std::string SaveTo(const std::string& path) {
+    FileDialogRecorder files;
+    files.ChooseNext(QString::fromStdString(path));
+    Window().BitBtn4->click();
+    return TempDir::Read(path);
+  }
+  void OpenFrom(const std::string& path) {
+    FileDialogRecorder files;
+    files.ChooseNext(QString::fromStdString(path));
+    Window().BitBtn5->click();
+  }
+
+  BoxRecorder boxes_;
+  TempDir dir_;
+};
+
+TEST_F(DecodeLineWindow, LogSelectionThroughCalcToTheSummary) {
+  // The counts selected from their start up to the next line's start: the
+  // selection ends in a paragraph separator, which must become a line break.
+  Form1->AddLog("T: next line");
+  Form1->AddLog("R: " + NecTimerData());
+  QTextCursor cursor(Form1->m->document());
+  cursor.setPosition(3);
+  cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+  cursor.movePosition(QTextCursor::StartOfLine, QTextCursor::KeepAnchor);
+  Form1->m->setTextCursor(cursor);
+  ASSERT_TRUE(cursor.selectedText().endsWith(QChar(0x2029)));
+  Form1->AddToHiTimer1->trigger();
+
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_EQ(Window().data->toPlainText(), QString::fromStdString(NecTimerData() + "\n"));
+  Window().BitBtn1->click();
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_EQ(Window().logic->text(), "00000000 11111111 00010010 11101101 ");
+  EXPECT_EQ(Window().datax->text(), kNecSummary);
+  EXPECT_TRUE(Window().res->toPlainText().startsWith("\\9.00/4.49\\0.56/0.56"));
+  EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+TEST_F(DecodeLineWindow, BlankSelectionChangesNothingAndShowsNothing) {
+  Window().data->setPlainText("kept");
+  Form1->AddLog("R: 01 85");
+  Form1->AddLog("   ");
+  QTextCursor cursor(Form1->m->document());
+  cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+  Form1->m->setTextCursor(cursor);
+  Form1->AddToHiTimer1->trigger();
+  EXPECT_EQ(Window().data->toPlainText(), "kept");
+  EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(DecodeLineWindow, CalcWithBlankDataChangesNothing) {
+  Analyse();
+  const QString durations = Window().res->toPlainText();
+  for (const char* blank : {"", "  \n\t "}) {
+    Calc(blank);
+    EXPECT_EQ(Window().res->toPlainText(), durations);
+    EXPECT_EQ(Window().datax->text(), kNecSummary);
+    EXPECT_EQ(Window().IRTime().LogicHex, "0x00 0xFF 0x12 0xED ");
+  }
+}
+
+TEST_F(DecodeLineWindow, FirstPairNotHexLeavesResultAndDisplaysEmpty) {
+  Analyse();
+  Calc("0x01 85 00 C2");
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError),
+            std::vector<QString>({"Data error 0x01 85! Index 0", "00 C2"}));
+  EXPECT_TRUE(Window().res->toPlainText().isEmpty());
+  EXPECT_TRUE(Window().datax->text().isEmpty());
+  EXPECT_TRUE(Window().logic->text().isEmpty());
+  EXPECT_TRUE(Window().logichex->text().isEmpty());
+}
+
+TEST_F(DecodeLineWindow, BadTimerPeriodClearsRecordAndResultButKeepsDisplays) {
+  Analyse();
+  Window().irtimer->setText("0,0000231481");
+  Calc(NecTimerData());
+  EXPECT_EQ(boxes_.Texts(BoxKind::kStandardError),
+            std::vector<QString>({"'0,0000231481' is not a valid floating point value"}));
+  EXPECT_TRUE(Window().res->toPlainText().isEmpty());
+  EXPECT_EQ(Window().IRTime().Count, 0);
+  EXPECT_TRUE(Window().IRTime().LogicHex.empty());
+  EXPECT_EQ(Window().datax->text(), kNecSummary);
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+}
+
+TEST_F(DecodeLineWindow, ModeTwoTextBecomesDurations) {
+  std::string mode2 = "pulse 9000\nspace 4500\n";
+  for (const char bit : std::string("00000000111111110001001011101101")) {
+    mode2 += "pulse 560\nspace " + std::string(bit == '1' ? "1690" : "560") + "\n";
+  }
+  mode2 += "pulse 560\n";
+  Calc(mode2);
+  EXPECT_TRUE(boxes_.boxes().empty());
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_TRUE(Window().res->toPlainText().startsWith("\\9.000/4.500"));
+
+  Calc("pulse 9000\nsprace 4500\n");
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError),
+            std::vector<QString>({"Data error sprace 4500! Index 2"}));
+  EXPECT_TRUE(Window().res->toPlainText().isEmpty());
+}
+
+TEST_F(DecodeLineWindow, EachGraphAddsAWindowAndAnItem) {
+  Window().BitBtn3->click();  // nothing to draw yet
+  EXPECT_EQ(GraphCount, 0);
+  Analyse();
+  Window().BitBtn3->click();
+  Window().BitBtn3->click();
+  ASSERT_EQ(GraphCount, 2);
+  ASSERT_EQ(Window().cb->count(), 2);
+  EXPECT_EQ(Window().cb->itemText(0), "Decoded Line Graph 1 ");
+  EXPECT_EQ(Window().cb->itemText(1), "Decoded Line Graph 2 ");
+  EXPECT_EQ(Window().cb->currentIndex(), 0);
+  EXPECT_EQ(GraphForms[2]->IRTime().LogicHex, "0x00 0xFF 0x12 0xED ");
+  EXPECT_EQ(Window().datax->text(), kNecSummary);
+}
+
+TEST_F(DecodeLineWindow, ClosedGraphComesBackFromTheListWithItsZoomAndScroll) {
+  Analyse();
+  Window().BitBtn3->click();
+  TForm4* graph = GraphForms[1];
+  graph->ZoomAt(1, Qt::ControlModifier, graph->KeyZoomPoint());
+  graph->sb->setValue(120);
+  const double zoom = graph->ZoomFactor();
+  graph->close();
+  ASSERT_FALSE(graph->isVisible());
+
+  Window().cb->setCurrentIndex(0);
+  emit Window().cb->activated(0);
+  EXPECT_TRUE(graph->isVisible());
+  EXPECT_EQ(graph->ZoomFactor(), zoom);
+  EXPECT_EQ(graph->sb->value(), 120);
+
+  // A caption no window carries any more.
+  Window().cb->addItem("Decoded Line Graph 9 ");
+  Window().cb->setCurrentIndex(1);
+  emit Window().cb->activated(1);
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError),
+            std::vector<QString>({"\"Decoded Line Graph 9 \" not found!"}));
+}
+
+TEST_F(DecodeLineWindow, SaveThenOpenKeepsTheFileAndItsLogic) {
+  Analyse();
+  const std::string path = dir_.File("nec.ird");
+  const std::string saved = SaveTo(path);
+  ASSERT_NE(saved.find("DataHex=0x00 0xFF 0x12 0xED"), std::string::npos);
+
+  // The file's logic values, not a fresh decoding, travel with the next save.
+  std::string edited = saved;
+  edited.replace(edited.find("DataHex=0x00 0xFF 0x12 0xED"), 27, "DataHex=0xAB");
+  dir_.Write("nec.ird", edited);
+  delete Form3;
+  Form3 = new TForm3;
+  OpenFrom(path);
+  ASSERT_EQ(GraphCount, 1);
+  EXPECT_TRUE(GraphForms[1]->windowTitle().endsWith(QString::fromStdString(path)));
+  EXPECT_EQ(Window().cb->itemText(0), GraphForms[1]->windowTitle());
+  EXPECT_EQ(Window().FileName(), QString::fromStdString(path));
+  EXPECT_EQ(Window().irtimer->text(), "0.0000231481");
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");  // the graph's analysis
+  EXPECT_EQ(Window().IRTime().LogicHex, "0xAB");
+
+  const std::string again = dir_.File("again.ird");
+  EXPECT_NE(SaveTo(again).find("DataHex=0xAB\n"), std::string::npos);
+
+  // One edited character of the timer data, and the next graph's caption ends in a blank.
+  Window().data->setPlainText(Window().data->toPlainText() + " ");
+  Window().BitBtn3->click();
+  EXPECT_EQ(GraphForms[2]->windowTitle(), "Decoded Line Graph 2 ");
+}
+
+TEST_F(DecodeLineWindow, FileWithoutResultOpensNoGraph) {
+  Analyse();
+  const std::string path = dir_.Write("empty.ird", "[init]\nDataTimer=01 85\n");
+  OpenFrom(path);
+  EXPECT_EQ(GraphCount, 0);
+  EXPECT_EQ(Window().data->toPlainText(), "01 85");
+  EXPECT_EQ(Window().irtimer->text(), "0.0000010000");
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_EQ(Window().FileName(), QString::fromStdString(path));
+}
+
+TEST_F(DecodeLineWindow, FailedSaveLeavesTheOldFile) {
+  Analyse();
+  // A folder that may not be written to; root writes there all the same.
+  if (::geteuid() != 0) {
+    const std::string path = dir_.Write("old.ird", "[init]\nDataTimer=old\n");
+    std::filesystem::permissions(
+        dir_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    SaveTo(path);
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(boxes_.Texts(BoxKind::kStandardError),
+              std::vector<QString>({QString::fromStdString("Unable to write to " + path)}));
+    EXPECT_EQ(TempDir::Read(path), "[init]\nDataTimer=old\n");
+  }
+
+  // A bad period stops the save before anything is written.
+  Window().irtimer->setText("x");
+  const std::string fresh = dir_.File("fresh.ird");
+  SaveTo(fresh);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  EXPECT_EQ(boxes_.Texts(BoxKind::kStandardError).back(),
+            "'x' is not a valid floating point value");
+}
+
+TEST_F(DecodeLineWindow, FileDialogsAskForTimingFilesInTheProgramFolder) {
+  FileDialogRecorder files;
+  Window().BitBtn4->click();
+  Window().BitBtn5->click();
+  ASSERT_EQ(files.requests().size(), 2u);
+  EXPECT_EQ(files.requests()[0].title, "Save");
+  EXPECT_EQ(files.requests()[0].default_suffix, "ird");
+  EXPECT_EQ(files.requests()[1].title, "Open");
+  EXPECT_EQ(files.requests()[1].kind, FileDialogKind::kOpen);
+  for (const auto& request : files.requests()) {
+    EXPECT_EQ(request.filter, "*.ird (*.ird);;*.* (*)");
+    EXPECT_EQ(request.start_dir, QString::fromStdString(ProgramDir));
+  }
+}
+
+TEST_F(DecodeLineWindow, ClearTimerDataAsksAndEmptiesOnlyTheTimerData) {
+  Analyse();
+  const QString durations = Window().res->toPlainText();
+  Window().SpeedButton1->click();  // answered No
+  EXPECT_EQ(Window().data->toPlainText(), QString::fromStdString(NecTimerData()));
+  boxes_.AnswerNext(IDYES);
+  Window().SpeedButton1->click();
+  EXPECT_EQ(boxes_.Texts(BoxKind::kQuestion), std::vector<QString>(2, "Are you sure?"));
+  EXPECT_TRUE(Window().data->toPlainText().isEmpty());
+  EXPECT_EQ(Window().res->toPlainText(), durations);
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+}
+
+TEST_F(DecodeLineWindow, ExportWritesTheChosenFormatWithTheDeviceCarrier) {
+  Analyse();
+  FreqCode = 0x40;  // 56 kHz
+  FileDialogRecorder files;
+  const std::string pronto = dir_.File("tv.pronto");
+  const std::string mode2 = dir_.File("tv.mode2");
+  files.ChooseNext(QString::fromStdString(pronto));
+  files.ChooseNext(QString::fromStdString(mode2));
+  files.ChooseNext(QString::fromStdString(dir_.File("tv.txt")));
+  Window().ExportButton->click();
+  Window().ExportButton->click();
+  Window().ExportButton->click();
+  FreqCode = 16;
+  EXPECT_EQ(TempDir::Read(pronto).substr(0, 10), "0000 004A ");
+  EXPECT_EQ(TempDir::Read(mode2).substr(0, 22), "pulse 9000\nspace 4490\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("tv.txt")));
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError).size(), 1u);
+}
+
+TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
+  Window().show();
+  Window().resize(TForm3::kClientWidth + 100, TForm3::kClientHeight + 50);
+  EXPECT_EQ(Window().res->geometry(), QRect(9, 120, 547, 141));
+  EXPECT_EQ(Window().data->geometry(), QRect(9, 19, 547, 92));
+  EXPECT_EQ(Window().BitBtn1->geometry(), QRect(12, 370, 64, 25));
+  EXPECT_EQ(Window().SpeedButton1->geometry(), QRect(477, 370, 114, 25));
+  EXPECT_EQ(Window().cb->geometry(), QRect(9, 272, 550, 24));
+  EXPECT_EQ(Window().datax->pos(), QPoint(568, 17));
+  EXPECT_EQ(Window().SpeedButton1->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Window().BitBtn4->accessibleName(), "Save");
+  EXPECT_EQ(Window().BitBtn5->toolTip(), "Open");
+}
+
+TEST_F(DecodeLineWindow, EscapeClosesAndCloseKeepsEverything) {
+  Analyse();
+  Window().BitBtn3->click();
+  Form1->Decodeline1->trigger();
+  ASSERT_TRUE(Window().isVisible());
+  Window().BitBtn2->click();
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_EQ(GraphCount, 1);
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_FALSE(Window().data->toPlainText().isEmpty());
+}
+
+TEST_F(DecodeLineWindow, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
+  Analyse();
+  const std::string path = dir_.File("start.ird");
+  SaveTo(path);
+  delete Form3;
+  Form3 = new TForm3;
+  OpenTimingFileAtStart(path);
+  EXPECT_TRUE(Window().isVisible());
+  ASSERT_EQ(GraphCount, 1);
+  EXPECT_TRUE(GraphForms[1]->windowTitle().endsWith(QString::fromStdString(path)));
+
+  OpenTimingFileAtStart(dir_.File("missing.ird"));
+  OpenTimingFileAtStart(dir_.path().string());
+  const auto errors = boxes_.Texts(BoxKind::kError);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(errors[0].contains("does not exist"));
+  EXPECT_TRUE(errors[1].contains("is a folder"));
+  EXPECT_EQ(GraphCount, 1);
+}
+
+}  // namespace
+}  // namespace tavik
