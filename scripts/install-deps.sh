@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tavik needs to build, test and run, only when one
-# is missing, so a second run never touches apt. Sourced by run.sh and test.sh.
+# is missing, so a second run never touches apt. Sourced by run.sh and test.sh;
+# scripts/screenshots.sh installs its own extra list as well.
 set -euo pipefail
 
 TAVIK_PACKAGES=(
@@ -21,9 +22,16 @@ TAVIK_PACKAGES=(
   librsvg2-bin dpkg-dev file desktop-file-utils
 )
 
+# Only scripts/screenshots.sh needs these: it types and clicks into the windows
+# (xdotool) and takes their pictures (ImageMagick's import and convert).
+# shellcheck disable=SC2034  # read by scripts/screenshots.sh
+TAVIK_SCREENSHOT_PACKAGES=(xdotool imagemagick)
+
+# Both functions take the packages to check; without any, TAVIK_PACKAGES.
 tavik_missing_packages() {
   local package
-  for package in "${TAVIK_PACKAGES[@]}"; do
+  [ $# -gt 0 ] || set -- "${TAVIK_PACKAGES[@]}"
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       echo "$package"
     fi
@@ -32,7 +40,7 @@ tavik_missing_packages() {
 
 tavik_install_deps() {
   local missing
-  missing=$(tavik_missing_packages)
+  missing=$(tavik_missing_packages "$@")
   [ -z "$missing" ] && return 0
   echo "Installing missing packages:" $missing
   local sudo=""
