@@ -125,6 +125,9 @@ void TForm3::CreateControls() {
     auto* memo = new QPlainTextEdit(QString::fromLatin1(text), this);
     memo->setFont(FixedFont(16));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Durations and counts hold few blanks: looking for word boundaries in one
+    // long line costs far more than breaking it at the edge, character by character.
+    memo->setWordWrapMode(QTextOption::WrapAnywhere);
     memo->setAccessibleName(QString::fromLatin1(name));
     return memo;
   };
