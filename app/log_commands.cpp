@@ -5,9 +5,9 @@
 #include "app/dialogs.h"
 #include "app/file_dialogs.h"
 #include "app/main_window.h"
-#include "base/atomic_file.h"
 #include "base/errors.h"
 #include "base/message_pattern.h"
+#include "base/regular_file.h"
 
 namespace tavik {
 
@@ -31,11 +31,10 @@ void TForm1::SaveLogAs1Click() {
 }
 
 void TForm1::SaveLog(const QString& path) const {
-  const QByteArray text = m->toPlainText().toUtf8();
-  if (!WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                           std::string_view(text.constData(), std::size_t(text.size())))) {
-    throw CommandError(FillPattern(kUnableToWritePattern, {path.toStdString()}));
-  }
+  const std::string reason =
+      ReplaceRegularFile(QFile::encodeName(path).toStdString(), m->toPlainText().toStdString());
+  if (!reason.empty())
+    throw CommandError(FillPattern(kUnableToWritePattern, {path.toStdString()}), reason);
 }
 
 }  // namespace tavik
