@@ -103,15 +103,20 @@ BENCHMARK(BM_OpenTimingFile)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The window shown with such a file in its memos, its graph window gone again.
+void ShowLoaded(const testing::TempDir& dir, std::int64_t count) {
+  const QString file = QString::fromStdString(TimingFileOf(dir, count));
+  Form3->show();
+  Form3->OpenTimingFile(file);
+  FreeGraphs();
+}
+
 // One scroll step of the durations memo and its repaint, after such a file:
 // the cost must not grow with the text.
 void BM_ScrollDurationsMemo(benchmark::State& state) {
   const testing::TempDir dir;
-  const QString file = QString::fromStdString(TimingFileOf(dir, state.range(0)));
-  Windows windows;
-  Form3->show();
-  Form3->OpenTimingFile(file);
-  FreeGraphs();
+  const Windows windows;
+  ShowLoaded(dir, state.range(0));
   Form3->repaint();
   QScrollBar* bar = Form3->res->verticalScrollBar();
   int step = 0;
@@ -131,11 +136,8 @@ BENCHMARK(BM_ScrollDurationsMemo)
 // its one long line out again, so this grows with the text.
 void BM_TypeInDurationsMemo(benchmark::State& state) {
   const testing::TempDir dir;
-  const QString file = QString::fromStdString(TimingFileOf(dir, state.range(0)));
-  Windows windows;
-  Form3->show();
-  Form3->OpenTimingFile(file);
-  FreeGraphs();
+  const Windows windows;
+  ShowLoaded(dir, state.range(0));
   QTextCursor cursor(Form3->res->document());
   cursor.setPosition(1);
   for (auto _ : state) {

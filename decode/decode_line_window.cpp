@@ -18,11 +18,11 @@
 #include "app/dialogs.h"
 #include "app/file_dialogs.h"
 #include "app/window_state.h"
-#include "base/atomic_file.h"
 #include "base/errors.h"
 #include "base/message_pattern.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "decode/durations.h"
 #include "decode/ir_export.h"
@@ -398,7 +398,7 @@ void TForm3::ExportClick() {
     ErrorBox(QString::fromStdString(result.error));
     return;
   }
-  if (!WriteFileAtomically(path.toStdString(), result.text)) {
+  if (!ReplaceRegularFile(path.toStdString(), result.text).empty()) {
     throw CommandError(FillPattern(kUnableToWritePattern, {path.toStdString()}));
   }
   for (const std::string& note : result.notes) InfoBox(QString::fromStdString(note));
