@@ -2,25 +2,26 @@
 // file the user picked.
 #include "app/start_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "app/dialogs.h"
+#include "base/regular_file.h"
 #include "decode/decode_line_window.h"
 
 namespace tavik {
 
 namespace {
 
-// Why the file cannot be opened, or an empty text when it can.
+// Why the file cannot be opened, or an empty text when it can. Only a regular
+// file is read, so a FIFO or a device named by mistake cannot block the start.
 QString ReadProblem(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) return QStringLiteral("The timing file \"%1\" does not exist.").arg(path);
-  if (info.isDir()) return QStringLiteral("\"%1\" is a folder, not a timing file.").arg(path);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (QFileInfo(path).isDir())
+    return QStringLiteral("\"%1\" is a folder, not a timing file.").arg(path);
+  const FileText file = ReadRegularFile(path.toStdString());
+  if (file.missing) return QStringLiteral("The timing file \"%1\" does not exist.").arg(path);
+  if (!file.error.empty()) {
     return QStringLiteral("The timing file \"%1\" cannot be read: %2")
-        .arg(path, file.errorString());
+        .arg(path, QString::fromStdString(file.error));
   }
   return {};
 }

@@ -18,11 +18,11 @@
 #include "app/dialogs.h"
 #include "app/file_dialogs.h"
 #include "app/window_state.h"
-#include "base/atomic_file.h"
 #include "base/errors.h"
 #include "base/message_pattern.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "decode/durations.h"
 #include "decode/ir_export.h"
@@ -125,6 +125,9 @@ void TForm3::CreateControls() {
     auto* memo = new QPlainTextEdit(QString::fromLatin1(text), this);
     memo->setFont(FixedFont(16));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Durations and counts hold few blanks: looking for word boundaries in one
+    // long line costs far more than breaking it at the edge, character by character.
+    memo->setWordWrapMode(QTextOption::WrapAnywhere);
     memo->setAccessibleName(QString::fromLatin1(name));
     return memo;
   };
@@ -395,7 +398,7 @@ void TForm3::ExportClick() {
     ErrorBox(QString::fromStdString(result.error));
     return;
   }
-  if (!WriteFileAtomically(path.toStdString(), result.text)) {
+  if (!ReplaceRegularFile(path.toStdString(), result.text).empty()) {
     throw CommandError(FillPattern(kUnableToWritePattern, {path.toStdString()}));
   }
   for (const std::string& note : result.notes) InfoBox(QString::fromStdString(note));
