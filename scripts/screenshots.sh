@@ -4,8 +4,8 @@
 #   docs/main-window.png   a status report and a captured IR code in the log
 #   docs/decode-line.png   the Decode Line window after "Calc" of that code
 #   docs/graph.png         its graph window, zoomed in on the frame
-# Usage: scripts/screenshots.sh [--keep]   (--keep leaves the work folder and
-# the full-size pictures in it, and says where)
+# Usage: scripts/screenshots.sh [--keep]   (--keep leaves the work folder, with
+# the full-colour pictures and the programs' output, and says where)
 # Nothing of the user's is read or written: Tavik runs from a folder of this
 # script's own with a settings file of its own, a fresh configuration folder
 # (no remembered window places) and a font setup that holds only the Liberation
@@ -27,9 +27,7 @@ tavik_install_deps "${TAVIK_SCREENSHOT_PACKAGES[@]}"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target tavik tavik-devsim
 
-# /usr/bin first: ImageMagick's own convert, not a stand-in of the same name.
-PATH=/usr/bin:/bin:$PATH
-
+mkdir -p docs
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavik-shots.XXXXXX")
 xvfb_pid="" sim_pid="" tavik_pid=""
 finish() {
@@ -58,7 +56,8 @@ mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
   3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-display=$(timeout 20 head -n 1 "$work/display") || fail "Xvfb did not start (see $work/xvfb.log)"
+display=$(timeout 20 head -n 1 "$work/display") || display=""
+[ -n "$display" ] || fail "Xvfb did not start (see $work/xvfb.log)"
 export DISPLAY=":$display"
 
 # --- fonts: the Liberation faces only, drawn the same way everywhere
