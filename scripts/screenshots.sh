@@ -27,7 +27,6 @@ tavik_install_deps "${TAVIK_SCREENSHOT_PACKAGES[@]}"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target tavik tavik-devsim
 
-mkdir -p docs
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavik-shots.XXXXXX")
 xvfb_pid="" sim_pid="" tavik_pid=""
 finish() {
@@ -84,7 +83,7 @@ cat > "$work/fonts.conf" <<EOF
 EOF
 
 # --- the program in a folder of its own, beside its own settings file
-mkdir -p "$work/bin" "$work/config" "$work/runtime"
+mkdir -p "$work/bin" "$work/config" "$work/runtime" "$work/docs"
 chmod 700 "$work/runtime"
 # A hard link costs nothing; another file system gets a copy.
 ln build/bin/tavik "$work/bin/tavik" 2>/dev/null || cp build/bin/tavik "$work/bin/tavik"
@@ -134,8 +133,7 @@ shot() {
   wait_still "$window"
   import -window "$window" "$work/$name.png"
   # A palette of 64 colours keeps the picture a few tens of KB.
-  convert "$work/$name.png" -strip -dither None -colors 64 "PNG8:docs/$name.png"
-  echo "screenshots: docs/$name.png"
+  convert "$work/$name.png" -strip -dither None -colors 64 "PNG8:$work/docs/$name.png"
 }
 
 # --- the main window: the port opens when it is first activated
@@ -159,10 +157,10 @@ wait_still "$main"
 # The simulated device captures a code, which it does only in that mode.
 kill -USR1 "$sim_pid"
 for _ in $(seq 50); do
-  grep -q 'captured' "$work/devsim.log" && break
+  grep -q 'captured$' "$work/devsim.log" && break
   sleep 0.1
 done
-grep -q 'captured' "$work/devsim.log" ||
+grep -q 'IR code .* captured$' "$work/devsim.log" ||
   fail "the simulator captured no code: is IR > \"Dectect IR code\" on? (see $work/devsim.log)"
 sleep 0.5
 wait_still "$main"
@@ -199,3 +197,10 @@ xdotool windowmove --sync "$graph" 0 560 windowsize --sync "$graph" 800 316
 sleep 0.3
 xdotool mousemove --window "$graph" 50 150 click --repeat 18 --delay 100 4
 shot "$graph" graph
+
+# All three taken: only now do they replace the old ones.
+mkdir -p docs
+for picture in "$work"/docs/*.png; do
+  cp "$picture" docs/
+  echo "screenshots: docs/$(basename "$picture")"
+done
