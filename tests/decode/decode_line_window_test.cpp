@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -343,11 +344,29 @@ TEST_F(DecodeLineWindow, EscapeClosesAndCloseKeepsEverything) {
   Window().BitBtn3->click();
   Form1->Decodeline1->trigger();
   ASSERT_TRUE(Window().isVisible());
-  Window().BitBtn2->click();
+  QAction* escape = nullptr;
+  for (QAction* action : Window().actions()) {
+    if (action->shortcut() == QKeySequence(Qt::Key_Escape)) escape = action;
+  }
+  ASSERT_NE(escape, nullptr);
+  escape->trigger();
   EXPECT_FALSE(Window().isVisible());
   EXPECT_EQ(GraphCount, 1);
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
   EXPECT_FALSE(Window().data->toPlainText().isEmpty());
+}
+
+TEST_F(DecodeLineWindow, ComesBackAsLargeAsTheUserLeftIt) {
+  Window().show();
+  Window().resize(700, 420);
+  Window().BitBtn2->click();
+  delete Form3;
+  Form3 = new TForm3;
+  EXPECT_EQ(Window().size(), QSize(700, 420));
+  Window().show();
+  EXPECT_EQ(Window().BitBtn1->geometry(), QRect(12, 384, 64, 25));
+  Window().resize(TForm3::kClientWidth, TForm3::kClientHeight);
+  Window().BitBtn2->click();
 }
 
 TEST_F(DecodeLineWindow, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
