@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <filesystem>
@@ -219,6 +220,10 @@ TEST_F(DecodeLineWindow, SaveThenOpenKeepsTheFileAndItsLogic) {
   const std::string path = dir_.File("nec.ird");
   const std::string saved = SaveTo(path);
   ASSERT_NE(saved.find("DataHex=0x00 0xFF 0x12 0xED"), std::string::npos);
+  // The memo shows the durations in short lines; the file keeps them as one.
+  EXPECT_EQ(Window().res->document()->blockCount(), 9);
+  EXPECT_NE(saved.find("Result=\\9.00/4.49\\0.56/0.56\\0.56/0.56\\0.56/0.56\\0.56/0.56\\"),
+            std::string::npos);
 
   // The file's logic values, not a fresh decoding, travel with the next save.
   std::string edited = saved;
