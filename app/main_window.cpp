@@ -61,7 +61,6 @@ class UpdatesSuspended {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-  ResumeWaits();
   setWindowTitle(QStringLiteral("Tavik"));
   CreateLogAndStatusBar();
   CreateMenus();
@@ -74,6 +73,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
 TForm1::~TForm1() {
   FormDestroy();
+  // The waits ended when this window closed; a window made after it waits again.
+  ResumeWaits();
 }
 
 void TForm1::CreateLogAndStatusBar() {

@@ -8,9 +8,9 @@ namespace tavik {
 // change of the system clock neither stretches nor cuts it. Window thread only.
 void WaitMs(int milliseconds);
 
-// Once the program is ending, every wait in progress returns at its next step
-// and every later wait at once, so that nothing holds up the end. A main window
-// created afterwards (a test's next one) resumes normal waits.
+// Once the program is ending (the main window has closed), every wait in
+// progress returns at its next step and every later wait at once, so that
+// nothing holds up the end. The main window's destruction resumes them.
 void EndWaits();
 void ResumeWaits();
 [[nodiscard]] bool WaitsEnded();
