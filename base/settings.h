@@ -1,4 +1,5 @@
-// The settings file beside the program: section "init", read only, never written.
+// The settings file: section "init", read only, never written. It lies beside the
+// program file, or, for an installed program, in the user's configuration folder.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,15 @@ inline constexpr const char* kSettingsSection = "init";
 inline constexpr const char* kDefaultPort = R"(\\.\COM1)";
 inline constexpr std::int32_t kDefaultBaud = 115200;
 
-// ProgramDir + ProgramName + ".ini".
+// ProgramDir + ProgramName + ".ini" when that file exists, otherwise
+// UserSettingsFilePath() from the environment; beside the program when neither
+// XDG_CONFIG_HOME nor HOME is usable. Chosen afresh at every call.
 [[nodiscard]] std::string SettingsFilePath();
+
+// $XDG_CONFIG_HOME/tavik/tavik.ini, or $HOME/.config/tavik/tavik.ini when
+// XDG_CONFIG_HOME is unset, empty or relative (which the XDG rules ignore);
+// empty when HOME is needed and unset or empty.
+[[nodiscard]] std::string UserSettingsFilePath(const char* xdg_config_home, const char* home);
 
 // Reads "autoopen", "loglines" and "UpdateMenuFromStatus" into their globals,
 // each with the global's current value as the default.

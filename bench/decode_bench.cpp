@@ -1,5 +1,6 @@
 // Speed of the line decoder on long captures: parse plus decode, timer data
-// conversion, and a timing file saved and loaded back.
+// conversion, mode2 reading beside durations text reading, and a timing file
+// saved and loaded back.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,7 +8,9 @@
 #include <string>
 
 #include "base/number_format.h"
+#include "decode/decoder.h"
 #include "decode/durations.h"
+#include "decode/mode2.h"
 #include "decode/timer_data.h"
 #include "decode/timing_file.h"
 #include "support/recording_prompter.h"
@@ -69,6 +72,62 @@ void BM_ParseAndDecode(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ParseAndDecode)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same capture as mode2 lines in whole microseconds.
+std::string ModeTwoText(std::int64_t count) {
+  std::string text;
+  bool mark = true;
+  for (const double t : Capture(count)) {
+    text += mark ? "pulse " : "space ";
+    text += std::to_string(static_cast<long>(t * 1000 + 0.5));
+    text += '\n';
+    mark = !mark;
+  }
+  return text;
+}
+
+// Reading mode2 into trains and analysing each, to set beside BM_ParseAndDecode.
+void BM_ModeTwoReadAndDecode(benchmark::State& state) {
+  const std::string text = ModeTwoText(state.range(0));
+  for (auto _ : state) {
+    testing::RecordingPrompter prompter;
+    const auto trains = ReadModeTwo(text, prompter);
+    if (!trains) state.SkipWithError("not read");
+    for (const PulseTrain& train : *trains) {
+      const TIRTime record = AnalyseTrain(train, prompter);
+      benchmark::DoNotOptimize(record.Logic.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ModeTwoReadAndDecode)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The readers alone: mode2 lines, and a durations text less the decode that
+// ParseDurations always runs (BM_DecodeOnly).
+void BM_ModeTwoReadOnly(benchmark::State& state) {
+  const std::string text = ModeTwoText(state.range(0));
+  for (auto _ : state) {
+    testing::RecordingPrompter prompter;
+    const auto trains = ReadModeTwo(text, prompter);
+    benchmark::DoNotOptimize(trains->data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ModeTwoReadOnly)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeOnly(benchmark::State& state) {
+  testing::RecordingPrompter prompter;
+  TIRTime parsed;
+  ParseDurations(DurationsText(state.range(0)), parsed, prompter);
+  for (auto _ : state) {
+    TIRTime record = parsed;
+    for (auto& item : record.Times) item.Kind = kKindUnclassified;
+    Decode(record, prompter);
+    benchmark::DoNotOptimize(record.Logic.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DecodeOnly)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_TimerDataConversion(benchmark::State& state) {
   const std::string data = TimerData(state.range(0));

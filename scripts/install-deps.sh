@@ -13,8 +13,12 @@ TAVIK_PACKAGES=(
   fonts-liberation fonts-liberation2 fontconfig
   # a decimal-comma locale for the tests that prove numbers ignore the locale
   locales-all
+  # LIRC's own tools (irsimreceive, irsimsend, pronto2lirc) for the peer tests of the IR exports
+  lirc
   # a virtual display for running the windows without a desktop
   xvfb xauth
+  # the icon's PNG sizes from its SVG; the Debian package and its test
+  librsvg2-bin dpkg-dev file desktop-file-utils
 )
 
 tavik_missing_packages() {

@@ -1,7 +1,11 @@
-// The settings file: defaults, value forms, and the file name from the program's name.
+// The settings file: defaults, value forms, and where it is read from.
 #include "base/settings.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "base/program_paths.h"
 #include "support/temp_dir.h"
@@ -80,17 +84,121 @@ TEST(ProgramPaths, NameIsCutAtTheLastDot) {
   }
 }
 
-TEST(ProgramPaths, SettingsFileLiesBesideTheProgram) {
+TEST(ProgramPaths, ComeFromTheRunningProgramFile) {
   InitProgramPaths("ignored");
   EXPECT_FALSE(ProgramDir.empty());
   EXPECT_EQ(ProgramDir.back(), '/');
   EXPECT_EQ(ProgramName, "base_tests");
-  EXPECT_EQ(SettingsFilePath(), ProgramDir + "base_tests.ini");
 }
 
 TEST(ProgramPaths, PartsAreCutAt255Characters) {
   const std::string long_name(300, 'n');
   EXPECT_EQ(SplitProgramPath("/" + long_name).name.size(), 255u);
+}
+
+TEST(UserSettingsFile, FollowsTheXdgRules) {
+  struct Case {
+    const char* xdg_config_home;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/cfg", "/home/ann", "/cfg/tavik/tavik.ini"},
+      {nullptr, "/home/ann", "/home/ann/.config/tavik/tavik.ini"},
+      {"", "/home/ann", "/home/ann/.config/tavik/tavik.ini"},
+      {"cfg", "/home/ann", "/home/ann/.config/tavik/tavik.ini"},  // relative: ignored
+      {"/cfg", nullptr, "/cfg/tavik/tavik.ini"},
+      {nullptr, nullptr, ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UserSettingsFilePath(c.xdg_config_home, c.home), c.expected)
+        << (c.xdg_config_home ? c.xdg_config_home : "(unset)") << " "
+        << (c.home ? c.home : "(unset)");
+  }
+}
+
+// A program folder and a configuration folder of its own, the environment and
+// the program's paths put back afterwards.
+class SettingsLocation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_dir_ = ProgramDir;
+    saved_name_ = ProgramName;
+    saved_xdg_ = Saved("XDG_CONFIG_HOME");
+    saved_home_ = Saved("HOME");
+    ProgramDir = program_.path().string() + "/";
+    ProgramName = "tavik";
+    setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+    std::filesystem::create_directory(config_.path() / "tavik");
+  }
+  void TearDown() override {
+    ProgramDir = saved_dir_;
+    ProgramName = saved_name_;
+    Restore("XDG_CONFIG_HOME", saved_xdg_);
+    Restore("HOME", saved_home_);
+  }
+  static std::optional<std::string> Saved(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  std::string WriteBeside(const std::string& port) const {
+    return program_.Write("tavik.ini", "[init]\nport=" + port + "\n");
+  }
+  std::string WriteUser(const std::string& port) const {
+    return config_.Write("tavik/tavik.ini", "[init]\nport=" + port + "\n");
+  }
+
+  TempDir program_;
+  TempDir config_;
+  std::string saved_dir_, saved_name_;
+  std::optional<std::string> saved_xdg_, saved_home_;
+};
+
+TEST_F(SettingsLocation, BesideTheProgramWins) {
+  const std::string beside = WriteBeside("/dev/ttyUSB1");
+  WriteUser("/dev/ttyUSB0");
+  EXPECT_EQ(SettingsFilePath(), beside);
+  EXPECT_EQ(ReadPortSettings(SettingsFilePath()).port, "/dev/ttyUSB1");
+}
+
+TEST_F(SettingsLocation, UserFileIsReadWhenNoneStandsBesideTheProgram) {
+  const std::string user = WriteUser("/dev/ttyUSB0");
+  EXPECT_EQ(SettingsFilePath(), user);
+  EXPECT_EQ(ReadPortSettings(SettingsFilePath()).port, "/dev/ttyUSB0");
+  // Chosen afresh: a file put beside the program later takes over.
+  WriteBeside("/dev/ttyACM0");
+  EXPECT_EQ(ReadPortSettings(SettingsFilePath()).port, "/dev/ttyACM0");
+}
+
+TEST_F(SettingsLocation, HomeConfigFolderWithoutXdgConfigHome) {
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", config_.path().c_str(), 1);
+  std::filesystem::create_directories(config_.path() / ".config/tavik");
+  config_.Write(".config/tavik/tavik.ini", "[init]\nbaud=9600\n");
+  EXPECT_EQ(ReadPortSettings(SettingsFilePath()).baud, 9600);
+}
+
+TEST_F(SettingsLocation, NoFileAnywhereGivesTheDefaultsAndWritesNothing) {
+  const PortSettings port = ReadPortSettings(SettingsFilePath());
+  EXPECT_EQ(port.port, R"(\\.\COM1)");
+  EXPECT_EQ(port.baud, 115200);
+  LoadStartupSettings(SettingsFilePath());
+  EXPECT_TRUE(std::filesystem::is_empty(program_.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(config_.path() / "tavik"));
+}
+
+TEST_F(SettingsLocation, NoUsableEnvironmentFallsBackBesideTheProgram) {
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  EXPECT_EQ(SettingsFilePath(), ProgramDir + "tavik.ini");
 }
 
 }  // namespace

@@ -1,43 +1,31 @@
-// The command-line decoder run as a program: outputs, exit codes and --save.
-#include <sys/wait.h>
-
+// The command-line decoder run as a program: outputs, exit codes, --save,
+// unreadable inputs, usage errors, mode2 input and the export formats.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "decode/timing_file.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
 namespace {
 
+using testing::RunResult;
+using testing::ShellQuote;
 using testing::TempDir;
-
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 // Runs tavik-decode with `arguments` (already shell-quoted) and `input` on standard input.
 RunResult RunDecoder(const TempDir& dir, const std::string& arguments,
                      const std::string& input = "") {
-  const std::string in = dir.Write("stdin.txt", input);
-  const std::string err = dir.File("stderr.txt");
-  const std::string command =
-      std::string("'") + TAVIK_DECODE_PATH + "' " + arguments + " <'" + in + "' 2>'" + err + "'";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, got);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.err = TempDir::Read(err);
-  return result;
+  return testing::RunInDir(dir, ShellQuote(TAVIK_DECODE_PATH) + " " + arguments, input);
 }
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+constexpr const char* kUsageStart = "usage: tavik-decode ";
 
 TEST(TavikDecode, PlainOutputOfTimerData) {
   TempDir dir;
@@ -53,7 +41,7 @@ TEST(TavikDecode, PlainOutputOfTimerData) {
 TEST(TavikDecode, JsonOfADurationsFileWithErrors) {
   TempDir dir;
   const std::string file = dir.Write("train.txt", "\\5.00/0.00\\1.00\n");
-  const RunResult r = RunDecoder(dir, "--json '" + file + "'");
+  const RunResult r = RunDecoder(dir, "--json " + ShellQuote(file));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "{\"input\":\"" + file +
                        "\",\"durations\":\"\\\\5.00/0.00\\\\1.00\",\"count\":3,\"protocol\":0,"
@@ -61,7 +49,7 @@ TEST(TavikDecode, JsonOfADurationsFileWithErrors) {
                        "\"start0\":0,\"start1\":0,\"stop0\":0,\"stop1\":0,\"bitS\":0,\"bit0\":0,"
                        "\"bit1\":0,\"logic\":\"\",\"logicHex\":\"\",\"kinds\":\"000\","
                        "\"errors\":[\"Floating point division by zero\"]}\n");
-  EXPECT_NE(r.err.find("Floating point division by zero"), std::string::npos);
+  EXPECT_TRUE(Contains(r.err, "Floating point division by zero"));
 }
 
 TEST(TavikDecode, LongFirstDurationIsKeptUnlessAskedToDrop) {
@@ -71,10 +59,23 @@ TEST(TavikDecode, LongFirstDurationIsKeptUnlessAskedToDrop) {
   EXPECT_EQ(RunDecoder(dir, "--period 0.00002 -", "01 00").out.substr(0, 6), "\\5.12\n");
 }
 
+TEST(TavikDecode, ReceivePrefixesCopiedFromTheLogAreIgnored) {
+  TempDir dir;
+  const std::string plain = RunDecoder(dir, "", "01 85 00 C2 00 18 00 49").out;
+  ASSERT_EQ(plain.substr(0, 21), "\\9.00/4.49\\0.56/1.69\n");
+  for (const char* copied :
+       {"R: 01 85 00 C2 00 18 00 49", "  R: 01 85 00 C2 00 18 00 49\n",
+        "R: 01 85 00 C2\nR: 00 18 00 49", "R: 01 85\r\nR: 00 C2 00 18 00 49"}) {
+    const RunResult r = RunDecoder(dir, "", copied);
+    EXPECT_EQ(r.status, 0) << copied;
+    EXPECT_EQ(r.out, plain) << copied;
+  }
+}
+
 TEST(TavikDecode, SavesAndReadsTimingFiles) {
   TempDir dir;
   const std::string saved = dir.File("out.ird");
-  ASSERT_EQ(RunDecoder(dir, "--save '" + saved + "'", "01 85 00 C2 00 18 00 49").status, 0);
+  ASSERT_EQ(RunDecoder(dir, "--save " + ShellQuote(saved), "01 85 00 C2 00 18 00 49").status, 0);
   TStoreData store;
   TIRTime record;
   LoadTimingFile(saved, store, record);
@@ -83,23 +84,170 @@ TEST(TavikDecode, SavesAndReadsTimingFiles) {
   EXPECT_EQ(record.LogicHex, "0x80");
   EXPECT_EQ(record.Protocol, 1);
 
-  const RunResult r = RunDecoder(dir, "--json '" + saved + "'");
+  const RunResult r = RunDecoder(dir, "--json " + ShellQuote(saved));
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("\"logicHex\":\"0x80 \",\"kinds\":\"1133\",\"errors\":[],\"file\":{"
-                       "\"timerText\":\"01 85 00 C2 00 18 00 49\""),
-            std::string::npos)
+  EXPECT_TRUE(Contains(r.out,
+                       "\"logicHex\":\"0x80 \",\"kinds\":\"1133\",\"errors\":[],\"file\":{"
+                       "\"timerText\":\"01 85 00 C2 00 18 00 49\""))
       << r.out;
-  EXPECT_NE(r.out.find("\"logicHex\":\"0x80\",\"protocol\":1}}"), std::string::npos) << r.out;
+  EXPECT_TRUE(Contains(r.out, "\"logicHex\":\"0x80\",\"protocol\":1}}")) << r.out;
 }
 
-TEST(TavikDecode, BadUsageAndUnreadableFilesExitWithTwo) {
+TEST(TavikDecode, HelpAndVersionGoToStandardOutput) {
   TempDir dir;
-  EXPECT_EQ(RunDecoder(dir, "--frobnicate").status, 2);
-  EXPECT_EQ(RunDecoder(dir, "--period 0,5").status, 2);
-  EXPECT_EQ(RunDecoder(dir, "--save x.ird a b").status, 2);
-  const RunResult missing = RunDecoder(dir, "'" + dir.File("nope.txt") + "'");
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.err.find("nope.txt"), std::string::npos);
+  for (const char* option : {"--help", "-h"}) {
+    const RunResult help = RunDecoder(dir, option);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(kUsageStart, 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+  }
+  const RunResult version = RunDecoder(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("tavik-decode ", 0), 0u) << version.out;
+  EXPECT_EQ(version.err, "");
+}
+
+TEST(TavikDecode, BadUsageNamesWhatWasWrongThenTheUsage) {
+  struct Case {
+    const char* arguments;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"--frobnicate", "unknown option '--frobnicate'"},
+      {"--period 0,5", "'0,5' is not a valid floating point value"},
+      {"--period 0", "--period needs a positive number of seconds, not '0'"},
+      {"--period -0.00002", "not '-0.00002'"},
+      {"--period inf", "'inf'"},
+      {"--period", "--period needs a value"},
+      {"--save x.ird a b", "--save takes exactly one input"},
+      {"--from timer", "--from takes mode2, not 'timer'"},
+      {"--to json", "--to takes lirc, pronto or mode2, not 'json'"},
+      {"--carrier 0", "not '0'"},
+      {"--carrier 5000", "--carrier takes 1 to 1000 kHz, not '5000'"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const RunResult r = RunDecoder(dir, c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_EQ(r.out, "") << c.arguments;
+    const std::size_t named = r.err.find(c.named);
+    EXPECT_NE(named, std::string::npos) << c.arguments << ": " << r.err;
+    EXPECT_GT(r.err.find(kUsageStart), named) << c.arguments << ": " << r.err;
+  }
+}
+
+TEST(TavikDecode, UnreadableInputsSayWhichAndWhyAndExitTwo) {
+  TempDir dir;
+  const std::string missing = dir.File("nope.txt");
+  const std::string folder = dir.path().string();
+  const std::string folder_ird = dir.File("folder.ird");
+  std::filesystem::create_directory(folder_ird);
+  for (const std::string& input : {missing, folder, folder_ird}) {
+    const RunResult r = RunDecoder(dir, ShellQuote(input));
+    EXPECT_EQ(r.status, 2) << input;
+    EXPECT_EQ(r.out, "") << input;
+    EXPECT_TRUE(Contains(r.err, "Unable to read " + input + ": ")) << r.err;
+  }
+  EXPECT_TRUE(Contains(RunDecoder(dir, ShellQuote(folder)).err, "Is a directory"));
+
+  // The readable input still gets its analysis, the unreadable one an object of its own.
+  const std::string good = dir.Write("good.txt", "01 85 00 C2");
+  const RunResult r = RunDecoder(dir, "--json " + ShellQuote(folder) + " " + ShellQuote(good));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "{\"input\":\"" + folder +
+                                                       "\",\"errors\":[\"Unable to read " + folder +
+                                                       ": Is a directory\"]}\n");
+  EXPECT_TRUE(Contains(r.out, "{\"input\":\"" + good + "\",\"durations\":\"\\\\9.00/4.49\""));
+}
+
+TEST(TavikDecode, JsonEscapesBytesThatAreNotUtf8) {
+  TempDir dir;
+  // A bad token quoted in the error, with a stray byte, a cut sequence, an
+  // overlong form and a surrogate around well-formed "°" and "€".
+  const std::string input = "01 \xff\xc3 \xc2\xb0\xe2\x82\xac\xc0\xaf\xed\xa0\x80";
+  const RunResult r = RunDecoder(dir, "--json", input);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.out,
+                       "\"errors\":[\"Data error 01 \\u00ff\\u00c3! Index 0\",\""
+                       "\xc2\xb0\xe2\x82\xac\\u00c0\\u00af\\u00ed\\u00a0\\u0080\"]"))
+      << r.out;
+}
+
+// A 9.00/4.50 leader, the 32 bits of 00 FF 12 ED and a 0.56 stop, in mode2 lines.
+std::string NecFrameModeTwo() {
+  std::string text = "pulse 9000\nspace 4500\n";
+  const std::string bits = "00000000111111110001001011101101";
+  for (const char bit : bits)
+    text += "pulse 560\nspace " + std::string(bit == '1' ? "1690" : "560") + "\n";
+  return text + "pulse 560\n";
+}
+
+TEST(TavikDecode, ModeTwoIsRecognisedAndEachTrainDecodedOnItsOwn) {
+  TempDir dir;
+  const std::string capture = "# two presses\nspace 3000000\n" + NecFrameModeTwo() +
+                              "space 40000\n" + NecFrameModeTwo() + "timeout 150000\n" +
+                              NecFrameModeTwo();
+  const RunResult r = RunDecoder(dir, "", capture);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "== -, train 1 ==\n\\9.000/4.500\\0.560/0.560"));
+  EXPECT_TRUE(Contains(r.out,
+                       "Logic   : 00000000 11111111 00010010 11101101 - 00000000 11111111 "
+                       "00010010 11101101 \n"));
+  EXPECT_TRUE(Contains(r.out, "== -, train 2 ==\n"));
+  EXPECT_FALSE(Contains(r.out, "train 3"));
+
+  const RunResult json = RunDecoder(dir, "--json", capture);
+  EXPECT_TRUE(Contains(json.out, "{\"input\":\"-\",\"train\":2,\"durations\":\"\\\\9.000/4.500"));
+
+  const RunResult bare = RunDecoder(dir, "--from mode2", "+9000 -4500 +560 -1690\n+560");
+  EXPECT_EQ(bare.status, 0);
+  EXPECT_EQ(bare.out.substr(0, bare.out.find('\n')), "\\9.000/4.500\\0.560/1.690\\0.560");
+}
+
+TEST(TavikDecode, ABadModeTwoLineIsADataErrorAndNothingIsAnalysed) {
+  TempDir dir;
+  const RunResult r = RunDecoder(dir, "--json", "pulse 9000\nspace 4500\n\npulse 5x0\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.out, "\"count\":0,")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "\"errors\":[\"Data error pulse 5x0! Index 4\"]")) << r.out;
+  // Forced mode2 reports timer data as a bad line rather than guessing.
+  const RunResult forced = RunDecoder(dir, "--from mode2", "01 85 00 C2");
+  EXPECT_EQ(forced.status, 1);
+  EXPECT_TRUE(Contains(forced.err, "Data error 01 85 00 C2! Index 1")) << forced.err;
+}
+
+TEST(TavikDecode, ModeTwoOutReproducesModeTwoInToTheMicrosecond) {
+  TempDir dir;
+  const std::string capture =
+      "pulse 8999\nspace 4501\npulse 561\nspace 1687\npulse 559\nspace 250000\n"
+      "pulse 2400\nspace 503\npulse 1201\nspace 40001\npulse 1\nspace 100000\n";
+  const RunResult r = RunDecoder(dir, "--to mode2", capture);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, capture);
+  // Trains of separate inputs are kept apart by the shortest silence that ends a train.
+  const std::string a = dir.Write("a.txt", "\\1.00/2.00\\3.00");
+  const RunResult two = RunDecoder(dir, "--to mode2 " + ShellQuote(a) + " -", "pulse 7\n");
+  EXPECT_EQ(two.out, "pulse 1000\nspace 2000\npulse 3000\nspace 100000\npulse 7\n");
+}
+
+TEST(TavikDecode, ExportsNameTheRemoteAfterTheInputAndReportFailures) {
+  TempDir dir;
+  const std::string file = dir.Write("living room.txt", NecFrameModeTwo());
+  const RunResult lirc = RunDecoder(dir, "--to lirc " + ShellQuote(file) + " -", NecFrameModeTwo());
+  EXPECT_EQ(lirc.status, 0) << lirc.err;
+  EXPECT_TRUE(Contains(lirc.out, "  name  living_room\n"));
+  EXPECT_TRUE(Contains(lirc.out, "  name  tavik\n"));
+  EXPECT_TRUE(Contains(lirc.out, "    captured 0x00FF12ED\n"));
+
+  const RunResult pronto = RunDecoder(dir, "--to pronto --carrier 36", NecFrameModeTwo());
+  EXPECT_EQ(pronto.out.substr(0, 20), "0000 0073 0022 0000 ");
+
+  // A negative duration cannot be written: the export fails with a message.
+  const RunResult bad = RunDecoder(dir, "--to mode2 --json", "\\1.00/-2.00\\3.00");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_TRUE(Contains(bad.out, "\"export\":\"\",\"notes\":[]")) << bad.out;
+  EXPECT_TRUE(Contains(bad.err, "Position 1: -2 ms is not a duration that can be exported"))
+      << bad.err;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class JsonObject {
   std::string body_;
 };
 
+// A JSON string; bytes that are not well-formed UTF-8 are written as \u00XX.
 [[nodiscard]] std::string JsonString(std::string_view text);
 
 }  // namespace tavik::cli

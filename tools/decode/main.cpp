@@ -1,20 +1,18 @@
-// tavik-decode: the Decode Line window's analysis for scripts and batch work.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+// tavik-decode: the line decoder's analysis for scripts and batch work, and the
+// bridge to LIRC and Pronto.
+#include <filesystem>
 #include <iostream>
-#include <iterator>
-#include <optional>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/errors.h"
-#include "base/number_format.h"
-#include "decode/summary.h"
+#include "decode/mode2.h"
 #include "decode/timing_file.h"
 #include "tools/decode/analysis.h"
-#include "tools/decode/json_writer.h"
+#include "tools/decode/arguments.h"
+#include "tools/decode/input_reader.h"
+#include "tools/decode/output.h"
 
 namespace tavik::cli {
 namespace {
@@ -23,184 +21,134 @@ constexpr int kExitClean = 0;
 constexpr int kExitMessages = 1;
 constexpr int kExitUsage = 2;
 
-constexpr const char* kUsage =
-    "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--json] [--save FILE.ird] "
-    "[INPUT...]\n"
-    "  INPUT is a file or \"-\" for standard input (the default). A file ending in \".ird\" is\n"
-    "  a timing file; other input starting with \"\\\" or \"/\" is a durations text, anything\n"
-    "  else timer data converted with --period (default 0.0000231481 s).\n";
-
-struct Arguments {
-  Options options;
-  bool json = false;
-  std::optional<std::string> save;
-  std::vector<std::string> inputs;
-};
-
-class UsageError : public std::runtime_error {
+// The remote's name: the input file's name without folder and extension, made
+// unique in the output with "_2", "_3"...
+class RemoteNames {
  public:
-  using std::runtime_error::runtime_error;
+  std::string Next(const std::string& input) {
+    std::string base =
+        input == "-" ? "tavik" : LircName(std::filesystem::path(input).stem().string());
+    std::string name = base;
+    for (int n = 2; used_.count(name) != 0; ++n) name = base + "_" + std::to_string(n);
+    used_.insert(name);
+    return name;
+  }
+
+ private:
+  std::set<std::string> used_;
 };
 
-Arguments ParseArguments(int argc, char** argv) {
-  Arguments arguments;
-  bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    const auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw UsageError(argument + " needs a value");
-      return argv[++i];
-    };
-    if (options_done || argument == "-" || argument.rfind("-", 0) != 0) {
-      arguments.inputs.push_back(argument);
-    } else if (argument == "--") {
-      options_done = true;
-    } else if (argument == "--period") {
-      const std::string text = value();
-      const auto period = ParseReal(text);
-      if (!period) throw UsageError(NotValidFloatMessage(text));
-      arguments.options.period = *period;
-    } else if (argument == "--drop-long-first") {
-      arguments.options.drop_long_first = true;
-    } else if (argument == "--json") {
-      arguments.json = true;
-    } else if (argument == "--save") {
-      arguments.save = value();
-    } else {
-      throw UsageError("unknown option " + argument);
+struct Run {
+  const Arguments& arguments;
+  RemoteNames names;
+  int status = kExitClean;
+
+  void Worse(int code) { status = std::max(status, code); }
+
+  void Unreadable(const std::string& input, const std::string& error) {
+    std::cerr << "tavik-decode: " << error << '\n';
+    if (arguments.json) PrintUnreadableJson(std::cout, input, error);
+    Worse(kExitUsage);
+  }
+
+  void Save(InputAnalysis& analysis, std::size_t analyses) {
+    if (analyses != 1) {
+      analysis.errors.push_back("--save needs one train; " + analysis.input + " holds " +
+                                std::to_string(analyses));
+      std::cerr << "tavik-decode: " << analysis.errors.back() << '\n';
+      return;
+    }
+    try {
+      SaveTimingFile(*arguments.save, analysis.save, analysis.record);
+    } catch (const CommandError& error) {
+      analysis.errors.push_back(error.what());
+      std::cerr << "tavik-decode: " << error.what() << '\n';
     }
   }
-  if (arguments.inputs.empty()) arguments.inputs.push_back("-");
-  if (arguments.save && arguments.inputs.size() != 1) {
-    throw UsageError("--save takes exactly one input");
+
+  // Between trains of a mode2 export, the silence that parted them, or enough to
+  // keep them apart when read back.
+  ExportOptions OptionsFor(const InputAnalysis& analysis, bool last) {
+    ExportOptions options;
+    options.carrier_khz = arguments.carrier_khz;
+    if (arguments.to == ExportFormat::kLirc) options.name = names.Next(analysis.input);
+    if (analysis.gap_after_us) {
+      options.gap_after_ms = static_cast<double>(*analysis.gap_after_us) / 1000.0;
+    } else if (!last) {
+      options.gap_after_ms = static_cast<double>(kTrainGapUs) / 1000.0;
+    }
+    return options;
   }
-  return arguments;
-}
 
-// The input's text; nullopt (with the reason on standard error) when it cannot be read.
-std::optional<std::string> ReadInput(const std::string& input) {
-  if (input == "-") {
-    return std::string{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  void Print(InputAnalysis& analysis, bool last, bool with_header) {
+    ExportResult exported;
+    const bool exporting = arguments.to != ExportFormat::kNone;
+    if (exporting && !analysis.durations.empty()) {
+      exported = ExportAnalysis(analysis, arguments.to, OptionsFor(analysis, last));
+      for (const std::string& note : exported.notes) {
+        std::cerr << "tavik-decode: " << analysis.input << ": " << note << '\n';
+      }
+      if (!exported.error.empty()) {
+        analysis.errors.push_back(exported.error);
+        std::cerr << "tavik-decode: " << analysis.input << ": " << exported.error << '\n';
+      }
+    }
+    if (arguments.json) {
+      PrintJson(std::cout, analysis, exporting ? &exported : nullptr);
+    } else if (exporting) {
+      std::cout << exported.text;
+    } else {
+      PrintPlain(std::cout, analysis, with_header);
+    }
+    if (!analysis.errors.empty()) Worse(kExitMessages);
   }
-  std::ifstream in(input, std::ios::binary);
-  std::ostringstream content;
-  if (in) content << in.rdbuf();
-  if (!in || in.bad()) {
-    std::cerr << "tavik-decode: cannot read " << input << ": " << std::strerror(errno) << '\n';
-    return std::nullopt;
+
+  void Input(const std::string& input, bool last_input) {
+    const bool load_file =
+        input != "-" && IsTimingFileName(input) && !arguments.options.force_mode2;
+    InputText text;
+    text.error = load_file ? CheckRegularFile(input) : std::string();
+    if (!load_file && text.error.empty()) text = ReadInputText(input);
+    if (!text.error.empty()) {
+      Unreadable(input, text.error);
+      return;
+    }
+    std::vector<InputAnalysis> analyses =
+        AnalyseInput(input, text.content, arguments.options, std::cerr);
+    const bool with_header = arguments.inputs.size() > 1 || analyses.size() > 1;
+    for (std::size_t i = 0; i < analyses.size(); ++i) {
+      if (arguments.save) Save(analyses[i], analyses.size());
+      Print(analyses[i], last_input && i + 1 == analyses.size(), with_header);
+    }
   }
-  return content.str();
-}
+};
 
-std::string Kinds(const TIRTime& record) {
-  std::string kinds;
-  kinds.reserve(record.Times.size());
-  for (const auto& item : record.Times) kinds += static_cast<char>('0' + item.Kind);
-  return kinds;
-}
-
-// The seven means, in the order the summary shows them.
-void AddStatistics(JsonObject& object, const TIRTime& record) {
-  object.Number("start0", record.Start0)
-      .Number("start1", record.Start1)
-      .Number("stop0", record.Stop0)
-      .Number("stop1", record.Stop1)
-      .Number("bitS", record.BitS)
-      .Number("bit0", record.Bit0)
-      .Number("bit1", record.Bit1);
-}
-
-void PrintJson(const InputAnalysis& analysis) {
-  const TIRTime& r = analysis.record;
-  JsonObject object;
-  object.Text("input", analysis.input)
-      .Text("durations", analysis.durations)
-      .Integer("count", r.Count)
-      .Integer("protocol", r.Protocol)
-      .Text("protocolName", ProtocolName(r.Protocol))
-      .Number("threshold", r.Threshold)
-      .Number("bitThreshold", r.BitThreshold);
-  AddStatistics(object, r);
-  object.Text("logic", r.Logic)
-      .Text("logicHex", r.LogicHex)
-      .Text("kinds", Kinds(r))
-      .TextList("errors", analysis.errors);
-  if (analysis.file) {
-    const TStoreData& store = analysis.file->store;
-    const TIRTime& loaded = analysis.file->record;
-    JsonObject file;
-    file.Text("timerText", store.TimerText)
-        .Text("resultText", store.ResultText)
-        .Number("timerPeriod", store.TimerPeriod);
-    AddStatistics(file, loaded);
-    file.Text("logic", loaded.Logic)
-        .Text("logicHex", loaded.LogicHex)
-        .Integer("protocol", loaded.Protocol);
-    object.Object("file", file);
-  }
-  std::cout << object.ToString() << '\n';
-}
-
-void PrintPlain(const InputAnalysis& analysis, bool with_header) {
-  if (with_header) std::cout << "== " << analysis.input << " ==\n";
-  if (analysis.converted_line) std::cout << *analysis.converted_line << '\n';
-  if (analysis.durations.empty()) return;
-  std::string summary = SummaryText(analysis.record);
-  for (char& c : summary) {
-    if (c == '\r') c = '\n';
-  }
-  std::cout << summary << '\n';
-  std::cout << "Logic   : " << analysis.record.Logic << '\n';
-  std::cout << "LogicHex: " << analysis.record.LogicHex << '\n';
-}
-
-int Run(int argc, char** argv) {
+int Main(int argc, char** argv) {
   Arguments arguments;
   try {
     arguments = ParseArguments(argc, argv);
   } catch (const UsageError& error) {
-    std::cerr << "tavik-decode: " << error.what() << '\n' << kUsage;
+    std::cerr << "tavik-decode: " << error.what() << '\n' << kDecodeUsage;
     return kExitUsage;
   }
-
-  int status = kExitClean;
-  for (const std::string& input : arguments.inputs) {
-    std::string content;
-    if (input == "-" || !IsTimingFileName(input)) {
-      auto text = ReadInput(input);
-      if (!text) {
-        status = kExitUsage;
-        continue;
-      }
-      content = std::move(*text);
-    } else if (!std::ifstream(input, std::ios::binary).is_open()) {
-      std::cerr << "tavik-decode: cannot read " << input << ": " << std::strerror(errno) << '\n';
-      status = kExitUsage;
-      continue;
-    }
-
-    InputAnalysis analysis = AnalyseInput(input, content, arguments.options, std::cerr);
-    if (arguments.save) {
-      try {
-        SaveTimingFile(*arguments.save, analysis.save, analysis.record);
-      } catch (const CommandError& error) {
-        analysis.errors.push_back(error.what());
-        std::cerr << "tavik-decode: " << error.what() << '\n';
-      }
-    }
-    if (arguments.json) {
-      PrintJson(analysis);
-    } else {
-      PrintPlain(analysis, arguments.inputs.size() > 1);
-    }
-    if (!analysis.errors.empty() && status == kExitClean) status = kExitMessages;
+  if (arguments.help) {
+    std::cout << kDecodeUsage;
+    return kExitClean;
   }
-  return status;
+  if (arguments.version) {
+    std::cout << "tavik-decode " << TAVIK_VERSION << '\n';
+    return kExitClean;
+  }
+  Run run{arguments, {}};
+  for (std::size_t i = 0; i < arguments.inputs.size(); ++i) {
+    run.Input(arguments.inputs[i], i + 1 == arguments.inputs.size());
+  }
+  return run.status;
 }
 
 }  // namespace
 }  // namespace tavik::cli
 
 int main(int argc, char** argv) {
-  return tavik::cli::Run(argc, argv);
+  return tavik::cli::Main(argc, argv);
 }

@@ -32,12 +32,30 @@ void OnCaptureSignal(int) {
 constexpr const char* kUsage =
     "usage: tavik-devsim [--late MS] [--short N] [--long N] [--gap MS] [--silent]\n"
     "                    [--unsolicited-every MS] [--ir-every SECONDS]\n"
-    "                    [--temperature DEGREES] [--wrong-crc] [--read-error]\n";
+    "                    [--temperature DEGREES] [--wrong-crc] [--read-error]\n"
+    "       tavik-devsim --help | --version\n";
 
-bool ReadReal(int argc, char** argv, int& at, double& value) {
-  if (at + 1 >= argc) return false;
-  const auto parsed = tavik::ParseReal(argv[++at]);
-  if (!parsed || !std::isfinite(*parsed)) return false;
+// The value after option `at`; empty and `problem` set when there is none.
+std::string_view OptionValue(int argc, char** argv, int& at, std::string& problem) {
+  if (at + 1 >= argc) {
+    problem = std::string(argv[at]) + " needs a value";
+    return {};
+  }
+  return argv[++at];
+}
+
+// A real within [lowest, highest]; otherwise `problem` names the option and the value.
+bool ReadReal(int argc, char** argv, int& at, double& value, double lowest, double highest,
+              std::string& problem) {
+  const std::string option = argv[at];
+  const std::string_view text = OptionValue(argc, argv, at, problem);
+  if (!problem.empty()) return false;
+  const auto parsed = tavik::ParseReal(text);
+  if (!parsed || !std::isfinite(*parsed) || *parsed < lowest || *parsed > highest) {
+    problem = option + " takes a number from " + tavik::FormatRoundTrip(lowest) + " to " +
+              tavik::FormatRoundTrip(highest) + ", not '" + std::string(text) + "'";
+    return false;
+  }
   value = *parsed;
   return true;
 }
@@ -70,10 +88,16 @@ void Capture(tavik::devsim::DeviceSimulator& simulator, bool tell_when_idle) {
   }
 }
 
-bool ReadNumber(int argc, char** argv, int& at, int& value) {
-  if (at + 1 >= argc) return false;
-  const auto parsed = tavik::ParseIniInteger(argv[++at]);
-  if (!parsed || *parsed < 0) return false;
+// A whole number of zero or more; otherwise `problem` names the option and the value.
+bool ReadNumber(int argc, char** argv, int& at, int& value, std::string& problem) {
+  const std::string option = argv[at];
+  const std::string_view text = OptionValue(argc, argv, at, problem);
+  if (!problem.empty()) return false;
+  const auto parsed = tavik::ParseIniInteger(text);
+  if (!parsed || *parsed < 0) {
+    problem = option + " takes a whole number of 0 or more, not '" + std::string(text) + "'";
+    return false;
+  }
   value = *parsed;
   return true;
 }
@@ -89,36 +113,39 @@ int main(int argc, char** argv) {
   for (int at = 1; at < argc; ++at) {
     const std::string_view option = argv[at];
     int number = 0;
-    bool ok = true;
-    if (option == "--late") {
-      ok = ReadNumber(argc, argv, at, behaviour.reply_delay_ms);
+    std::string problem;
+    if (option == "--help" || option == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (option == "--version") {
+      std::printf("tavik-devsim %s\n", TAVIK_VERSION);
+      return 0;
+    } else if (option == "--late") {
+      ReadNumber(argc, argv, at, behaviour.reply_delay_ms, problem);
     } else if (option == "--short") {
-      ok = ReadNumber(argc, argv, at, number);
-      behaviour.length_change = -number;
+      if (ReadNumber(argc, argv, at, number, problem)) behaviour.length_change = -number;
     } else if (option == "--long") {
-      ok = ReadNumber(argc, argv, at, number);
-      behaviour.length_change = number;
+      if (ReadNumber(argc, argv, at, number, problem)) behaviour.length_change = number;
     } else if (option == "--gap") {
-      ok = ReadNumber(argc, argv, at, behaviour.burst_gap_ms);
+      ReadNumber(argc, argv, at, behaviour.burst_gap_ms, problem);
     } else if (option == "--silent") {
       behaviour.silent = true;
     } else if (option == "--unsolicited-every") {
-      ok = ReadNumber(argc, argv, at, unsolicited_every_ms);
+      ReadNumber(argc, argv, at, unsolicited_every_ms, problem);
     } else if (option == "--ir-every") {
-      ok = ReadReal(argc, argv, at, ir_every_seconds) && ir_every_seconds >= 0 &&
-           ir_every_seconds <= 86400;
+      ReadReal(argc, argv, at, ir_every_seconds, 0, 86400, problem);
     } else if (option == "--temperature") {
       // The sensor reads -55 to 125 degrees.
-      ok = ReadReal(argc, argv, at, temperature) && temperature >= -55 && temperature <= 125;
+      ReadReal(argc, argv, at, temperature, -55, 125, problem);
     } else if (option == "--wrong-crc") {
       faults.wrong_crc = true;
     } else if (option == "--read-error") {
       faults.read_error = true;
     } else {
-      ok = false;
+      problem = "unknown option '" + std::string(option) + "'";
     }
-    if (!ok) {
-      std::fputs(kUsage, stderr);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "tavik-devsim: %s\n%s", problem.c_str(), kUsage);
       return 2;
     }
   }

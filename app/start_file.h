@@ -1,0 +1,15 @@
+// Opening the timing file named on the command line once the windows exist.
+#pragma once
+
+#include <string>
+
+namespace tavik {
+
+// Called once from the running message loop, after the main window is shown.
+// To do: the Decode Line window shown, the file loaded as "Open Graph" loads a
+// file the user picked, its graph opened when its result text is not empty; a
+// file that does not exist or cannot be read gets a clear error box and the
+// program runs on.
+void OpenTimingFileAtStart(const std::string& path);
+
+}  // namespace tavik

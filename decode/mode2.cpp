@@ -1,0 +1,256 @@
+// Reading mode2 text. One pass over the text by index, no copy per line, so a
+// capture of millions of durations reads in linear time.
+#include "decode/mode2.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "base/message_pattern.h"
+#include "base/text.h"
+#include "decode/decode_messages.h"
+#include "decode/decoder.h"
+
+namespace tavik {
+namespace {
+
+// A bad line is quoted in the message only this far, so garbage cannot make a huge box.
+constexpr std::size_t kQuotedLineLimit = 64;
+constexpr std::int64_t kLargestDurationUs = std::numeric_limits<std::int32_t>::max();
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Whole microseconds, digits only, up to the largest 32-bit value.
+std::optional<std::int64_t> ReadMicroseconds(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : digits) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > kLargestDurationUs) return std::nullopt;
+  }
+  return value;
+}
+
+std::string_view NextWord(std::string_view& rest) {
+  rest = TrimLeftView(rest);
+  std::size_t end = 0;
+  while (end < rest.size() && !IsBlankOrControl(rest[end])) ++end;
+  const std::string_view word = rest.substr(0, end);
+  rest.remove_prefix(end);
+  return word;
+}
+
+bool IsKeyword(std::string_view word) {
+  return word == "pulse" || word == "space" || word == "timeout";
+}
+
+bool IsSignedNumber(std::string_view word) {
+  return word.size() >= 2 && (word[0] == '+' || word[0] == '-') && IsDigit(word[1]);
+}
+
+// Adds durations up into runs of one kind and closes a train at each long space.
+class TrainCollector {
+ public:
+  void Add(bool mark, std::int64_t us) {
+    if (has_run_ && mark == run_is_mark_) {
+      run_us_ += us;
+      return;
+    }
+    Flush();
+    has_run_ = true;
+    run_is_mark_ = mark;
+    run_us_ = us;
+  }
+
+  std::vector<PulseTrain> Finish() {
+    Flush();
+    if (open_) trains_.push_back(std::move(current_));
+    return std::move(trains_);
+  }
+
+ private:
+  void Flush() {
+    if (!has_run_) return;
+    has_run_ = false;
+    if (run_is_mark_) {
+      open_ = true;
+      current_.durations_us.push_back(run_us_);
+    } else if (!open_) {
+      // A space before the first mark, or more silence after a train ended.
+    } else if (run_us_ >= kTrainGapUs) {
+      current_.gap_after_us = run_us_;
+      trains_.push_back(std::move(current_));
+      current_ = PulseTrain{};
+      open_ = false;
+    } else {
+      current_.durations_us.push_back(run_us_);
+    }
+  }
+
+  std::vector<PulseTrain> trains_;
+  PulseTrain current_;
+  bool open_ = false;
+  bool has_run_ = false;
+  bool run_is_mark_ = false;
+  std::int64_t run_us_ = 0;
+};
+
+// Reads one line into `collector`; false when the line is none of the forms.
+bool ReadLine(std::string_view line, TrainCollector& collector) {
+  std::string_view rest = line;
+  const std::string_view first = NextWord(rest);
+  if (IsKeyword(first)) {
+    const auto us = ReadMicroseconds(NextWord(rest));
+    if (!us || !TrimView(rest).empty()) return false;
+    collector.Add(first == "pulse", *us);
+    return true;
+  }
+  rest = line;
+  for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
+    if (!IsSignedNumber(word)) return false;
+    const auto us = ReadMicroseconds(word.substr(1));
+    if (!us) return false;
+    collector.Add(word[0] == '+', *us);
+  }
+  return true;
+}
+
+// The common "pulse 560" / "space 560" line with nothing around it, read
+// without splitting words. Returns the start of the next line, or nullptr when
+// the line needs the general reader.
+const char* ReadPlainLine(const char* p, const char* end, TrainCollector& collector) {
+  constexpr std::size_t kKeywordLength = 6;  // "pulse " and "space "
+  if (static_cast<std::size_t>(end - p) <= kKeywordLength) return nullptr;
+  bool mark = false;
+  if (std::memcmp(p, "pulse ", kKeywordLength) == 0) {
+    mark = true;
+  } else if (std::memcmp(p, "space ", kKeywordLength) != 0) {
+    return nullptr;
+  }
+  p += kKeywordLength;
+  const char* digits = p;
+  std::int64_t us = 0;
+  while (p < end && IsDigit(*p) && p - digits < 10) us = us * 10 + (*p++ - '0');
+  if (p == digits || us > kLargestDurationUs) return nullptr;
+  if (p < end && *p == '\r') ++p;
+  if (p < end && *p != '\n') return nullptr;
+  collector.Add(mark, us);
+  return p < end ? p + 1 : end;
+}
+
+std::string QuotedLine(std::string_view line) {
+  if (line.size() <= kQuotedLineLimit) return std::string(line);
+  return std::string(line.substr(0, kQuotedLineLimit)) + "...";
+}
+
+// Calls `visit(line, number)` for each line that is neither blank nor a comment,
+// trimmed, until it returns false.
+template <typename Visit>
+void ForEachDataLine(std::string_view text, Visit visit) {
+  std::size_t begin = 0;
+  for (std::int64_t number = 1; begin <= text.size(); ++number) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = TrimView(text.substr(begin, end - begin));
+    if (!line.empty() && line.front() != '#' && !visit(line, number)) return;
+    begin = end + 1;
+  }
+}
+
+void AppendMilliseconds(std::string& text, std::int64_t us) {
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, us / 1000).ptr;
+  const auto fraction = static_cast<int>(us % 1000);
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + fraction / 100);
+  *end++ = static_cast<char>('0' + fraction / 10 % 10);
+  *end++ = static_cast<char>('0' + fraction % 10);
+  text.append(digits, end);
+}
+
+void AppendDurations(std::string& text, const std::vector<std::int64_t>& durations_us,
+                     std::size_t first_index) {
+  for (std::size_t i = 0; i < durations_us.size(); ++i) {
+    text += MarkLetters[(first_index + i) % 2 == 0 ? 1 : 0];
+    AppendMilliseconds(text, durations_us[i]);
+  }
+}
+
+}  // namespace
+
+bool IsModeTwoText(std::string_view text) {
+  bool looks = false;
+  ForEachDataLine(text, [&](std::string_view line, std::int64_t) {
+    std::string_view rest = line;
+    const std::string_view first = NextWord(rest);
+    looks = IsKeyword(first) || IsSignedNumber(first);
+    return false;
+  });
+  return looks;
+}
+
+std::optional<std::vector<PulseTrain>> ReadModeTwo(std::string_view text, Prompter& prompter) {
+  TrainCollector collector;
+  const char* const end = text.data() + text.size();
+  std::int64_t number = 1;
+  for (const char* p = text.data(); p < end; ++number) {
+    if (const char* next = ReadPlainLine(p, end, collector)) {
+      p = next;
+      continue;
+    }
+    const char* const line_end =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* const next = line_end != nullptr ? line_end : end;
+    const std::string_view line = TrimView(std::string_view(p, static_cast<std::size_t>(next - p)));
+    p = next == end ? end : next + 1;
+    if (line.empty() || line.front() == '#' || ReadLine(line, collector)) continue;
+    prompter.ShowError(FillPattern(kDataErrorPattern, {QuotedLine(line), std::to_string(number)}));
+    return std::nullopt;
+  }
+  return collector.Finish();
+}
+
+std::string DurationsTextOf(const PulseTrain& train) {
+  std::string text;
+  text.reserve(train.durations_us.size() * 8);
+  AppendDurations(text, train.durations_us, 0);
+  return text;
+}
+
+TIRTime AnalyseTrain(const PulseTrain& train, Prompter& prompter) {
+  TIRTime record;
+  ClearIRTime(record);
+  record.Text = DurationsTextOf(train);
+  record.Times.reserve(train.durations_us.size());
+  for (const std::int64_t us : train.durations_us) {
+    record.Times.push_back(TIRTimeItem{static_cast<double>(us) / 1000.0, kKindUnclassified});
+  }
+  record.Count = static_cast<std::int32_t>(record.Times.size());
+  if (record.Count > 0) Decode(record, prompter);
+  return record;
+}
+
+std::optional<std::string> ModeTwoToDurations(std::string_view text, Prompter& prompter) {
+  if (!IsModeTwoText(text)) return std::nullopt;
+  const auto trains = ReadModeTwo(text, prompter);
+  std::string durations;
+  if (!trains) return durations;
+  std::size_t index = 0;
+  for (std::size_t t = 0; t < trains->size(); ++t) {
+    const PulseTrain& train = (*trains)[t];
+    AppendDurations(durations, train.durations_us, index);
+    index += train.durations_us.size();
+    if (t + 1 < trains->size()) {
+      // A gap always follows a mark, so it lands on a space's place.
+      durations += MarkLetters[0];
+      AppendMilliseconds(durations, train.gap_after_us);
+      ++index;
+    }
+  }
+  return durations;
+}
+
+}  // namespace tavik

@@ -1,0 +1,47 @@
+// LIRC mode2 text ("pulse 9000" / "space 4500" / "timeout 12000" lines, or bare
+// signed numbers "+9000 -4500") read into pulse trains.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/prompter.h"
+#include "decode/ir_time.h"
+
+namespace tavik {
+
+// A space (or time-out) this long ends a train; it belongs to no train.
+inline constexpr std::int64_t kTrainGapUs = 100000;
+
+struct PulseTrain {
+  std::vector<std::int64_t> durations_us;  // mark first, marks and spaces alternating
+  std::int64_t gap_after_us = 0;           // the space that ended the train; 0 when the text did
+};
+
+// True when the first line that is neither blank nor a "#" comment starts with
+// "pulse", "space", "timeout" or a signed number.
+[[nodiscard]] bool IsModeTwoText(std::string_view text);
+
+// Every train of the text, in order. Runs of marks or of spaces add up; a space
+// before the first mark is dropped. A line that is none of the forms is shown
+// through `prompter` as "Data error <line>! Index <line number from 1>" and
+// gives nullopt: nothing of a bad text is analysed.
+[[nodiscard]] std::optional<std::vector<PulseTrain>> ReadModeTwo(std::string_view text,
+                                                                 Prompter& prompter);
+
+// The train as durations text with the exact microseconds («\9.000/4.500\0.560»).
+[[nodiscard]] std::string DurationsTextOf(const PulseTrain& train);
+
+// The train as a timing record with its text, analysed as "Calc" would.
+[[nodiscard]] TIRTime AnalyseTrain(const PulseTrain& train, Prompter& prompter);
+
+// For a timer data memo: nullopt when `text` is not mode2; otherwise the whole
+// capture as one durations text, the gaps between trains kept as spaces so
+// nothing is lost (empty after a data error, which `prompter` has shown).
+[[nodiscard]] std::optional<std::string> ModeTwoToDurations(std::string_view text,
+                                                            Prompter& prompter);
+
+}  // namespace tavik

@@ -1,0 +1,30 @@
+// The mode2 writer: the record's durations back as "pulse" and "space" lines.
+#include "decode/ir_export.h"
+#include "decode/ir_frames.h"
+
+namespace tavik {
+
+ExportResult ExportModeTwo(const TIRTime& record, const ExportOptions& options) {
+  ExportResult result;
+  result.error = CheckDurations(record);
+  if (!result.error.empty()) return result;
+  if (options.gap_after_ms && !ToMicroseconds(*options.gap_after_ms)) {
+    result.error = "The gap after the capture cannot be exported";
+    return result;
+  }
+  std::string& text = result.text;
+  text.reserve(record.Times.size() * 12);
+  for (std::size_t i = 0; i < record.Times.size(); ++i) {
+    text += i % 2 == 0 ? "pulse " : "space ";
+    text += std::to_string(*ToMicroseconds(record.Times[i].Time));
+    text += '\n';
+  }
+  if (options.gap_after_ms) {
+    text += "space ";
+    text += std::to_string(*ToMicroseconds(*options.gap_after_ms));
+    text += '\n';
+  }
+  return result;
+}
+
+}  // namespace tavik

@@ -1,0 +1,188 @@
+// Writing decoded records as lircd.conf, Pronto and mode2, and cutting them into frames.
+#include "decode/ir_export.h"
+
+#include <gtest/gtest.h>
+
+#include "decode/decoder.h"
+#include "decode/ir_frames.h"
+#include "decode/train_builder.h"
+#include "support/recording_prompter.h"
+
+namespace tavik {
+namespace {
+
+using testing::Bits;
+using testing::Join;
+using testing::NecLikeFrame;
+using testing::Train;
+
+TIRTime Decoded(const Train& train) {
+  TIRTime record = testing::RecordOf(train);
+  testing::RecordingPrompter prompter;
+  Decode(record, prompter);
+  EXPECT_TRUE(prompter.errors.empty());
+  return record;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// 2.40 leader, then twelve pairs of a 0.50 space and a 1.20 (1) or 0.60 (0) mark.
+Train MarkWidthFrame() {
+  Train train = {2.40};
+  for (const char bit : std::string("101001010101")) {
+    train.push_back(0.50);
+    train.push_back(bit == '1' ? 1.20 : 0.60);
+  }
+  return train;
+}
+
+// Bi-phase halves of 0.889 ms, marks and spaces merged where they meet.
+Train BiPhaseFrame() {
+  return {0.889, 0.889, 1.778, 0.889, 0.889, 0.889, 0.889, 1.778, 1.778, 1.778,
+          0.889, 0.889, 0.889, 0.889, 1.778, 1.778, 0.889, 0.889, 1.778};
+}
+
+TEST(IrFrames, FramesEndAtTheStopSpaces) {
+  const TIRTime record = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
+  const IrFrames split = SplitFrames(record);
+  ASSERT_TRUE(split.error.empty());
+  ASSERT_EQ(split.frames.size(), 2u);
+  EXPECT_EQ(split.frames[0].durations_us.size(), 67u);
+  EXPECT_EQ(split.frames[0].gap_us, 40000);
+  EXPECT_EQ(split.frames[1].durations_us.front(), 9000);
+  EXPECT_FALSE(split.frames[1].gap_us);
+  EXPECT_EQ(FrameLengthUs(split.frames[1]), 67980);
+  // No captured gap: one as long as the frame.
+  EXPECT_EQ(GapOrDefaultUs(split.frames[1], record), 67980);
+
+  TIRTime bad = Decoded({1.0, 2.0});
+  bad.Times[1].Time = -2.0;
+  EXPECT_EQ(SplitFrames(bad).error, "Position 1: -2 ms is not a duration that can be exported");
+  EXPECT_FALSE(ToMicroseconds(1e300));
+  EXPECT_EQ(ToMicroseconds(0.0005), 1);
+}
+
+TEST(LircExport, BitsInTheSpacesMakeAParametricRemote) {
+  const TIRTime record = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
+  ExportOptions options;
+  options.name = "living room";
+  const ExportResult result = ExportLirc(record, options);
+  EXPECT_TRUE(result.error.empty());
+  EXPECT_TRUE(result.notes.empty());
+  EXPECT_EQ(result.text,
+            "begin remote\n"
+            "  name  living_room\n"
+            "  bits  32\n"
+            "  flags SPACE_ENC|CONST_LENGTH\n"
+            "  eps   30\n"
+            "  aeps  100\n"
+            "  header 9000 4500\n"
+            "  one    560 1690\n"
+            "  zero   560 560\n"
+            "  ptrail 560\n"
+            "  gap   107980\n"
+            "  begin codes\n"
+            "    captured 0x00FF12ED\n"
+            "  end codes\n"
+            "end remote\n");
+}
+
+TEST(LircExport, ShapesWithoutAHeaderAndWithBitsInTheMarks) {
+  const ExportResult no_header = ExportLirc(
+      Decoded(Join({Bits("00110001", 0.60, 0.60, 1.20), {0.60, 30.00}})), ExportOptions{});
+  EXPECT_TRUE(no_header.notes.empty()) << no_header.notes.front();
+  EXPECT_FALSE(Contains(no_header.text, "header"));
+  EXPECT_TRUE(Contains(no_header.text, "  bits  8\n"));
+  EXPECT_TRUE(Contains(no_header.text, "  one    600 1200\n  zero   600 600\n  ptrail 600\n"));
+  EXPECT_TRUE(Contains(no_header.text, "    captured 0x31\n"));
+
+  const ExportResult marks =
+      ExportLirc(Decoded(Join({MarkWidthFrame(), {20.00}, MarkWidthFrame()})), ExportOptions{});
+  EXPECT_TRUE(marks.notes.empty()) << marks.notes.front();
+  EXPECT_TRUE(Contains(marks.text, "  bits  12\n"));
+  EXPECT_TRUE(Contains(marks.text,
+                       "  header 2400 500\n  one    1200 500\n  zero   600 500\n  gap   "
+                       "39200\n"));
+  EXPECT_FALSE(Contains(marks.text, "ptrail"));
+  EXPECT_TRUE(Contains(marks.text, "    captured 0xA55\n"));
+}
+
+TEST(LircExport, WhatAParametricRemoteCannotHoldIsWrittenRaw) {
+  struct Case {
+    const char* what;
+    Train train;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"bi-phase", Join({BiPhaseFrame(), {88.90}, BiPhaseFrame()}),
+       "wrote raw_codes: duration 2 of the first frame is 1778 us, a parametric remote would "
+       "send "},
+      {"unknown shape", Join({{3.00, 2.00}, Bits("1010", 0.5, 0.5, 1.0), {0.5}}),
+       "wrote raw_codes: the framing shape is Unknown"},
+      {"no bits", {9.00, 4.50, 0.56}, "wrote raw_codes: the first frame holds no bits"},
+      {"too many bits", Join({{9.00, 4.50}, Bits(std::string(65, '1') + "0", 0.56, 0.56, 1.69)}),
+       "wrote raw_codes: the first frame holds 66 bits, more than the 64 of a LIRC code"},
+      {"one bit value", Join({{9.00, 4.50}, Bits("1111", 0.56, 0.56, 1.69), {0.56}}),
+       "wrote raw_codes: the capture does not show both bit values"},
+      {"marks that vary", Join({{9.00, 4.50}, Bits("0101", 0.56, 0.56, 1.69), {0.56, 2.00, 0.56}}),
+       "wrote raw_codes: "},
+  };
+  for (const Case& c : cases) {
+    const ExportResult result = ExportLirc(Decoded(c.train), ExportOptions{});
+    ASSERT_EQ(result.notes.size(), 1u) << c.what;
+    EXPECT_EQ(result.notes[0].rfind(c.note, 0), 0u) << c.what << ": " << result.notes[0];
+    EXPECT_TRUE(Contains(result.text, "  flags RAW_CODES\n")) << c.what;
+  }
+  const ExportResult bi_phase =
+      ExportLirc(Decoded(Join({BiPhaseFrame(), {88.90}, BiPhaseFrame()})), ExportOptions{});
+  EXPECT_TRUE(Contains(bi_phase.text,
+                       "  gap   88900\n  begin raw_codes\n    name captured\n"
+                       "      889 889 1778 889 889 889 889 1778\n"
+                       "      1778 1778 889 889 889 889 1778 1778\n"
+                       "      889 889 1778\n  end raw_codes\nend remote\n"))
+      << bi_phase.text;
+
+  EXPECT_EQ(ExportLirc(TIRTime{}, ExportOptions{}).error, "No durations to export");
+}
+
+TEST(ProntoExport, OnceAndRepeatSequencesInCarrierPeriods) {
+  ExportOptions options;
+  const TIRTime one = Decoded({9.00, 4.50, 0.56, 40.00});
+  EXPECT_EQ(ExportPronto(one, options).text, "0000 006D 0002 0000 0156 00AB 0015 05F1\n");
+
+  // A repeat frame that ends the capture repeats after the first frame's gap.
+  const TIRTime two = Decoded(Join({NecLikeFrame(), {40.00}, {9.00, 2.25, 0.56}}));
+  const std::string text = ExportPronto(two, options).text;
+  EXPECT_EQ(text.substr(0, 25), "0000 006D 0022 0002 0156 ");
+  EXPECT_EQ(text.substr(text.size() - 21), " 0156 0056 0015 05F1\n");
+  EXPECT_EQ(text.size(), (4 + 68 + 4) * 5u);
+
+  options.carrier_khz = 56;
+  EXPECT_EQ(ExportPronto(one, options).text.substr(0, 25), "0000 004A 0002 0000 01F8 ");
+  options.carrier_khz = 0.01;
+  EXPECT_EQ(ExportPronto(one, options).error, "A carrier of 0.01 kHz cannot be written as Pronto");
+  options.carrier_khz = 38;
+  EXPECT_EQ(ExportPronto(Decoded({9.00, 4.50, 2000.0, 1.0}), options).error,
+            "A duration is longer than Pronto can hold at 38 kHz");
+  // One frame of 65536 pairs: the count no longer fits its word.
+  EXPECT_EQ(ExportPronto(Decoded(Train(2 * 65536 - 1, 0.5)), options).error,
+            "A frame has more mark and space pairs than Pronto can count");
+  EXPECT_EQ(ExportPronto(Decoded(Train(2 * 65535 - 1, 0.5)), options).error, "");
+}
+
+TEST(ModeTwoExport, LinesInWholeMicrosecondsWithTheGapAfter) {
+  TIRTime record = Decoded({9.0, 4.5, 0.5605, 1.6894});
+  ExportOptions options;
+  EXPECT_EQ(ExportModeTwo(record, options).text, "pulse 9000\nspace 4500\npulse 561\nspace 1689\n");
+  options.gap_after_ms = 150.0;
+  EXPECT_EQ(ExportModeTwo(record, options).text.substr(43), "space 150000\n");
+  record.Times[2].Time = std::numeric_limits<double>::quiet_NaN();
+  const ExportResult bad = ExportModeTwo(record, options);
+  EXPECT_EQ(bad.text, "");
+  EXPECT_EQ(bad.error, "Position 2: nan ms is not a duration that can be exported");
+}
+
+}  // namespace
+}  // namespace tavik

@@ -1,0 +1,210 @@
+// Our LIRC and Pronto exports checked by LIRC's own tools: irsimreceive must
+// decode captures with the remote we wrote, irsimsend must play it back to the
+// same bits, and pronto2lirc must read our Pronto back to the same durations.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "decode/mode2.h"
+#include "support/recording_prompter.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace tavik {
+namespace {
+
+using testing::RunResult;
+using testing::ShellQuote;
+using testing::TempDir;
+using Durations = std::vector<std::int64_t>;  // microseconds, mark first
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+#define SKIP_WITHOUT_LIRC_TOOLS()                                                         \
+  for (const char* tool : {"irsimreceive", "irsimsend", "pronto2lirc"}) {                 \
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (Debian package lirc)"; \
+  }
+
+Durations Repeat(const Durations& frame, std::int64_t period_us, int times) {
+  Durations train;
+  std::int64_t length = 0;
+  for (const std::int64_t us : frame) length += us;
+  for (int i = 0; i < times; ++i) {
+    train.insert(train.end(), frame.begin(), frame.end());
+    if (i + 1 < times) train.push_back(period_us - length);
+  }
+  return train;
+}
+
+Durations SpaceEncoded(const std::string& bits) {
+  Durations frame = {9000, 4500};
+  for (const char bit : bits) frame.insert(frame.end(), {560, bit == '1' ? 1690 : 560});
+  frame.push_back(560);
+  return frame;
+}
+
+Durations MarkWidth(const std::string& bits) {
+  Durations frame = {2400};
+  for (const char bit : bits) frame.insert(frame.end(), {500, bit == '1' ? 1200 : 600});
+  return frame;
+}
+
+// Bi-phase halves of 889 us: a 1 is space then mark, a 0 mark then space; the
+// leading half-space belongs to the silence before.
+Durations BiPhase(const std::string& bits) {
+  std::vector<bool> halves;
+  for (const char bit : bits) {
+    halves.push_back(bit == '0');
+    halves.push_back(bit == '1');
+  }
+  Durations frame;
+  bool mark = true;
+  for (std::size_t i = 0; i < halves.size(); ++i) {
+    if (frame.empty() && !halves[i]) continue;
+    if (!frame.empty() && halves[i] == mark) {
+      frame.back() += 889;
+    } else {
+      frame.push_back(889);
+      mark = halves[i];
+    }
+  }
+  if (!mark) frame.pop_back();
+  return frame;
+}
+
+// The train as mode2 between long silences, as a receiver records it.
+std::string ModeTwoText(const Durations& train) {
+  std::string text = "space 200000\n";
+  for (std::size_t i = 0; i < train.size(); ++i) {
+    text += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(train[i]) + "\n";
+  }
+  return text + "space 200000\n";
+}
+
+RunResult Shell(const TempDir& dir, const std::string& command) {
+  return testing::RunInDir(dir, command);
+}
+
+std::string Decoder() {
+  return ShellQuote(TAVIK_DECODE_PATH);
+}
+
+// The bits of the first frame in tavik-decode's JSON output.
+std::string FirstFrameBits(const std::string& json) {
+  const std::size_t at = json.find("\"logic\":\"");
+  std::string bits;
+  for (std::size_t i = at + 9; at != std::string::npos && i < json.size(); ++i) {
+    if (json[i] == '-' || json[i] == '"') break;
+    if (json[i] != ' ') bits += json[i];
+  }
+  return bits;
+}
+
+struct Capture {
+  const char* what;
+  Durations train;
+  int frames;
+  bool parametric;
+};
+
+std::vector<Capture> Captures() {
+  return {
+      {"space-encoded, 32 bits",
+       Repeat(SpaceEncoded("00000000111111110001001011101101"), 108000, 3), 3, true},
+      {"mark-width, 12 bits", Repeat(MarkWidth("101001010101"), 45000, 3), 3, true},
+      {"bi-phase, 14 bits", Repeat(BiPhase("11000101110110"), 113778, 3), 3, false},
+  };
+}
+
+TEST(LircPeer, IrsimreceiveDecodesOurRemoteFrameAfterFrame) {
+  SKIP_WITHOUT_LIRC_TOOLS();
+  for (const Capture& capture : Captures()) {
+    TempDir dir;
+    dir.Write("capture.txt", ModeTwoText(capture.train));
+    const RunResult exported = Shell(dir, Decoder() + " --to lirc capture.txt >capture.conf");
+    ASSERT_EQ(exported.status, 0) << capture.what << ": " << exported.err;
+    const std::string remote = TempDir::Read(dir.File("capture.conf"));
+    EXPECT_EQ(remote.find("flags SPACE_ENC") != std::string::npos, capture.parametric)
+        << capture.what << ":\n"
+        << remote;
+    EXPECT_EQ(exported.err.find("wrote raw_codes") != std::string::npos, !capture.parametric)
+        << capture.what << ": " << exported.err;
+
+    const RunResult received = Shell(dir, "irsimreceive capture.conf capture.txt");
+    ASSERT_EQ(received.status, 0) << capture.what << ": " << received.err;
+    std::istringstream lines(received.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      char repeat[3];
+      std::snprintf(repeat, sizeof repeat, "%02x", count);
+      EXPECT_EQ(line.substr(17), std::string(repeat) + " captured capture") << capture.what;
+    }
+    EXPECT_EQ(count, capture.frames) << capture.what << ":\n" << received.out << remote;
+  }
+}
+
+TEST(LircPeer, IrsimsendPlaysOurRemoteBackToTheSameBits) {
+  SKIP_WITHOUT_LIRC_TOOLS();
+  for (const Capture& capture : Captures()) {
+    TempDir dir;
+    dir.Write("capture.txt", ModeTwoText(capture.train));
+    ASSERT_EQ(Shell(dir, Decoder() + " --to lirc capture.txt >capture.conf").status, 0);
+    const RunResult sent = Shell(dir, "irsimsend -k captured capture.conf");
+    ASSERT_EQ(sent.status, 0) << capture.what << ": " << sent.err;
+
+    const std::string original = Shell(dir, Decoder() + " --json capture.txt").out;
+    const std::string played = Shell(dir, Decoder() + " --json simsend.out").out;
+    const std::string bits = FirstFrameBits(original);
+    EXPECT_FALSE(bits.empty()) << capture.what;
+    EXPECT_EQ(FirstFrameBits(played), bits) << capture.what << ":\n" << played;
+  }
+}
+
+TEST(LircPeer, ProntoRoundTripsThroughPronto2lircToTheSameDurations) {
+  SKIP_WITHOUT_LIRC_TOOLS();
+  // A full frame, then a short repeat frame: the once and the repeat sequence.
+  Durations train = SpaceEncoded("00000000111111110001001011101101");
+  train.push_back(40000);
+  train.insert(train.end(), {9000, 2250, 560});
+  TempDir dir;
+  dir.Write("capture.txt", ModeTwoText(train));
+  const RunResult pronto = Shell(dir, Decoder() + " --to pronto capture.txt");
+  ASSERT_EQ(pronto.status, 0) << pronto.err;
+  ASSERT_EQ(pronto.out.substr(0, 20), "0000 006D 0022 0002 ");
+  dir.Write("codes.txt", "captured:" + pronto.out);
+  ASSERT_EQ(Shell(dir, "pronto2lirc codes.txt").status, 0);
+
+  const RunResult sent = Shell(dir, "irsimsend -k captured lircd.conf");
+  ASSERT_EQ(sent.status, 0) << sent.err;
+  testing::RecordingPrompter prompter;
+  const auto played = ReadModeTwo(TempDir::Read(dir.File("simsend.out")), prompter);
+  ASSERT_TRUE(played && played->size() == 1u);
+  const Durations& back = played->front().durations_us;
+  // The repeat frame, last in the capture, is followed by the first frame's gap.
+  train.push_back(40000);
+  ASSERT_EQ(back.size(), train.size());
+  const double carrier_period_us = 109 * 0.241246;
+  for (std::size_t i = 0; i < train.size(); ++i) {
+    EXPECT_LE(std::abs(static_cast<double>(back[i] - train[i])), carrier_period_us)
+        << "duration " << i << ": " << back[i] << " for " << train[i];
+  }
+
+  const RunResult received = Shell(dir, "irsimreceive lircd.conf capture.txt");
+  EXPECT_EQ(received.out.substr(17), "00 captured codes\n") << received.out << received.err;
+}
+
+}  // namespace
+}  // namespace tavik

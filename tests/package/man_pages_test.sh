@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Every long option a program's usage names is described in its manual page.
+#   man_pages_test.sh PROGRAM_DIR MAN_DIR PROGRAM...
+set -euo pipefail
+program_dir=$1 man_dir=$2
+shift 2
+
+failures=0
+for program in "$@"; do
+  page=$man_dir/$program.1
+  if [ ! -f "$page" ]; then
+    echo "FAIL: no manual page $page" >&2
+    failures=$((failures + 1))
+    continue
+  fi
+  # The usage as the program prints it, on either stream whatever the exit status.
+  usage=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program_dir/$program" --help 2>&1 </dev/null || true)
+  options=$(grep -o -- '--[a-z][a-z0-9-]*' <<<"$usage" | sort -u)
+  [ -n "$options" ] || { echo "FAIL: $program printed no options: $usage" >&2; failures=$((failures + 1)); }
+  # troff writes a minus as \-.
+  text=$(sed 's/\\-/-/g' "$page")
+  for option in $options; do
+    if ! grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$text"; then
+      echo "FAIL: the manual page of $program does not describe $option" >&2
+      failures=$((failures + 1))
+    fi
+  done
+done
+[ "$failures" -eq 0 ]

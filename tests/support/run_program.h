@@ -1,0 +1,46 @@
+// Runs a program through the shell for the command-line tests: its standard
+// output, standard error and exit status.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace tavik::testing {
+
+struct RunResult {
+  int status = -1;  // the exit status, -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Wraps `text` in single quotes for the shell.
+inline std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs `command` (already shell-quoted) in `dir` with `input` on standard input.
+inline RunResult RunInDir(const TempDir& dir, const std::string& command,
+                          const std::string& input = "") {
+  const std::string in = dir.Write(".stdin", input);
+  const std::string err = dir.File(".stderr");
+  const std::string line = "cd " + ShellQuote(dir.path().string()) + " && " + command + " <" +
+                           ShellQuote(in) + " 2>" + ShellQuote(err);
+  RunResult result;
+  FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, got);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.err = TempDir::Read(err);
+  return result;
+}
+
+}  // namespace tavik::testing

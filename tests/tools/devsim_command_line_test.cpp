@@ -1,0 +1,60 @@
+// tavik-devsim's command line: help and version on standard output, and a
+// wrong option or value named before the usage.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace tavik {
+namespace {
+
+using testing::RunResult;
+using testing::TempDir;
+
+constexpr const char* kUsageStart = "usage: tavik-devsim ";
+
+RunResult RunSimulator(const TempDir& dir, const std::string& arguments) {
+  return testing::RunInDir(dir, testing::ShellQuote(TAVIK_DEVSIM_PATH) + " " + arguments);
+}
+
+TEST(DevsimCommandLine, HelpAndVersionGoToStandardOutput) {
+  TempDir dir;
+  for (const char* option : {"--help", "-h"}) {
+    const RunResult help = RunSimulator(dir, option);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(kUsageStart, 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+  }
+  const RunResult version = RunSimulator(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("tavik-devsim ", 0), 0u) << version.out;
+}
+
+TEST(DevsimCommandLine, AWrongOptionOrValueIsNamedThenTheUsage) {
+  struct Case {
+    const char* arguments;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"--frobnicate", "unknown option '--frobnicate'"},
+      {"--late", "--late needs a value"},
+      {"--late soon", "--late takes a whole number of 0 or more, not 'soon'"},
+      {"--short -3", "--short takes a whole number of 0 or more, not '-3'"},
+      {"--temperature 200", "--temperature takes a number from -55 to 125, not '200'"},
+      {"--ir-every nan", "--ir-every takes a number from 0 to 86400, not 'nan'"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const RunResult r = RunSimulator(dir, c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_EQ(r.out, "") << c.arguments;
+    const std::size_t named = r.err.find(c.named);
+    EXPECT_NE(named, std::string::npos) << c.arguments << ": " << r.err;
+    EXPECT_GT(r.err.find(kUsageStart), named) << c.arguments << ": " << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace tavik

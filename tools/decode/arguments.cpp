@@ -1,0 +1,96 @@
+// Parsing tavik-decode's options; every refusal names the option and the value.
+#include "tools/decode/arguments.h"
+
+#include <cmath>
+
+#include "base/number_format.h"
+
+namespace tavik::cli {
+namespace {
+
+constexpr double kLowestCarrierKhz = 1;
+constexpr double kHighestCarrierKhz = 1000;
+
+// A positive finite real, or a UsageError naming the option and the value.
+double PositiveReal(const std::string& option, const std::string& text, const char* what) {
+  const auto value = ParseReal(text);
+  if (!value) throw UsageError(option + ": " + NotValidFloatMessage(text));
+  if (!std::isfinite(*value) || *value <= 0) {
+    throw UsageError(option + " needs a positive number of " + what + ", not '" + text + "'");
+  }
+  return *value;
+}
+
+ExportFormat FormatNamed(const std::string& name) {
+  if (name == "lirc") return ExportFormat::kLirc;
+  if (name == "pronto") return ExportFormat::kPronto;
+  if (name == "mode2") return ExportFormat::kModeTwo;
+  throw UsageError("--to takes lirc, pronto or mode2, not '" + name + "'");
+}
+
+}  // namespace
+
+const char* const kDecodeUsage =
+    "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--from mode2]\n"
+    "                    [--to lirc|pronto|mode2] [--carrier KHZ] [--json] [--save FILE.ird]\n"
+    "                    [INPUT...]\n"
+    "       tavik-decode --help | --version\n"
+    "  INPUT is a file or \"-\" for standard input (the default). A file ending in \".ird\" is\n"
+    "  a timing file; input starting with \"\\\" or \"/\" is a durations text; LIRC mode2 text\n"
+    "  (\"pulse 9000\" lines or \"+9000 -4500\") is recognised, each train (ended by 100 ms of\n"
+    "  silence) analysed on its own; anything else is timer data converted with --period\n"
+    "  (default 0.0000231481 s), \"R: \" prefixes copied from the log ignored.\n"
+    "  --to writes each analysis as a lircd.conf remote, Pronto hex (carrier --carrier,\n"
+    "  default 38 kHz) or mode2 text instead of the summary.\n"
+    "  Exit status: 0 clean, 1 when an input produced a message, 2 for bad usage or an\n"
+    "  unreadable input.\n";
+
+Arguments ParseArguments(int argc, char** argv) {
+  Arguments arguments;
+  bool options_done = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw UsageError(argument + " needs a value");
+      return argv[++i];
+    };
+    if (options_done || argument == "-" || argument.rfind('-', 0) != 0) {
+      arguments.inputs.push_back(argument);
+    } else if (argument == "--") {
+      options_done = true;
+    } else if (argument == "--help" || argument == "-h") {
+      arguments.help = true;
+    } else if (argument == "--version") {
+      arguments.version = true;
+    } else if (argument == "--period") {
+      arguments.options.period = PositiveReal(argument, value(), "seconds");
+    } else if (argument == "--drop-long-first") {
+      arguments.options.drop_long_first = true;
+    } else if (argument == "--from") {
+      const std::string from = value();
+      if (from != "mode2") throw UsageError("--from takes mode2, not '" + from + "'");
+      arguments.options.force_mode2 = true;
+    } else if (argument == "--to") {
+      arguments.to = FormatNamed(value());
+    } else if (argument == "--carrier") {
+      const std::string text = value();
+      arguments.carrier_khz = PositiveReal(argument, text, "kHz");
+      if (arguments.carrier_khz < kLowestCarrierKhz || arguments.carrier_khz > kHighestCarrierKhz) {
+        throw UsageError("--carrier takes 1 to 1000 kHz, not '" + text + "'");
+      }
+    } else if (argument == "--json") {
+      arguments.json = true;
+    } else if (argument == "--save") {
+      arguments.save = value();
+    } else {
+      throw UsageError("unknown option '" + argument + "'");
+    }
+  }
+  if (arguments.inputs.empty()) arguments.inputs.push_back("-");
+  if (arguments.save && arguments.inputs.size() != 1) {
+    throw UsageError("--save takes exactly one input");
+  }
+  return arguments;
+}
+
+}  // namespace tavik::cli

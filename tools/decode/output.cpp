@@ -1,0 +1,99 @@
+// Printing analyses in the three output forms.
+#include "tools/decode/output.h"
+
+#include "decode/summary.h"
+#include "tools/decode/json_writer.h"
+
+namespace tavik::cli {
+namespace {
+
+std::string Kinds(const TIRTime& record) {
+  std::string kinds;
+  kinds.reserve(record.Times.size());
+  for (const auto& item : record.Times) kinds += static_cast<char>('0' + item.Kind);
+  return kinds;
+}
+
+// The seven means, in the order the summary shows them.
+void AddStatistics(JsonObject& object, const TIRTime& record) {
+  object.Number("start0", record.Start0)
+      .Number("start1", record.Start1)
+      .Number("stop0", record.Stop0)
+      .Number("stop1", record.Stop1)
+      .Number("bitS", record.BitS)
+      .Number("bit0", record.Bit0)
+      .Number("bit1", record.Bit1);
+}
+
+}  // namespace
+
+ExportResult ExportAnalysis(const InputAnalysis& analysis, ExportFormat format,
+                            const ExportOptions& options) {
+  switch (format) {
+    case ExportFormat::kLirc:
+      return ExportLirc(analysis.record, options);
+    case ExportFormat::kPronto:
+      return ExportPronto(analysis.record, options);
+    case ExportFormat::kModeTwo:
+      return ExportModeTwo(analysis.record, options);
+    case ExportFormat::kNone:
+      break;
+  }
+  return {};
+}
+
+void PrintJson(std::ostream& out, const InputAnalysis& analysis, const ExportResult* exported) {
+  const TIRTime& r = analysis.record;
+  JsonObject object;
+  object.Text("input", analysis.input);
+  if (analysis.train) object.Integer("train", *analysis.train);
+  object.Text("durations", analysis.durations)
+      .Integer("count", r.Count)
+      .Integer("protocol", r.Protocol)
+      .Text("protocolName", ProtocolName(r.Protocol))
+      .Number("threshold", r.Threshold)
+      .Number("bitThreshold", r.BitThreshold);
+  AddStatistics(object, r);
+  object.Text("logic", r.Logic)
+      .Text("logicHex", r.LogicHex)
+      .Text("kinds", Kinds(r))
+      .TextList("errors", analysis.errors);
+  if (exported != nullptr) object.Text("export", exported->text).TextList("notes", exported->notes);
+  if (analysis.file) {
+    const TStoreData& store = analysis.file->store;
+    const TIRTime& loaded = analysis.file->record;
+    JsonObject file;
+    file.Text("timerText", store.TimerText)
+        .Text("resultText", store.ResultText)
+        .Number("timerPeriod", store.TimerPeriod);
+    AddStatistics(file, loaded);
+    file.Text("logic", loaded.Logic)
+        .Text("logicHex", loaded.LogicHex)
+        .Integer("protocol", loaded.Protocol);
+    object.Object("file", file);
+  }
+  out << object.ToString() << '\n';
+}
+
+void PrintPlain(std::ostream& out, const InputAnalysis& analysis, bool with_header) {
+  if (with_header) {
+    out << "== " << analysis.input;
+    if (analysis.train) out << ", train " << *analysis.train;
+    out << " ==\n";
+  }
+  if (analysis.converted_line) out << *analysis.converted_line << '\n';
+  if (analysis.durations.empty()) return;
+  std::string summary = SummaryText(analysis.record);
+  for (char& c : summary) {
+    if (c == '\r') c = '\n';
+  }
+  out << summary << '\n';
+  out << "Logic   : " << analysis.record.Logic << '\n';
+  out << "LogicHex: " << analysis.record.LogicHex << '\n';
+}
+
+void PrintUnreadableJson(std::ostream& out, const std::string& input, const std::string& error) {
+  out << JsonObject().Text("input", input).TextList("errors", {error}).ToString() << '\n';
+}
+
+}  // namespace tavik::cli
