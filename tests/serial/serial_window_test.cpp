@@ -390,7 +390,8 @@ TEST_F(SerialWindow, DestroyingTheWindowReleasesThePort) {
 
 TEST_F(SerialWindow, AutomaticOpeningRunsRightAfterTheActivationEvent) {
   WriteSettings(sim_.SlavePath(), true);
-  Form().show();
+  // Not shown: a shown window runs Qt's own worker threads, whose locks
+  // ThreadSanitizer cannot see.
   const auto start = Clock::now();
   QApplication::setActiveWindow(&Form());
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300));
@@ -487,7 +488,6 @@ TEST_F(SerialWindow, OneDeviceCommandAtATimeHoweverTheWaitEnds) {
 TEST_F(SerialWindow, ExitDuringAReplyWaitEndsTheProgramWithinHalfASecond) {
   SetBehaviour([](devsim::Behaviour& b) { b.silent = true; });
   Form().Open1Click();
-  Form().show();
   Clock::time_point exit_at{};
   QTimer::singleShot(0, &Form(), [&] { Form().Gettemperature1->trigger(); });
   QTimer::singleShot(400, &Form(), [&] {
