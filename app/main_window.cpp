@@ -218,7 +218,7 @@ void TForm1::InitActionsConnections() {
 }
 
 void TForm1::FormCreate() {
-  // Numbers are formatted and parsed with "." everywhere (app/number_format.h),
+  // Numbers are formatted and parsed with "." everywhere (base/number_format.h),
   // so there is no separator to set here.
   m->clear();
   LoadStartupSettings(SettingsFilePath());
