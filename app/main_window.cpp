@@ -10,11 +10,13 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCursor>
 
 #include "app/dialogs.h"
 #include "app/wait.h"
+#include "app/window_state.h"
 #include "base/settings.h"
 #include "serial/port_state.h"
 
@@ -30,6 +32,8 @@ constexpr int kMinOuterWidth = 475;
 constexpr int kMinOuterHeight = 250;
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 31;
+// The main window's place in the per-user window state file.
+const QString kGeometryKey = QStringLiteral("MainWindow");
 
 QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -68,6 +72,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   const int menu_height = menuBar()->sizeHint().height();
   resize(kClientWidth, kClientHeight + menu_height);
   setMinimumSize(kMinOuterWidth - kFrameWidth, kMinOuterHeight - kFrameHeight);
+  RestoreGeometry(this, kGeometryKey);
   FormCreate();
 }
 
@@ -80,6 +85,7 @@ TForm1::~TForm1() {
 void TForm1::CreateLogAndStatusBar() {
   m = new QPlainTextEdit(this);
   m->setObjectName(QStringLiteral("m"));
+  m->setAccessibleName(QStringLiteral("Log"));
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
   font.setPixelSize(16);
@@ -163,9 +169,27 @@ void TForm1::CreateMenus() {
                           QKeySequence(QStringLiteral("Ctrl+H")));
   AddToHiTimer1->setShortcutContext(Qt::WidgetShortcut);
   m->addAction(AddToHiTimer1);
+  CreateLogMenu();
   m->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu1->exec(m->mapToGlobal(at)); });
+}
+
+// What every text view offers, after the program's own item. Like "Add to Timer
+// Data", the shortcuts work while the log has the keyboard focus.
+void TForm1::CreateLogMenu() {
+  PopupMenu1->addSeparator();
+  Copy1 = AddItem(PopupMenu1, QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
+  SelectAll1 =
+      AddItem(PopupMenu1, QStringLiteral("Select All"), QKeySequence(QStringLiteral("Ctrl+A")));
+  ClearLog1 = AddItem(PopupMenu1, QStringLiteral("Clear log"));
+  SaveLogAs1 = AddItem(PopupMenu1, QStringLiteral("Save log as..."));
+  for (QAction* action : {Copy1, SelectAll1}) {
+    action->setShortcutContext(Qt::WidgetShortcut);
+    m->addAction(action);
+  }
+  Copy1->setEnabled(false);
+  connect(m, &QPlainTextEdit::copyAvailable, Copy1, &QAction::setEnabled);
 }
 
 void TForm1::InitActionsConnections() {
@@ -215,6 +239,10 @@ void TForm1::InitActionsConnections() {
   wire_device(GetROMdata1, &TForm1::GetROMdata1Click);
   wire_device(SetConfiguration1, &TForm1::SetConfiguration1Click);
   wire(AddToHiTimer1, &TForm1::AddToHiTimer1Click);
+  wire(Copy1, &TForm1::Copy1Click);
+  wire(SelectAll1, &TForm1::SelectAll1Click);
+  wire(ClearLog1, &TForm1::ClearLog1Click);
+  wire(SaveLogAs1, &TForm1::SaveLogAs1Click);
 }
 
 void TForm1::FormCreate() {
@@ -235,6 +263,7 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  SaveGeometry(this, kGeometryKey);
   QMainWindow::closeEvent(event);
   // A command waiting for its reply must not hold up the end of the program.
   EndWaits();
@@ -245,11 +274,16 @@ void TForm1::AddLog(const QString& text) {
   qsizetype end = text.size();
   while (end > 0 && text.at(end - 1).unicode() <= 32) --end;
   const UpdatesSuspended suspended(m);
+  // A user who scrolled down to read keeps the same lines in view; one at the
+  // top keeps seeing the newest line.
+  QScrollBar* scroll = m->verticalScrollBar();
+  const int top_line = scroll->value();
   // One insertion of the line and its break at the very start keeps the cost of
   // a line independent of the size of the log.
   QTextCursor cursor(m->document());
   cursor.movePosition(QTextCursor::Start);
   cursor.insertText(text.left(end) + QChar('\n'));
+  if (top_line > 0) scroll->setValue(top_line + 1);
 }
 
 void TForm1::SetStatusPanel(int panel, const QString& text) {

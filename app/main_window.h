@@ -102,6 +102,15 @@ class TForm1 : public QMainWindow {
   void AddToHiTimer1Click();
   void BitBtn3Click();
 
+  // The log's context menu after "Add to Timer Data" (log_commands.cpp).
+  void Copy1Click();
+  void SelectAll1Click();
+  void ClearLog1Click();
+  void SaveLogAs1Click();
+  // Writes the log as shown, top line first, as UTF-8, replacing the file in one
+  // step; throws CommandError "Unable to write to <path>" when it cannot.
+  void SaveLog(const QString& path) const;
+
   // Controls, named as the commands refer to them.
   QPlainTextEdit* m = nullptr;
   QLabel* sb1Panel0 = nullptr;
@@ -143,6 +152,10 @@ class TForm1 : public QMainWindow {
   QAction* GetROMdata1 = nullptr;
   QAction* SetConfiguration1 = nullptr;
   QAction* AddToHiTimer1 = nullptr;
+  QAction* Copy1 = nullptr;
+  QAction* SelectAll1 = nullptr;
+  QAction* ClearLog1 = nullptr;
+  QAction* SaveLogAs1 = nullptr;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -152,6 +165,7 @@ class TForm1 : public QMainWindow {
  private:
   void CreateMenus();
   void CreateLogAndStatusBar();
+  void CreateLogMenu();
   // Every menu action is wired to its handler here, and nowhere else.
   void InitActionsConnections();
 

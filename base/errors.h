@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tavik {
 
@@ -13,7 +14,15 @@ inline constexpr const char* kUnableToWritePattern = "Unable to write to %s";
 // and shows its message in the standard error box. The program goes on.
 class CommandError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit CommandError(const std::string& message, std::string reason = {})
+      : std::runtime_error(message), reason_(std::move(reason)) {}
+
+  // The system's reason behind the message, when there is one: the standard
+  // error box shows only the message, a command-line tool adds the reason.
+  [[nodiscard]] const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 }  // namespace tavik

@@ -1,88 +1,123 @@
-// INI reading and in-place updating.
+// INI reading and in-place updating over one text buffer.
 #include "base/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include "base/number_format.h"
+#include "base/regular_file.h"
 #include "base/text.h"
 
 namespace tavik {
+namespace {
 
 constexpr std::size_t npos = std::string::npos;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-IniFile::Line IniFile::ParseLine(std::string text) {
-  const std::string_view trimmed = TrimView(text);
-  if (!trimmed.empty() && trimmed.front() == '[') {
+enum class LineKind { kOther, kSection, kKey };
+
+struct LineParts {
+  LineKind kind = LineKind::kOther;
+  std::string_view name;     // section or key name, trimmed
+  std::size_t value_at = 0;  // for a key line: where the value starts in the line
+};
+
+LineParts ClassifyLine(std::string_view line) {
+  const std::string_view trimmed = TrimView(line);
+  if (trimmed.empty()) return {};
+  if (trimmed.front() == '[') {
     const auto close = trimmed.find(']');
-    if (close != npos) {
-      return Line{std::move(text), Trim(trimmed.substr(1, close - 1)), 0, Line::Kind::kSection};
-    }
+    if (close != npos) return {LineKind::kSection, TrimView(trimmed.substr(1, close - 1)), 0};
   }
-  if (!trimmed.empty() && trimmed.front() != ';' && trimmed.front() != '#') {
-    const auto equals = text.find('=');
-    if (equals != npos) {
-      std::string name = Trim(std::string_view(text).substr(0, equals));
-      if (!name.empty())
-        return Line{std::move(text), std::move(name), equals + 1, Line::Kind::kKey};
-    }
-  }
-  return Line{std::move(text), {}, 0, Line::Kind::kOther};
+  if (trimmed.front() == ';' || trimmed.front() == '#') return {};
+  const auto equals = line.find('=');
+  if (equals == npos) return {};
+  const std::string_view name = TrimView(line.substr(0, equals));
+  if (name.empty()) return {};
+  return {LineKind::kKey, name, equals + 1};
 }
 
-IniFile IniFile::Parse(std::string_view text) {
-  IniFile ini;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ini.lines_.push_back(ParseLine(std::string(line)));
-    start = end + 1;
+// The first line end of the text ("\n" when it has none), for writing it back alike.
+std::string DetectLineEnd(std::string_view text) {
+  const auto at = text.find_first_of("\r\n");
+  if (at == npos || text[at] == '\n') return "\n";
+  return (at + 1 < text.size() && text[at + 1] == '\n') ? "\r\n" : "\r";
+}
+
+// CR LF and lone CR become LF, in place; the text then ends in a line break.
+void NormaliseLineEnds(std::string& text, std::size_t from) {
+  std::size_t out = 0;
+  for (std::size_t in = from; in < text.size(); ++in) {
+    const char c = text[in];
+    if (c == '\r') {
+      text[out++] = '\n';
+      if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
+    } else {
+      text[out++] = c;
+    }
   }
+  text.resize(out);
+  if (!text.empty() && text.back() != '\n') text.push_back('\n');
+}
+
+}  // namespace
+
+IniFile IniFile::Parse(std::string text) {
+  IniFile ini;
+  ini.byte_order_mark_ = std::string_view(text).substr(0, 3) == kByteOrderMark;
+  const std::size_t body = ini.byte_order_mark_ ? kByteOrderMark.size() : 0;
+  ini.line_end_ = DetectLineEnd(std::string_view(text).substr(body));
+  NormaliseLineEnds(text, body);
+  ini.text_ = std::move(text);
   return ini;
 }
 
 IniFile IniFile::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream content;
-  content << in.rdbuf();
-  return Parse(content.str());
+  FileText file = ReadRegularFile(path);
+  return Parse(std::move(file.text));
 }
 
-std::size_t IniFile::FindSection(std::string_view section) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Line::Kind::kSection && EqualsIgnoreCaseAscii(lines_[i].name, section)) {
-      return i;
+IniFile::Location IniFile::Locate(std::string_view section, std::string_view key) const {
+  Location location;
+  const std::string_view text = text_;
+  const char key_initial = key.empty() ? '\0' : UpperAscii(key.front());
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view line = text.substr(start, end - start);
+    const std::size_t next = end + 1;
+    start = next;
+    const std::string_view content = TrimLeftView(line);
+    if (content.empty()) continue;
+    const bool in_section = location.section_body != npos;
+    // Only a section line, or in the section a line that may hold the key,
+    // needs a closer look; every other line is passed over cheaply.
+    if (content.front() != '[') {
+      if (!in_section) continue;
+      location.insert_at = next;
+      if (UpperAscii(content.front()) != key_initial) continue;
+    }
+    const LineParts parts = ClassifyLine(line);
+    if (parts.kind == LineKind::kSection) {
+      if (in_section) break;
+      if (EqualsIgnoreCaseAscii(parts.name, section)) {
+        location.section_body = next;
+        location.insert_at = next;
+      }
+    } else if (in_section) {
+      location.insert_at = next;
+      if (parts.kind == LineKind::kKey && EqualsIgnoreCaseAscii(parts.name, key)) {
+        location.key_line = end - line.size();
+        location.key_end = end;
+        location.value_at = location.key_line + parts.value_at;
+        break;
+      }
     }
   }
-  return npos;
-}
-
-std::size_t IniFile::FindKey(std::size_t section_at, std::string_view key) const {
-  for (std::size_t i = section_at + 1; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Line::Kind::kSection) break;
-    if (lines_[i].kind == Line::Kind::kKey && EqualsIgnoreCaseAscii(lines_[i].name, key)) return i;
-  }
-  return npos;
+  return location;
 }
 
 std::optional<std::string> IniFile::Read(std::string_view section, std::string_view key) const {
-  const std::size_t section_at = FindSection(section);
-  if (section_at == npos) return std::nullopt;
-  const std::size_t key_at = FindKey(section_at, key);
-  if (key_at == npos) return std::nullopt;
-  const Line& line = lines_[key_at];
-  return Trim(std::string_view(line.text).substr(line.value_at));
+  const Location location = Locate(section, key);
+  if (location.key_line == npos) return std::nullopt;
+  return Trim(
+      std::string_view(text_).substr(location.value_at, location.key_end - location.value_at));
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -109,90 +144,46 @@ double IniFile::ReadFloat(std::string_view section, std::string_view key, double
 }
 
 void IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
-  std::string line_text(key);
-  line_text += '=';
-  line_text.reserve(line_text.size() + value.size());
+  std::string line(key);
+  line += '=';
+  line.reserve(line.size() + value.size() + 1);
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == '\r' || c == '\n') {
-      line_text += ' ';
+      line += ' ';
       if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
     } else {
-      line_text += c;
+      line += c;
     }
   }
+  line += '\n';
 
-  const std::size_t section_at = FindSection(section);
-  if (section_at == npos) {
-    lines_.push_back(ParseLine("[" + std::string(section) + "]"));
-    lines_.push_back(ParseLine(std::move(line_text)));
-    return;
+  const Location location = Locate(section, key);
+  if (location.section_body == npos) {
+    text_ += '[';
+    text_ += section;
+    text_ += "]\n";
+    text_ += line;
+  } else if (location.key_line != npos) {
+    text_.replace(location.key_line, location.key_end + 1 - location.key_line, line);
+  } else {
+    // After the section's last non-blank line, so blank separators stay between sections.
+    text_.insert(location.insert_at, line);
   }
-  if (const std::size_t key_at = FindKey(section_at, key); key_at != npos) {
-    lines_[key_at] = ParseLine(std::move(line_text));
-    return;
-  }
-  // After the section's last non-blank line, so blank separators stay between sections.
-  std::size_t insert_at = section_at + 1;
-  for (std::size_t i = section_at + 1; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Line::Kind::kSection) break;
-    if (!TrimView(lines_[i].text).empty()) insert_at = i + 1;
-  }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at),
-                ParseLine(std::move(line_text)));
 }
 
 std::string IniFile::ToText() const {
-  std::size_t size = 0;
-  for (const Line& line : lines_) size += line.text.size() + 1;
-  std::string text;
-  text.reserve(size);
-  for (const Line& line : lines_) {
-    text += line.text;
-    text += '\n';
+  if (line_end_ == "\n" && !byte_order_mark_) return text_;
+  std::string text(byte_order_mark_ ? kByteOrderMark : std::string_view());
+  text.reserve(text_.size() + text_.size() / 8 + kByteOrderMark.size());
+  for (const char c : text_) {
+    if (c == '\n') {
+      text += line_end_;
+    } else {
+      text += c;
+    }
   }
   return text;
-}
-
-bool IniFile::SaveAtomically(const std::string& path, std::string* error) const {
-  const auto fail = [&](int code) {
-    if (error) *error = std::strerror(code);
-    return false;
-  };
-  const auto slash = path.rfind('/');
-  const std::string folder = slash == npos ? "." : path.substr(0, slash + 1);
-  std::string temp = folder + (slash == npos ? "/" : "") + ".tavik-XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return fail(errno);
-
-  const std::string text = ToText();
-  const char* data = text.data();
-  std::size_t left = text.size();
-  int code = 0;
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      code = errno;
-      break;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  if (code == 0 && ::fsync(fd) != 0) code = errno;
-  // Keep the permissions an existing file had; a new one gets the usual 0644.
-  if (code == 0) {
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0) code = errno;
-  }
-  if (::close(fd) != 0 && code == 0) code = errno;
-  if (code == 0 && std::rename(temp.c_str(), path.c_str()) != 0) code = errno;
-  if (code != 0) {
-    ::unlink(temp.c_str());
-    return fail(code);
-  }
-  return true;
 }
 
 }  // namespace tavik

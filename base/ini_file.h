@@ -6,18 +6,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tavik {
 
 class IniFile {
  public:
-  // A missing or unreadable file gives an empty document.
+  // A missing file, or anything but a readable regular file, gives an empty document.
   [[nodiscard]] static IniFile Load(const std::string& path);
-  [[nodiscard]] static IniFile Parse(std::string_view text);
+  // Lines may end in CR, LF or CR LF; a UTF-8 byte-order mark in front is skipped.
+  // Both are written back as the text had them.
+  [[nodiscard]] static IniFile Parse(std::string text);
 
   // Section and key names match without regard to ASCII case; values come back
   // without the blanks and control characters around them, and of any length.
+  // Only the first section of a name counts, and in it the first key of a name.
   [[nodiscard]] std::optional<std::string> Read(std::string_view section,
                                                 std::string_view key) const;
   [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
@@ -36,25 +38,23 @@ class IniFile {
 
   [[nodiscard]] std::string ToText() const;
 
-  // Replaces the file in one step (temporary file in the same folder, flushed,
-  // renamed over), so a failure leaves the old file as it was. On failure
-  // returns false and, when `error` is given, the system's reason.
-  bool SaveAtomically(const std::string& path, std::string* error = nullptr) const;
-
  private:
-  struct Line {
-    std::string text;      // the line as it stands in the file
-    std::string name;      // section or key name, trimmed
-    std::size_t value_at;  // for a key line: where the value starts in `text`
-    enum class Kind { kOther, kSection, kKey } kind;
+  // Where a key stands, or would go; offsets into text_.
+  struct Location {
+    std::size_t section_body = std::string::npos;  // first line after the section's header
+    std::size_t insert_at = std::string::npos;     // after the section's last non-blank line
+    std::size_t key_line = std::string::npos;      // start of the key's line
+    std::size_t key_end = std::string::npos;       // its line break
+    std::size_t value_at = std::string::npos;      // where its value starts
   };
-  // Index of the section line, or npos.
-  [[nodiscard]] std::size_t FindSection(std::string_view section) const;
-  // Index of the key line inside the section starting at `section_at`, or npos.
-  [[nodiscard]] std::size_t FindKey(std::size_t section_at, std::string_view key) const;
-  [[nodiscard]] static Line ParseLine(std::string text);
+  [[nodiscard]] Location Locate(std::string_view section, std::string_view key) const;
 
-  std::vector<Line> lines_;
+  // The document as one text whose every line ends in "\n": a line index would
+  // cost several times the file for a file of short lines, and a lookup reads
+  // every line either way.
+  std::string text_;
+  std::string line_end_ = "\n";  // as the text had it, for ToText
+  bool byte_order_mark_ = false;
 };
 
 }  // namespace tavik

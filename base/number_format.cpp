@@ -49,6 +49,43 @@ bool IncrementDigits(std::string& digits) {
   return true;
 }
 
+// For a well-formed unsigned number that a double cannot hold: whether its first
+// significant digit stands after the decimal point, that is the value is below 1.
+// Judged on the digits, as the number may be beyond even long double's range.
+bool IsTinyMagnitude(std::string_view number) {
+  std::size_t i = 0;
+  long long place = 0;  // power of ten of the first significant digit
+  bool found = false;
+  for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+    if (found) {
+      ++place;
+    } else if (number[i] != '0') {
+      found = true;
+    }
+  }
+  if (i < number.size() && number[i] == '.') {
+    for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+      if (!found) {
+        --place;
+        found = number[i] != '0';
+      }
+    }
+  }
+  if (!found) return true;
+  long long exponent = 0;
+  if (i < number.size()) {
+    ++i;  // the "E" or "e"
+    const bool negative = number[i] == '-';
+    if (number[i] == '+' || number[i] == '-') ++i;
+    for (; i < number.size(); ++i) {
+      // Far beyond any double either way; the sign alone decides.
+      if (exponent < 100000) exponent = exponent * 10 + (number[i] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return place + exponent < 0;
+}
+
 }  // namespace
 
 std::string FormatFixed(long double value, int decimals) {
@@ -150,11 +187,8 @@ std::optional<double> ParseReal(std::string_view text) {
   const auto result = std::from_chars(text.data() + mantissa_start, text.data() + text.size(),
                                       value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
-    // Underflow reads as zero; overflow is not a value a double can hold.
-    long double wide = 0;
-    std::from_chars(text.data() + mantissa_start, text.data() + text.size(), wide,
-                    std::chars_format::general);
-    if (!(std::fabs(wide) < 1.0L)) return std::nullopt;
+    // Too small for a double reads as zero; too large is no value at all.
+    if (!IsTinyMagnitude(text.substr(mantissa_start))) return std::nullopt;
     value = 0;
   } else if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
     return std::nullopt;

@@ -29,11 +29,22 @@ std::string TrimRight(std::string_view text) {
   return std::string(TrimRightView(text));
 }
 
-namespace {
-char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+std::string ElideText(std::string_view text, std::size_t most) {
+  // Up to three continuation bytes (10xxxxxx) belong to the character before
+  // them; any further one counts on its own, so bytes that are not UTF-8 are
+  // cut too.
+  std::size_t characters = 0;
+  int continuation = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool continues = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+    continuation = continues ? continuation + 1 : 0;
+    if ((!continues || continuation > 3) && characters++ == most) {
+      return std::string(text.substr(0, i)) + "...";
+    }
+    if (continuation > 3) continuation = 0;
+  }
+  return std::string(text);
 }
-}  // namespace
 
 std::string ToUpperAscii(std::string_view text) {
   std::string result(text);

@@ -18,6 +18,14 @@ namespace tavik {
 [[nodiscard]] std::string Trim(std::string_view text);
 [[nodiscard]] std::string TrimRight(std::string_view text);
 
+// The text itself when it has at most `most` characters, else its first `most`
+// characters followed by "...", so a message never repeats a huge bad input.
+// Characters are counted as UTF-8, so none is cut in half.
+[[nodiscard]] std::string ElideText(std::string_view text, std::size_t most);
+
+[[nodiscard]] constexpr char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 [[nodiscard]] std::string ToUpperAscii(std::string_view text);
 [[nodiscard]] bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 [[nodiscard]] bool StartsWithIgnoreCaseAscii(std::string_view text, std::string_view prefix);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include "app/main_window.h"
 
@@ -21,6 +22,22 @@ void BM_AddLogIntoFilledLog(benchmark::State& state) {
   state.SetLabel("lines already in the log");
 }
 BENCHMARK(BM_AddLogIntoFilledLog)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The same for a user who has scrolled down to read: their view is kept in
+// place, which must not cost more in a long log either.
+void BM_AddLogWhileReadingFurtherDown(benchmark::State& state) {
+  tavik::TForm1 form;
+  form.show();
+  for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);
+  QApplication::processEvents();
+  form.m->verticalScrollBar()->setValue(state.range(0) / 2);
+  for (auto _ : state) form.AddLog(kLine);
+  state.SetLabel("lines already in the log");
+}
+BENCHMARK(BM_AddLogWhileReadingFurtherDown)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 
 // One repaint of a visible log: it happens once per pass of the event loop, not
 // once per line, and must not grow with the log either.

@@ -5,10 +5,18 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "base/number_format.h"
 #include "decode/decode_messages.h"
+
+// The thresholds and means are formed in x87 extended precision; in double some
+// sums and tolerance tests round the other way and the bits come out different.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "Tavik's decoder needs long double to be the x87 80-bit extended type "
+              "(64-bit mantissa); this compiler's long double is not. Build for x86 or "
+              "x86-64 with GCC or Clang.");
 
 namespace tavik {
 namespace {
@@ -25,8 +33,8 @@ class FloatingPointFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A value headed for a double field; beyond a double's range is an overflow,
-// as the stores of the extended arithmetic would report it.
+// A value headed for a double field. One beyond a double's range cannot be
+// kept, so the run ends with an overflow instead of storing infinity.
 double Narrow(long double value) {
   const auto narrowed = static_cast<double>(value);
   if (std::isinf(narrowed)) throw FloatingPointFailure(kOverflowMessage);

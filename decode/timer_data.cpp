@@ -14,6 +14,8 @@ namespace tavik {
 namespace {
 
 constexpr double kQuestionAboveMs = 100.0;
+// A message shows this much of a token, so pasted garbage makes no huge box.
+constexpr std::size_t kShownTokenCharacters = 64;
 
 std::string_view TakeToken(std::string_view& text) {
   const auto blank = text.find(' ');
@@ -46,6 +48,13 @@ std::int32_t ReadHexToken(std::string_view token) {
     if (value > 0xFFFFFFFFull) return -1;
   }
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+// A pair's text as a message shows it: each token cut to its first characters.
+std::string ShownPair(std::string_view pair_text) {
+  const auto blank = pair_text.find(' ');
+  return ElideText(pair_text.substr(0, blank), kShownTokenCharacters) + ' ' +
+         ElideText(pair_text.substr(blank + 1), kShownTokenCharacters);
 }
 
 }  // namespace
@@ -81,13 +90,15 @@ std::string ConvertTimerData(std::string_view timer_data, double tick_ms, Prompt
   for (std::int64_t index = 0;; ++index) {
     const std::int32_t count = ParseHexPair(rest, pair_text);
     if (count < 0) {
-      prompter.ShowError(FillPattern(kDataErrorPattern, {pair_text, std::to_string(index)}));
+      prompter.ShowError(
+          FillPattern(kDataErrorPattern, {ShownPair(pair_text), std::to_string(index)}));
       break;
     }
     const auto duration = static_cast<double>(static_cast<long double>(count) * tick_ms);
     const bool dropped =
         index == 0 && duration > kQuestionAboveMs &&
-        prompter.AskYesNo(FillPattern(kIgnoreFirstPattern, {pair_text, FormatFixed(duration, 2)}));
+        prompter.AskYesNo(
+            FillPattern(kIgnoreFirstPattern, {ShownPair(pair_text), FormatFixed(duration, 2)}));
     if (!dropped) {
       auto [entry, added] = formatted.try_emplace(count);
       if (added) entry->second = FormatFixed(duration, 2);
@@ -97,7 +108,7 @@ std::string ConvertTimerData(std::string_view timer_data, double tick_ms, Prompt
     }
     if (rest.empty()) break;
   }
-  if (!rest.empty()) prompter.ShowError(std::string(rest));
+  if (!rest.empty()) prompter.ShowError(ElideText(rest, kShownTokenCharacters));
   return line;
 }
 

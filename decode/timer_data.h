@@ -16,7 +16,8 @@ namespace tavik {
 // the pair is not valid.
 [[nodiscard]] std::int32_t ParseHexPair(std::string_view& text, std::string& pair_text);
 
-// The tick length in ms for a timer period in seconds, as the window's "Calc" forms it.
+// The tick length in ms for a timer period in seconds: the product is formed in
+// extended precision and then kept as a double, like the durations made from it.
 [[nodiscard]] double TickLengthMs(double period_seconds);
 
 // Converts the whole timer data text into one durations line («\9.00/4.49»),

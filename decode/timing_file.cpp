@@ -1,14 +1,10 @@
 // Loading and saving timing files.
 #include "decode/timing_file.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
-
 #include "base/errors.h"
 #include "base/message_pattern.h"
 #include "base/number_format.h"
-#include "base/text.h"
+#include "base/regular_file.h"
 
 namespace tavik {
 namespace {
@@ -26,14 +22,6 @@ constexpr Statistic kStatistics[] = {
     {"Bit1", &TIRTime::Bit1},
 };
 
-// A file that exists but cannot be read would otherwise be replaced by one
-// holding only our keys, losing whatever else it held.
-bool ExistsButUnreadable(const std::string& file_name) {
-  struct stat info {};
-  if (::stat(file_name.c_str(), &info) != 0) return false;
-  return !std::ifstream(file_name, std::ios::binary).is_open();
-}
-
 }  // namespace
 
 void ReadTimingData(const IniFile& ini, TStoreData& store, TIRTime& record) {
@@ -48,9 +36,11 @@ void ReadTimingData(const IniFile& ini, TStoreData& store, TIRTime& record) {
   record.Protocol = static_cast<std::uint8_t>(ini.ReadInteger(kLogic, "protocol", 0) & 0xFF);
 }
 
-void LoadTimingFile(const std::string& file_name, TStoreData& store, TIRTime& record) {
+std::string LoadTimingFile(const std::string& file_name, TStoreData& store, TIRTime& record) {
   store.FileName = file_name;
-  ReadTimingData(IniFile::Load(file_name), store, record);
+  FileText file = ReadRegularFile(file_name);
+  ReadTimingData(IniFile::Parse(std::move(file.text)), store, record);
+  return file.error;
 }
 
 void WriteTimingData(IniFile& ini, const TStoreData& store, const TIRTime& record) {
@@ -66,11 +56,18 @@ void WriteTimingData(IniFile& ini, const TStoreData& store, const TIRTime& recor
 }
 
 void SaveTimingFile(const std::string& file_name, const TStoreData& store, const TIRTime& record) {
-  const auto fail = [&] { return CommandError(FillPattern(kUnableToWritePattern, {file_name})); };
-  if (ExistsButUnreadable(file_name)) throw fail();
-  IniFile ini = IniFile::Load(file_name);
+  const auto fail = [&](std::string reason) {
+    return CommandError(FillPattern(kUnableToWritePattern, {file_name}), std::move(reason));
+  };
+  // A file that exists but cannot be read (or is no regular file) would
+  // otherwise be replaced by one holding only our keys, losing what else it held.
+  FileText old = ReadRegularFile(file_name);
+  if (!old.error.empty() && !old.missing) throw fail(std::move(old.error));
+  IniFile ini = IniFile::Parse(std::move(old.text));
   WriteTimingData(ini, store, record);
-  if (!ini.SaveAtomically(file_name)) throw fail();
+  if (std::string why = ReplaceRegularFile(file_name, ini.ToText()); !why.empty()) {
+    throw fail(std::move(why));
+  }
 }
 
 }  // namespace tavik

@@ -17,14 +17,17 @@ struct TStoreData {
 
 inline constexpr double kDefaultFilePeriod = 1.0E-6;
 
-// Never fails: whatever is missing or unreadable takes its default. Leaves the
-// record's durations, `Text` and thresholds as they were.
-void LoadTimingFile(const std::string& file_name, TStoreData& store, TIRTime& record);
+// Whatever is missing or unreadable takes its default; a file that is not a
+// regular file counts as missing. Leaves the record's durations, `Text` and
+// thresholds as they were. Returns why the file could not be read (empty when
+// it was), for a caller whose user named the file.
+std::string LoadTimingFile(const std::string& file_name, TStoreData& store, TIRTime& record);
 void ReadTimingData(const IniFile& ini, TStoreData& store, TIRTime& record);
 
 // Updates the thirteen keys in place, keeping every other line, and replaces the
-// file in one step. Throws CommandError "Unable to write to <file>" on failure,
-// leaving the old file untouched.
+// file in one step, through a symlink to its target. Throws CommandError
+// "Unable to write to <file>", with the system's reason, on failure and for
+// anything that is not a regular file, leaving the old file untouched.
 void SaveTimingFile(const std::string& file_name, const TStoreData& store, const TIRTime& record);
 void WriteTimingData(IniFile& ini, const TStoreData& store, const TIRTime& record);
 

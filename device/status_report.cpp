@@ -14,7 +14,8 @@ constexpr std::size_t kPairCount = 20;
 
 std::string PeriodLine(std::uint8_t hi, std::uint8_t lo) {
   const unsigned count = hi * 256u + lo;
-  // Stored as a double, computed in extended precision, like every real of the program.
+  // The period is kept as a double and the frequency formed from it in extended
+  // precision, so "%9.3f" rounds its last digit the same way for equal counts.
   const double seconds = static_cast<double>(static_cast<long double>(count) * kStatusCountSeconds);
   const long double kilohertz = seconds > 0 ? 1.0L / seconds / 1000.0L : 0.0L;
   return "IR Hi:" + FormatIntWidth(hi, 3) + ", Lo:" + FormatIntWidth(lo, 3) +

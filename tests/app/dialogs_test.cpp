@@ -11,13 +11,16 @@
 #include <functional>
 #include <stdexcept>
 
+#include "app/file_dialogs.h"
 #include "base/errors.h"
 #include "support/box_recorder.h"
+#include "support/file_dialog_recorder.h"
 
 namespace tavik {
 namespace {
 
 using testing::BoxRecorder;
+using testing::FileDialogRecorder;
 
 TEST(Dialogs, BoxesReachTheSeamWithTheirTextUnchanged) {
   BoxRecorder boxes;
@@ -127,6 +130,39 @@ TEST(Dialogs, RealBoxesShowTheirCaptionIconButtonsAndLines) {
     EXPECT_TRUE(seen.on_top);
     EXPECT_TRUE(seen.modal);
     EXPECT_EQ(code, c.code);
+  }
+}
+
+// What a window asks reaches the seam whole; a save without a suffix gets the
+// default one, anything else comes back as chosen, a cancel as an empty text.
+TEST(FileDialogs, RequestsReachTheSeamAndOnlySavesGetTheDefaultSuffix) {
+  FileDialogRecorder dialogs;
+  struct Case {
+    bool save;
+    QString chosen;
+    QString returned;
+  };
+  const Case cases[] = {
+      {true, "/tmp/a", "/tmp/a.ird"},
+      {true, "/tmp/a.txt", "/tmp/a.txt"},
+      {true, "/tmp/v1.2/a", "/tmp/v1.2/a.ird"},
+      {true, "", ""},
+      {false, "/tmp/a", "/tmp/a"},
+      {false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen.toStdString());
+    dialogs.ChooseNext(c.chosen);
+    const QString returned =
+        c.save ? ChooseSaveFile(nullptr, "Save", "Timing files (*.ird)", "ird", "/start")
+               : ChooseOpenFile(nullptr, "Open", "Timing files (*.ird)");
+    EXPECT_EQ(returned, c.returned);
+    const FileDialogRequest& asked = dialogs.requests().back();
+    EXPECT_EQ(asked.kind, c.save ? FileDialogKind::kSave : FileDialogKind::kOpen);
+    EXPECT_EQ(asked.title, c.save ? "Save" : "Open");
+    EXPECT_EQ(asked.filter, "Timing files (*.ird)");
+    EXPECT_EQ(asked.default_suffix, c.save ? "ird" : "");
+    EXPECT_EQ(asked.start_dir, c.save ? "/start" : "");
   }
 }
 

@@ -54,9 +54,14 @@ TEST(MainWindow, MenusHoldEveryItemInOrder) {
             QStringList({"30kHz", "33kHz", "36kHz", "37kHz", "38kHz", "40kHz", "56kHz"}));
   EXPECT_EQ(Items(form.Temperature1),
             QStringList({"Get temperature|Ctrl+T", "Get ROM data", "Set Configuration"}));
-  EXPECT_EQ(Items(form.PopupMenu1), QStringList({"Add to Timer Data|Ctrl+H"}));
-  EXPECT_EQ(form.AddToHiTimer1->shortcutContext(), Qt::WidgetShortcut);
-  EXPECT_TRUE(form.m->actions().contains(form.AddToHiTimer1));
+  EXPECT_EQ(Items(form.PopupMenu1),
+            QStringList({"Add to Timer Data|Ctrl+H", "-", "Copy|Ctrl+C", "Select All|Ctrl+A",
+                         "Clear log", "Save log as..."}));
+  // The log's shortcuts work while the log has the keyboard focus.
+  for (QAction* item : {form.AddToHiTimer1, form.Copy1, form.SelectAll1}) {
+    EXPECT_EQ(item->shortcutContext(), Qt::WidgetShortcut) << item->text().toStdString();
+    EXPECT_TRUE(form.m->actions().contains(item)) << item->text().toStdString();
+  }
 
   for (QAction* item : form.Setfrequencie1->actions()) EXPECT_FALSE(item->isChecked());
   for (QAction* item :
@@ -71,6 +76,7 @@ TEST(MainWindow, WindowLayout) {
   EXPECT_EQ(form.windowTitle(), "Tavik");
   EXPECT_EQ(form.width(), 467);
   EXPECT_EQ(form.m->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(form.m->accessibleName(), "Log");
   EXPECT_FALSE(form.m->isReadOnly());
   EXPECT_TRUE(form.m->font().bold());
   EXPECT_EQ(form.m->font().pixelSize(), 16);

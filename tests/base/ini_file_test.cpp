@@ -2,9 +2,7 @@
 #include "base/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
+#include <sys/stat.h>
 
 #include "support/temp_dir.h"
 
@@ -57,47 +55,66 @@ TEST(IniFile, LongValuesReadBackWhole) {
   EXPECT_EQ(IniFile::Parse(ini.ToText()).Read("init", "Result"), value);
 }
 
-TEST(IniFile, SavesAtomicallyAndMissingFilesReadEmpty) {
+// Anything but a regular file reads as a missing one, at once: a FIFO would
+// block the reader, /dev/zero would feed it without end.
+TEST(IniFile, LoadsOnlyRegularFiles) {
   TempDir dir;
-  const std::string path = dir.Write("a.ird", "[keep]\nk=v\n");
-  IniFile ini = IniFile::Load(path);
-  ini.Write("init", "Timer", "0.0000231481");
-  ASSERT_TRUE(ini.SaveAtomically(path));
-  EXPECT_EQ(TempDir::Read(path), "[keep]\nk=v\n[init]\nTimer=0.0000231481\n");
-  EXPECT_EQ(IniFile::Load(dir.File("missing.ini")).ToText(), "");
-
-  std::string error;
-  EXPECT_FALSE(ini.SaveAtomically(dir.File("no/such/folder/a.ird"), &error));
-  EXPECT_EQ(error, "No such file or directory");
+  const std::string path = dir.Write("a.ini", "[init]\nport=x\n");
+  EXPECT_EQ(IniFile::Load(path).Read("init", "port"), "x");
+  const std::string fifo = dir.File("fifo.ini");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& other : {dir.File("missing.ini"), fifo, std::string("/dev/zero"),
+                                   std::string("/dev/full"), dir.path().string()}) {
+    EXPECT_EQ(IniFile::Load(other).ToText(), "") << other;
+  }
 }
 
-// A write that fails half-way (here: the file size limit, which binds root too)
-// must leave the old file exactly as it was.
-TEST(IniFile, FailedSaveLeavesTheOldFileUntouched) {
-  TempDir dir;
-  const std::string old_text = "[init]\nTimer=1\n";
-  const std::string path = dir.Write("a.ird", old_text);
-  IniFile ini = IniFile::Load(path);
-  ini.Write("init", "Result", std::string(64 * 1024, 'x'));
+struct LineEndCase {
+  const char* name;
+  std::string text;     // a document with keys in two sections
+  std::string updated;  // the text after one key is added to the first section
+};
 
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto saved_handler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  std::string error;
-  const bool saved_ok = ini.SaveAtomically(path, &error);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, saved_handler);
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-  EXPECT_FALSE(saved_ok);
-  EXPECT_EQ(error, "File too large");
-  EXPECT_EQ(TempDir::Read(path), old_text);
-  std::size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    ++files;
-  EXPECT_EQ(files, 1u) << "the temporary file was left behind";
+class IniLineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+// Every line end a hand-edited file may have reads alike, a byte-order mark in
+// front leaves the first section visible, and a save writes both back as found.
+TEST_P(IniLineEnds, ReadAlikeAndAreWrittenBackAsFound) {
+  const LineEndCase& c = GetParam();
+  IniFile ini = IniFile::Parse(c.text);
+  EXPECT_EQ(ini.Read("init", "port"), "x");
+  EXPECT_EQ(ini.Read("init", "baud"), "9600");
+  EXPECT_EQ(ini.Read("other", "port"), "y");
+  ini.Write("init", "autoopen", "0");
+  EXPECT_EQ(ini.ToText(), c.updated);
+}
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, IniLineEnds,
+    ::testing::Values(
+        LineEndCase{"Lf", "[init]\nport=x\nbaud=9600\n[other]\nport=y",
+                    "[init]\nport=x\nbaud=9600\nautoopen=0\n[other]\nport=y\n"},
+        LineEndCase{"CrLf", "[init]\r\nport=x\r\nbaud=9600\r\n[other]\r\nport=y\r\n",
+                    "[init]\r\nport=x\r\nbaud=9600\r\nautoopen=0\r\n[other]\r\nport=y\r\n"},
+        LineEndCase{"Cr", "[init]\rport=x\rbaud=9600\r[other]\rport=y\r",
+                    "[init]\rport=x\rbaud=9600\rautoopen=0\r[other]\rport=y\r"},
+        LineEndCase{"Mixed", "[init]\r\nport=x\rbaud=9600\n[other]\rport=y",
+                    "[init]\r\nport=x\r\nbaud=9600\r\nautoopen=0\r\n[other]\r\nport=y\r\n"},
+        LineEndCase{"ByteOrderMark", kBom + "[init]\nport=x\nbaud=9600\n[other]\nport=y\n",
+                    kBom + "[init]\nport=x\nbaud=9600\nautoopen=0\n[other]\nport=y\n"},
+        LineEndCase{"ByteOrderMarkAndCr", kBom + "[init]\rport=x\rbaud=9600\r[other]\rport=y",
+                    kBom + "[init]\rport=x\rbaud=9600\rautoopen=0\r[other]\rport=y\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFile, OnlyALeadingByteOrderMarkIsSkipped) {
+  const IniFile ini = IniFile::Parse("[a]\n" + kBom + "[init]\nport=x\n");
+  EXPECT_EQ(ini.Read("init", "port"), std::nullopt);
 }
 
 }  // namespace

@@ -57,11 +57,36 @@ TEST(ParseReal, AcceptsTheNumberGrammarOnly) {
     double value;
   };
   const Case cases[] = {
-      {"9.00", true, 9.0}, {"+4.5", true, 4.5}, {"-0.56", true, -0.56}, {"1.", true, 1.0},
-      {".5", true, 0.5},   {"1e3", true, 1000}, {"2.5E-1", true, 0.25}, {"1e-999", true, 0.0},
-      {"4,5", false, 0},   {"", false, 0},      {".", false, 0},        {"e5", false, 0},
-      {"1e", false, 0},    {" 1", false, 0},    {"1 ", false, 0},       {"inf", false, 0},
-      {"nan", false, 0},   {"0x10", false, 0},  {"1e999", false, 0},    {"--1", false, 0},
+      {"9.00", true, 9.0},
+      {"+4.5", true, 4.5},
+      {"-0.56", true, -0.56},
+      {"1.", true, 1.0},
+      {".5", true, 0.5},
+      {"1e3", true, 1000},
+      {"2.5E-1", true, 0.25},
+      {"1e-999", true, 0.0},
+      {"4,5", false, 0},
+      {"", false, 0},
+      {".", false, 0},
+      {"e5", false, 0},
+      {"1e", false, 0},
+      {" 1", false, 0},
+      {"1 ", false, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"0x10", false, 0},
+      {"1e999", false, 0},
+      {"--1", false, 0},
+      // Beyond even long double's range: too large is no value, too small is zero.
+      {"1e5000", false, 0},
+      {"-1e5000", false, 0},
+      {"0.001e5000", false, 0},
+      {"123456e99999999999999999999", false, 0},
+      {"1e-5000", true, 0.0},
+      {"-1e-5000", true, 0.0},
+      {"1000e-5003", true, 0.0},
+      {"0e99999", true, 0.0},
+      {"1.5e308", true, 1.5e308},
   };
   for (const auto& c : cases) {
     const auto parsed = ParseReal(c.text);

@@ -2,6 +2,7 @@
 #include "base/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,19 @@ TEST_F(StartupSettings, MissingFileKeepsTheDefaults) {
   const PortSettings port = ReadPortSettings(dir_.File("none.ini"));
   EXPECT_EQ(port.port, R"(\\.\COM1)");
   EXPECT_EQ(port.baud, 115200);
+}
+
+// A settings file that is a FIFO or a device is no settings file: the start
+// goes on at once with the defaults.
+TEST_F(StartupSettings, NonRegularFilesGiveTheDefaults) {
+  const std::string fifo = dir_.File("fifo.ini");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    LoadStartupSettings(path);
+    EXPECT_TRUE(autoopen) << path;
+    EXPECT_EQ(loglines, 100) << path;
+    EXPECT_EQ(ReadPortSettings(path).baud, 115200) << path;
+  }
 }
 
 TEST_F(StartupSettings, ValueForms) {

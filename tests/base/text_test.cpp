@@ -15,6 +15,18 @@ TEST(Trim, RemovesCodesUpTo32OnBothEnds) {
   EXPECT_EQ(TrimLeftView("\n x "), "x ");
 }
 
+TEST(ElideText, KeepsShortTextsAndCutsLongOnesOnWholeCharacters) {
+  EXPECT_EQ(ElideText("", 3), "");
+  EXPECT_EQ(ElideText("abc", 3), "abc");
+  EXPECT_EQ(ElideText("abcd", 3), "abc...");
+  // Two-byte and three-byte characters count once each.
+  EXPECT_EQ(ElideText("\u00e4\u00f6\u20ac", 3), "\u00e4\u00f6\u20ac");
+  EXPECT_EQ(ElideText("\u00e4\u00f6\u20acx", 3), "\u00e4\u00f6\u20ac...");
+  EXPECT_EQ(ElideText("\u20ac\u20ac", 1), "\u20ac...");
+  // Bytes that are not UTF-8 still count: a run of continuation bytes is cut.
+  EXPECT_EQ(ElideText(std::string(100, '\x80'), 2), std::string(11, '\x80') + "...");
+}
+
 TEST(CaseRules, AsciiOnly) {
   EXPECT_EQ(ToUpperAscii(R"(\\.\com3 /dev/ttyUSB0)"), R"(\\.\COM3 /DEV/TTYUSB0)");
   EXPECT_TRUE(EqualsIgnoreCaseAscii("UpdateMenuFromStatus", "updatemenufromstatus"));

@@ -41,6 +41,10 @@ std::vector<ParseCase> Cases() {
        " \\9.00/4.50",
        {},
        "'\\9.00' is not a valid floating point value! Position 0"},
+      {"OutOfRange",
+       "\\1e5000/4.5\\0.56",
+       {},
+       "'1e5000' is not a valid floating point value! Position 0"},
       {"DecimalComma", "\\9.0/4,5", {9.0}, "'4,5' is not a valid floating point value! Position 1"},
       {"BlanksOnly", "  ", {}, "'' is not a valid floating point value! Position 0"},
       // Only the last number is cut to 1024 characters: 1024 zeros read as 0.

@@ -1,7 +1,9 @@
 // The command-line decoder run as a program: outputs, exit codes, --save,
 // unreadable inputs, usage errors, mode2 input and the export formats.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "decode/timing_file.h"
@@ -91,6 +93,26 @@ TEST(TavikDecode, SavesAndReadsTimingFiles) {
                        "\"timerText\":\"01 85 00 C2 00 18 00 49\""))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "\"logicHex\":\"0x80\",\"protocol\":1}}")) << r.out;
+}
+
+// --save follows a link to its target and refuses, with the reason, whatever
+// is not a regular file; a FIFO must not block it.
+TEST(TavikDecode, SaveFollowsLinksAndRefusesOtherFiles) {
+  TempDir dir;
+  const std::string target = dir.Write("real.ird", "[extra]\nkeep=1\n");
+  std::filesystem::create_symlink("real.ird", dir.path() / "link.ird");
+  ASSERT_EQ(RunDecoder(dir, "--save '" + dir.File("link.ird") + "'", "01 85").status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.ird"));
+  EXPECT_EQ(TempDir::Read(target).substr(0, 22), "[extra]\nkeep=1\n[init]\n");
+
+  const std::string fifo = dir.File("fifo.ird");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& refused : {std::string("/dev/full"), fifo}) {
+    const RunResult r = RunDecoder(dir, "--save '" + refused + "'", "01 85");
+    EXPECT_EQ(r.status, 1) << refused;
+    EXPECT_EQ(r.err, "tavik-decode: Unable to write to " + refused + ": not a regular file\n");
+  }
+  EXPECT_FALSE(std::filesystem::is_regular_file(fifo));
 }
 
 TEST(TavikDecode, HelpAndVersionGoToStandardOutput) {

@@ -74,6 +74,21 @@ std::vector<ConversionCase> Cases() {
        {"Data error zz 00! Index 1", "01 85"},
        {"Ignore first data time 11 00 [100.74ms]?"}},
       {"EmptyText", "", {}, "", {"Data error  ! Index 0"}, {}},
+      // A message shows at most 64 characters of a token, and of the rest.
+      {"HugeBadToken",
+       "01 85 " + std::string(64, 'x') + " " + std::string(100000, 'y') + " " +
+           std::string(65, 'z'),
+       {},
+       "\\9.00",
+       {"Data error " + std::string(64, 'x') + " " + std::string(64, 'y') + "...! Index 1",
+        std::string(64, 'z') + "..."},
+       {}},
+      {"HugeFirstPairQuestioned",
+       std::string(70, '0') + "11 00 01 85",
+       {true},
+       "\\9.00",
+       {},
+       {"Ignore first data time " + std::string(64, '0') + "... 00 [100.74ms]?"}},
   };
 }
 

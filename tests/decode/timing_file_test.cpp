@@ -3,6 +3,7 @@
 #include "decode/timing_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/errors.h"
 #include "base/text.h"
@@ -83,8 +84,72 @@ TEST(SaveTimingFile, FailureNamesTheFileAndWritesNothing) {
     FAIL() << "no error";
   } catch (const CommandError& error) {
     EXPECT_EQ(std::string(error.what()), "Unable to write to " + file);
+    EXPECT_EQ(error.reason(), "No such file or directory");
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// Saved through a link, the link stays and its target is updated in place,
+// keeping what else the target held.
+TEST(SaveTimingFile, UpdatesTheTargetOfASymlink) {
+  TempDir dir;
+  const std::string target = dir.Write("real.ird", "[extra]\nkeep=1\n");
+  const std::string link = dir.File("link.ird");
+  std::filesystem::create_symlink("real.ird", link);
+  SaveTimingFile(link, SampleStore(), SampleRecord());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(TempDir::Read(target), std::string("[extra]\nkeep=1\n") + kSampleFile);
+}
+
+// A FIFO must not block the save, and a device or folder must not be replaced
+// by a regular file: each is refused with the reason.
+TEST(SaveTimingFile, RefusesWhatIsNotARegularFile) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo.ird");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.path() / "folder.ird");
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {{fifo, "not a regular file"},
+               {"/dev/full", "not a regular file"},
+               {"/dev/null", "not a regular file"},
+               {dir.File("folder.ird"), "Is a directory"}};
+  for (const auto& c : cases) {
+    try {
+      SaveTimingFile(c.path, SampleStore(), SampleRecord());
+      ADD_FAILURE() << "saved into " << c.path;
+    } catch (const CommandError& error) {
+      EXPECT_EQ(std::string(error.what()), "Unable to write to " + c.path);
+      EXPECT_EQ(error.reason(), c.reason) << c.path;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::is_regular_file(fifo));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "folder.ird"));
+}
+
+// What is not a regular file loads as a missing one, at once, and the load
+// says why for a caller whose user named the file.
+TEST(LoadTimingFile, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo.ird");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string error;
+  } cases[] = {{fifo, "not a regular file"},
+               {"/dev/zero", "not a regular file"},
+               {dir.File("none.ird"), "No such file or directory"},
+               {dir.path().string(), "Is a directory"},
+               {dir.Write("a.ird", kSampleFile), ""}};
+  for (const auto& c : cases) {
+    TStoreData store;
+    TIRTime record;
+    EXPECT_EQ(LoadTimingFile(c.path, store, record), c.error) << c.path;
+    EXPECT_EQ(store.FileName, c.path);
+    EXPECT_EQ(store.TimerText, c.error.empty() ? "01 85 00 C2" : "") << c.path;
+    EXPECT_EQ(store.TimerPeriod, c.error.empty() ? 0.0000231481 : 1.0E-6) << c.path;
+  }
 }
 
 TEST(LoadTimingFile, ReadsWhatASaveWrote) {
@@ -153,7 +218,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"HexProtocol", "[logic]\nprotocol=0x2\n", 1.0E-6, 0, 2},
         ReadCase{"DollarHexProtocol", "[logic]\nprotocol=$1F\n", 1.0E-6, 0, 31},
         ReadCase{"ProtocolLowEightBits", "[logic]\nprotocol=258\n", 1.0E-6, 0, 2},
-        ReadCase{"InvalidProtocol", "[logic]\nprotocol=two\n", 1.0E-6, 0, 0}),
+        ReadCase{"InvalidProtocol", "[logic]\nprotocol=two\n", 1.0E-6, 0, 0},
+        ReadCase{"RealsOutOfRange", "[init]\nTimer=1e5000\n[logic]\nStart0=-1e5000\n", 1.0E-6, 0,
+                 0},
+        ReadCase{"ByteOrderMarkAndCrLineEnds",
+                 "\xEF\xBB\xBF[init]\rTimer=2e-5\r[logic]\rStart0=1.25\rprotocol=3\r", 2e-5, 1.25,
+                 3}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TimingFile, HundredThousandDurationsRoundTrip) {

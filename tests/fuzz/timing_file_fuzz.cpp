@@ -30,7 +30,7 @@ std::string AsWritten(const std::string& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  tavik::IniFile ini = tavik::IniFile::Parse(text);
+  tavik::IniFile ini = tavik::IniFile::Parse(std::string(text));
   tavik::TStoreData store;
   tavik::TIRTime record;
   tavik::ReadTimingData(ini, store, record);

@@ -43,6 +43,8 @@ TEST(DevsimCommandLine, AWrongOptionOrValueIsNamedThenTheUsage) {
       {"--late soon", "--late takes a whole number of 0 or more, not 'soon'"},
       {"--short -3", "--short takes a whole number of 0 or more, not '-3'"},
       {"--temperature 200", "--temperature takes a number from -55 to 125, not '200'"},
+      // Beyond any double: no number, never 0 degrees.
+      {"--temperature 1e5000", "--temperature takes a number from -55 to 125, not '1e5000'"},
       {"--ir-every nan", "--ir-every takes a number from 0 to 86400, not 'nan'"},
   };
   TempDir dir;

@@ -62,7 +62,9 @@ struct Run {
       SaveTimingFile(*arguments.save, analysis.save, analysis.record);
     } catch (const CommandError& error) {
       analysis.errors.push_back(error.what());
-      std::cerr << "tavik-decode: " << error.what() << '\n';
+      std::cerr << "tavik-decode: " << error.what();
+      if (!error.reason().empty()) std::cerr << ": " << error.reason();
+      std::cerr << '\n';
     }
   }
 

@@ -1,0 +1,27 @@
+// Windows that come back where and as large as the user left them, from a
+// per-user state file: <user's config folder>/tavik/window-state.ini. The
+// program's settings file is never written; this one holds nothing else.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tavik {
+
+// Where the state file lives ($XDG_CONFIG_HOME, usually ~/.config, then tavik/).
+[[nodiscard]] QString WindowStateFilePath();
+
+// Gives a top-level window the position, size and maximized state saved under
+// `key` ("MainWindow", "DecodeLine", "Graph", ...). Call it before the window
+// is first shown, after its specified size is set. A missing or unreadable
+// file, a value that does not parse, or a place that no screen shows changes
+// nothing and returns false.
+bool RestoreGeometry(QWidget* window, const QString& key);
+
+// Saves the window's position, size (its normal size when maximized) and
+// maximized state under `key`. Call it when the user closes or hides the
+// window. A file that cannot be written is passed over silently.
+void SaveGeometry(const QWidget* window, const QString& key);
+
+}  // namespace tavik

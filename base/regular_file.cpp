@@ -1,0 +1,174 @@
+// Reading and replacing regular files through plain descriptors, looking at
+// what a name stands for before opening it.
+#include "base/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tavik {
+namespace {
+
+// As many links as the kernel itself follows in one path.
+constexpr int kMostSymlinks = 40;
+
+std::string SystemText(int code) {
+  return std::strerror(code);
+}
+
+// Empty for a regular file, else why it is not one.
+std::string NotRegularReason(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return {};
+  if (S_ISDIR(info.st_mode)) return SystemText(EISDIR);
+  return "not a regular file";
+}
+
+// Up to and including the last "/", or empty for a name in the current folder.
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where a chain of symlinks ends; `path` itself when it is no symlink.
+std::string FollowSymlinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
+    if (hops == kMostSymlinks) return SystemText(ELOOP);
+    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+    const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+    if (length < 0) return SystemText(errno);
+    // A link that grew between the two looks is read again.
+    if (static_cast<std::size_t>(length) == link.size()) {
+      --hops;
+      continue;
+    }
+    link.resize(static_cast<std::size_t>(length));
+    target = (!link.empty() && link.front() == '/') ? link : FolderOf(target) + link;
+  }
+}
+
+// Reads to the end of `fd` into `text`, which holds the size the file said it
+// had plus one byte, so a file that keeps its size never needs to grow it.
+std::string ReadToEnd(int fd, std::string& text) {
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) {
+      if (text.size() > kLargestTextFile) return SystemText(EFBIG);
+      text.resize(std::min(kLargestTextFile + 1, std::max<std::size_t>(4096, text.size() * 2)));
+    }
+    const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return SystemText(errno);
+    }
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  text.resize(used);
+  return {};
+}
+
+std::string WriteAll(int fd, const std::string& text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return SystemText(errno);
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
+// The new name of a renamed file lasts only once its folder is on disk too;
+// a folder that cannot be flushed still holds the file, so this is best effort.
+void FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+FileText ReadRegularFile(const std::string& path) {
+  FileText file;
+  const auto fail = [&](std::string reason) {
+    file.text.clear();
+    file.error = std::move(reason);
+    return file;
+  };
+  // Looked at before opening: opening a FIFO waits for a writer, and opening a
+  // device can act on it.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    file.missing = errno == ENOENT;
+    return fail(SystemText(errno));
+  }
+  if (std::string why = NotRegularReason(info); !why.empty()) return fail(std::move(why));
+
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    file.missing = errno == ENOENT;
+    return fail(SystemText(errno));
+  }
+  // The name may stand for something else by now.
+  std::string error;
+  if (::fstat(fd, &info) != 0) {
+    error = SystemText(errno);
+  } else if (error = NotRegularReason(info); error.empty()) {
+    if (static_cast<std::size_t>(info.st_size) > kLargestTextFile) {
+      error = SystemText(EFBIG);
+    } else {
+      file.text.resize(static_cast<std::size_t>(info.st_size) + 1);
+      error = ReadToEnd(fd, file.text);
+    }
+  }
+  ::close(fd);
+  if (!error.empty()) return fail(std::move(error));
+  return file;
+}
+
+std::string ReplaceRegularFile(const std::string& path, const std::string& text) {
+  std::string target;
+  if (std::string why = FollowSymlinks(path, target); !why.empty()) return why;
+  struct stat old {};
+  bool exists = ::lstat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return SystemText(errno);
+  if (exists) {
+    if (std::string why = NotRegularReason(old); !why.empty()) return why;
+  }
+
+  const std::string folder = FolderOf(target);
+  std::string temp = folder + ".tavik-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return SystemText(errno);
+
+  std::string error = WriteAll(fd, text);
+  if (error.empty() && ::fsync(fd) != 0) error = SystemText(errno);
+  // The new file keeps the permissions of the old one, and its owner where we
+  // may set that (as root); a new file gets the usual 0644.
+  if (error.empty() && ::fchmod(fd, exists ? (old.st_mode & 07777) : 0644) != 0) {
+    error = SystemText(errno);
+  }
+  if (error.empty() && exists) (void)::fchown(fd, old.st_uid, old.st_gid);
+  if (::close(fd) != 0 && error.empty()) error = SystemText(errno);
+  if (error.empty() && std::rename(temp.c_str(), target.c_str()) != 0) error = SystemText(errno);
+  if (!error.empty()) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  FlushFolder(folder);
+  return {};
+}
+
+}  // namespace tavik

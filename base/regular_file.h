@@ -1,0 +1,31 @@
+// Whole-file reading and replacing, for regular files only: a FIFO, a device
+// or a directory is never opened for reading nor replaced, so neither can block
+// or feed a reader without end.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace tavik {
+
+// A settings or timing file is small; anything larger is refused rather than
+// read into memory (a read needs about two to three times the file's size).
+inline constexpr std::size_t kLargestTextFile = std::size_t{256} << 20;
+
+struct FileText {
+  std::string text;
+  std::string error;     // why it was not read, in the system's words; empty when read
+  bool missing = false;  // no file of that name (`error` says so too)
+};
+
+// The whole file when it is a regular file of at most kLargestTextFile bytes.
+[[nodiscard]] FileText ReadRegularFile(const std::string& path);
+
+// Replaces a regular file's content in one step: a temporary file beside it is
+// written, flushed to disk and renamed over it, so a failure leaves the old file
+// as it was and no partial file behind. A symlink is followed and its target
+// replaced; a path that names nothing yet becomes a new file. Anything that is
+// not a regular file is refused. Returns the reason on failure, else empty.
+[[nodiscard]] std::string ReplaceRegularFile(const std::string& path, const std::string& text);
+
+}  // namespace tavik

@@ -1,0 +1,115 @@
+// Speed of the graph window on long captures: one repaint at the start, middle
+// and end of the train, one wheel zoom step, and a new graph window.
+#include <benchmark/benchmark.h>
+
+#include <QPainter>
+#include <QScrollBar>
+#include <map>
+
+#include "app/dialogs.h"
+#include "decode/decoder.h"
+#include "decode/train_builder.h"
+#include "graph/graph_geometry.h"
+#include "graph/graph_window.h"
+#include "graph/paint_graph.h"
+#include "graph/train_index.h"
+#include "support/recording_prompter.h"
+
+namespace tavik {
+namespace {
+
+constexpr QSize kPicture{592, 271};
+
+// NEC-like frames with 40 ms gaps, cut to `count` durations.
+testing::Train Capture(std::int64_t count) {
+  const testing::Train frame = testing::Join({testing::NecLikeFrame(), {40.0}});
+  testing::Train train;
+  train.reserve(static_cast<std::size_t>(count) + frame.size());
+  while (static_cast<std::int64_t>(train.size()) < count) {
+    train.insert(train.end(), frame.begin(), frame.end());
+  }
+  train.resize(static_cast<std::size_t>(count));
+  return train;
+}
+
+// A message box would wait for a click; the captures here raise none.
+void AnswerBoxesAtOnce() {
+  SetMessageBoxHook([](BoxKind, const QString&) { return IDOK; });
+}
+
+const TIRTime& DecodedCapture(std::int64_t count) {
+  static std::map<std::int64_t, TIRTime> records;
+  auto found = records.find(count);
+  if (found == records.end()) {
+    TIRTime record = testing::RecordOf(Capture(count));
+    testing::RecordingPrompter prompter;
+    Decode(record, prompter);
+    found = records.emplace(count, std::move(record)).first;
+  }
+  return found->second;
+}
+
+// Args: durations, where the view stands (0 start, 1 middle, 2 end).
+void BM_Repaint(benchmark::State& state) {
+  const TIRTime& record = DecodedCapture(state.range(0));
+  TrainIndex index(record);
+  index.SetZoom(kInitialZoom);
+  const int maximum = ScrollMaximum(index.graph_width(), kPicture.width());
+  const int scroll = static_cast<int>(state.range(1)) * (maximum / 2);
+  QImage bitmap = GraphBitmap(kPicture);
+  for (auto _ : state) {
+    QPainter canvas(&bitmap);
+    PaintGraph(canvas, GraphView{record, kInitialZoom, scroll, kPicture}, index);
+  }
+  state.SetLabel(state.range(1) == 0 ? "start" : state.range(1) == 1 ? "middle" : "end");
+}
+BENCHMARK(BM_Repaint)
+    ->ArgsProduct({{1'000, 100'000, 1'000'000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole-train walk, for comparison.
+void BM_RepaintWholeTrain(benchmark::State& state) {
+  const TIRTime& record = DecodedCapture(state.range(0));
+  QImage bitmap = GraphBitmap(kPicture);
+  for (auto _ : state) {
+    QPainter canvas(&bitmap);
+    PaintGraph(canvas, GraphView{record, kInitialZoom, 0, kPicture});
+  }
+}
+BENCHMARK(BM_RepaintWholeTrain)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+std::string DurationsText(std::int64_t count) {
+  return testing::DurationsText(Capture(count));
+}
+
+// One wheel step (new range, new position, repaint), alternately in and out
+// around the middle of the picture, with the view in the middle of the train.
+void BM_WheelZoomStep(benchmark::State& state) {
+  AnswerBoxesAtOnce();
+  TForm4* form = NewGraph("", QString::fromStdString(DurationsText(state.range(0))), nullptr);
+  form->sb->setValue(form->sb->maximum() / 2);
+  const QPoint middle = form->KeyZoomPoint();
+  int direction = 1;
+  for (auto _ : state) {
+    form->ZoomAt(direction, Qt::NoModifier, middle);
+    direction = -direction;
+  }
+  FreeGraphs();
+}
+BENCHMARK(BM_WheelZoomStep)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Parse, decode and first paint of a new window.
+void BM_NewGraph(benchmark::State& state) {
+  AnswerBoxesAtOnce();
+  const QString text = QString::fromStdString(DurationsText(state.range(0)));
+  for (auto _ : state) {
+    NewGraph("", text, nullptr);
+    state.PauseTiming();
+    FreeGraphs();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NewGraph)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tavik

@@ -1,0 +1,65 @@
+// The arithmetic of a graph window.
+#include "graph/graph_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/number_format.h"
+
+namespace tavik {
+
+std::int64_t PixelWidth(double time, double zoom) {
+  // Extended precision holds time × zoom for every double time without overflow.
+  const long double product = static_cast<long double>(time) * zoom;
+  const long double limit = static_cast<long double>(kMaxPixelWidth);
+  if (product >= limit) return kMaxPixelWidth;
+  if (product <= -limit) return -kMaxPixelWidth;
+  if (std::isnan(product)) return 0;
+  // llrint rounds halves to even in the default rounding mode, without the
+  // cost of saving the floating-point environment that nearbyint pays: this
+  // runs for every duration at every zoom step.
+  return std::llrint(product);
+}
+
+int RoundToInt(long double value) {
+  if (std::isnan(value)) return 0;
+  constexpr long double kHigh = std::numeric_limits<int>::max();
+  constexpr long double kLow = std::numeric_limits<int>::min();
+  if (value >= kHigh) return std::numeric_limits<int>::max();
+  if (value <= kLow) return std::numeric_limits<int>::min();
+  return static_cast<int>(RoundHalfEven(value));
+}
+
+double GraphWidth(const TIRTime& record, double zoom) {
+  if (record.Count == 0) return 0;
+  // Summed in extended precision, as the products are; a sum beyond the range
+  // of a double becomes infinity, which ScrollMaximum clamps.
+  long double sum = 0;
+  for (const TIRTimeItem& item : record.Times) sum += static_cast<long double>(item.Time) * zoom;
+  return static_cast<double>(sum + 100);
+}
+
+int ScrollMaximum(double graph_width, int picture_width) {
+  return std::max(0, RoundToInt(static_cast<long double>(graph_width) - picture_width));
+}
+
+double NextZoom(double zoom, int direction, bool coarse) {
+  const double step = coarse ? kCoarseZoomStep : kFineZoomStep;
+  if (direction > 0) return zoom < kZoomInLimit ? zoom + step : zoom;
+  if (zoom < kMinZoom + kFineZoomStep) return zoom;
+  return std::max(kMinZoom, zoom - step);
+}
+
+int ZoomedScrollPosition(int position, int px, double old_zoom, double new_zoom, int maximum) {
+  const long double moment = static_cast<long double>(position) + px - kTrainStart;
+  const long double scaled = moment * new_zoom / old_zoom - px;
+  const long double shifted = static_cast<long double>(RoundToInt(scaled)) + kTrainStart;
+  return std::clamp(RoundToInt(shifted), 0, std::max(0, maximum));
+}
+
+int BaseFontSize(double zoom) {
+  return std::max(8, RoundToInt(static_cast<long double>(zoom) / 2.5L));
+}
+
+}  // namespace tavik

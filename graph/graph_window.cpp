@@ -1,0 +1,335 @@
+// The graph window: its controls, zoom, scrolling, "Show logic", "Save picture..."
+// and the list of graph windows.
+#include "graph/graph_window.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include "app/dialogs.h"
+#include "base/errors.h"
+#include "base/message_pattern.h"
+#include "base/number_format.h"
+#include "base/program_paths.h"
+#include "base/prompter.h"
+#include "decode/durations.h"
+#include "graph/graph_geometry.h"
+#include "graph/paint_graph.h"
+
+namespace tavik {
+
+namespace {
+
+constexpr int kScrollBarHeight = 17;
+constexpr int kPictureWidth = 592;
+constexpr int kPictureHeight = 271;
+constexpr int kMinPictureHeight = 20;
+// The outer height stays at most 350; the window system's tool frame takes about 34 of it.
+constexpr int kMaxClientHeight = 350 - 34;
+constexpr int kSmallStep = 25;
+constexpr int kLargeStep = 50;
+constexpr int kInitialScrollMaximum = 100;
+
+constexpr const char* kShowLogicPattern =
+    "Start 0: %1.2f   Start 1: %1.2f\r\rStop 0: %1.2f   Stop 1: %1.2f\r\r"
+    "Bit S: %1.2f   Bit 0: %1.2f   Bit 1: %1.2f\r\rLogic: %s\r\rLogicHex: %s\r\r"
+    "Detected protocol: %s";
+
+// Parse failures of the durations text go to the user's error box.
+class BoxPrompter : public Prompter {
+ public:
+  void ShowError(const std::string& text) override { ErrorBox(QString::fromStdString(text)); }
+  bool AskYesNo(const std::string& question) override {
+    return QuestionBox(QString::fromStdString(question)) == IDYES;
+  }
+};
+
+// Paints the window's bitmap; everything else of the picture runs in TForm4.
+class GraphPicture : public QWidget {
+ public:
+  GraphPicture(const QImage& bitmap, QWidget* parent) : QWidget(parent), bitmap_(bitmap) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, bitmap_); }
+
+ private:
+  const QImage& bitmap_;
+};
+
+SavePictureChooser& ChooserRef() {
+  static SavePictureChooser chooser;
+  return chooser;
+}
+
+QString AskSavePath(QWidget* parent) {
+  QFileDialog dialog(parent, "Save picture", QString::fromStdString(ProgramDir));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("png");
+  dialog.setNameFilters({"*.png", "*.*"});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
+  setWindowTitle(kDesignCaption);
+
+  sb = new QScrollBar(Qt::Horizontal, this);
+  sb->setRange(0, kInitialScrollMaximum);
+  sb->setSingleStep(kSmallStep);
+  sb->setPageStep(kLargeStep);
+  sb->setFocusPolicy(Qt::StrongFocus);
+  sb->setAccessibleName("Scroll position");
+  sb->installEventFilter(this);
+  connect(sb, &QScrollBar::valueChanged, this, [this] { sbChange(); });
+
+  img = new GraphPicture(bitmap_, this);
+  img->setToolTip(kPictureHint);
+  img->setAccessibleName("Pulse graph");
+  img->setMinimumHeight(kMinPictureHeight);
+  img->installEventFilter(this);
+  img->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  PopupMenu1 = new QMenu(this);
+  Translatetologic1 = PopupMenu1->addAction("Show logic");
+  Savepicture1 = PopupMenu1->addAction("Save picture...");
+  connect(Translatetologic1, &QAction::triggered, this, [this] { Translatetologic1Click(); });
+  connect(Savepicture1, &QAction::triggered, this, [this] { Savepicture1Click(); });
+  connect(img, &QWidget::customContextMenuRequested, this,
+          [this](QPoint at) { PopupMenu1->popup(img->mapToGlobal(at)); });
+
+  setMinimumHeight(kScrollBarHeight + kMinPictureHeight);
+  setMaximumHeight(kMaxClientHeight);
+  resize(kPictureWidth, kScrollBarHeight + kPictureHeight);
+  PlaceControls();
+  sb->setFocus();
+  FormCreate();
+}
+
+TForm4::~TForm4() {
+  FormDestroy();
+  // A window destroyed with its owner rather than by FreeGraphs leaves the list too.
+  if (number_ > 0 && number_ < static_cast<std::int32_t>(GraphForms.size()) &&
+      GraphForms[static_cast<std::size_t>(number_)] == this) {
+    GraphForms[static_cast<std::size_t>(number_)] = nullptr;
+  }
+}
+
+void TForm4::FormCreate() {
+  zoom_ = kInitialZoom;
+  ClearIRTime(record_);
+}
+
+void TForm4::LoadDurations(const QString& durations) {
+  BoxPrompter prompter;
+  ParseDurations(durations.toStdString(), record_, prompter);
+  index_ = TrainIndex(record_);
+  SetScrollMaximum();
+}
+
+void TForm4::PlaceControls() {
+  sb->setGeometry(0, 0, width(), kScrollBarHeight);
+  img->setGeometry(0, kScrollBarHeight, width(), std::max(0, height() - kScrollBarHeight));
+  // A hidden picture gets its resize event only when shown; the bitmap follows now.
+  if (bitmap_.size() != img->size()) FormResize();
+}
+
+void TForm4::resizeEvent(QResizeEvent*) {
+  PlaceControls();
+}
+
+void TForm4::FormResize() {
+  bitmap_ = GraphBitmap(img->size());
+  SetScrollMaximum();
+  PaintGraph();
+}
+
+void TForm4::SetScrollMaximum() {
+  index_.SetZoom(zoom_);
+  // The scroll bar moves a position beyond the new maximum back to it; the one
+  // repaint comes from the caller.
+  const QSignalBlocker quiet(sb);
+  sb->setMaximum(ScrollMaximum(index_.graph_width(), img->width()));
+}
+
+void TForm4::PaintGraph() {
+  index_.SetZoom(zoom_);
+  {
+    QPainter canvas(&bitmap_);
+    ::tavik::PaintGraph(canvas, GraphView{record_, zoom_, sb->value(), bitmap_.size()}, index_);
+  }
+  img->update();
+}
+
+void TForm4::ShowGraph() {
+  PaintGraph();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm4::closeEvent(QCloseEvent* event) {
+  // Closing only hides: the record, the zoom and the scroll position stay.
+  event->ignore();
+  hide();
+}
+
+QPoint TForm4::KeyZoomPoint() const {
+  return img->mapToGlobal(QPoint(img->width() / 2, img->height() / 2));
+}
+
+void TForm4::ZoomAt(int direction, Qt::KeyboardModifiers shift, QPoint point) {
+  const double old = zoom_;
+  zoom_ = NextZoom(old, direction, shift.testFlag(Qt::ControlModifier));
+  SetScrollMaximum();
+  const int maximum = sb->maximum();
+  const QPoint at = img->mapFromGlobal(point);
+  const bool inside = at.y() > 0 && at.y() < img->height() && at.x() > 0 && at.x() < img->width();
+  if (inside && maximum != 0 && zoom_ != old) {
+    const QSignalBlocker quiet(sb);
+    sb->setValue(ZoomedScrollPosition(sb->value(), at.x(), old, zoom_, maximum));
+  }
+  PaintGraph();
+}
+
+void TForm4::FormMouseWheel(Qt::KeyboardModifiers shift, QPoint angle_delta, QPoint point) {
+  if (angle_delta.y() != 0) {
+    ZoomAt(angle_delta.y(), shift, point);
+  } else if (angle_delta.x() != 0) {
+    // A turn to the left (positive) scrolls towards the start, as scroll bars do.
+    sb->setValue(sb->value() + (angle_delta.x() > 0 ? -kSmallStep : kSmallStep));
+  }
+}
+
+void TForm4::wheelEvent(QWheelEvent* event) {
+  FormMouseWheel(event->modifiers(), event->angleDelta(), event->globalPosition().toPoint());
+  event->accept();
+}
+
+void TForm4::sbKeyUp(int key, Qt::KeyboardModifiers shift) {
+  if (key == Qt::Key_Up) ZoomAt(1, shift, KeyZoomPoint());
+  if (key == Qt::Key_Down) ZoomAt(-1, shift, KeyZoomPoint());
+}
+
+void TForm4::sbChange() {
+  PaintGraph();
+}
+
+bool TForm4::ScrollBarKeyPress(int key) {
+  // The scroll bar's own keys, left to right: Up and Left go towards the start.
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      sb->setValue(sb->value() - kSmallStep);
+      return true;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      sb->setValue(sb->value() + kSmallStep);
+      return true;
+    case Qt::Key_PageUp:
+      sb->setValue(sb->value() - kLargeStep);
+      return true;
+    case Qt::Key_PageDown:
+      sb->setValue(sb->value() + kLargeStep);
+      return true;
+    case Qt::Key_Home:
+      sb->setValue(sb->minimum());
+      return true;
+    case Qt::Key_End:
+      sb->setValue(sb->maximum());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel && (watched == sb || watched == img)) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  if (watched == sb && event->type() == QEvent::KeyPress) {
+    return ScrollBarKeyPress(static_cast<QKeyEvent*>(event)->key());
+  }
+  if (watched == sb && event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat()) sbKeyUp(key->key(), key->modifiers());
+    return false;
+  }
+  if (watched == img && event->type() == QEvent::Resize && bitmap_.size() != img->size()) {
+    FormResize();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm4::Translatetologic1Click() {
+  const TIRTime& r = record_;
+  const std::string text =
+      FillPattern(kShowLogicPattern,
+                  {FormatFixed(r.Start0, 2), FormatFixed(r.Start1, 2), FormatFixed(r.Stop0, 2),
+                   FormatFixed(r.Stop1, 2), FormatFixed(r.BitS, 2), FormatFixed(r.Bit0, 2),
+                   FormatFixed(r.Bit1, 2), r.Logic, r.LogicHex, ProtocolName(r.Protocol)});
+  InfoBox(QString::fromStdString(text));
+}
+
+void TForm4::Savepicture1Click() {
+  const SavePictureChooser& chooser = ChooserRef();
+  const QString path = chooser ? chooser(this) : AskSavePath(this);
+  if (!path.isEmpty()) SavePicture(path);
+}
+
+bool TForm4::SavePicture(const QString& path) {
+  // QSaveFile writes beside the target and renames at the end, so a failed
+  // write leaves any earlier file as it was and no partial one.
+  QSaveFile file(path);
+  const bool written =
+      file.open(QIODevice::WriteOnly) && bitmap_.save(&file, "PNG") && file.commit();
+  if (!written) {
+    ShowStandardError(
+        QString::fromStdString(FillPattern(kUnableToWritePattern, {path.toStdString()})));
+  }
+  return written;
+}
+
+TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* owner) {
+  auto* form = new TForm4(owner);
+  ++GraphCount;
+  GraphForms.resize(static_cast<std::size_t>(GraphCount) + 1, nullptr);
+  GraphForms[static_cast<std::size_t>(GraphCount)] = form;
+  form->number_ = GraphCount;
+  form->setWindowTitle(
+      QString("%1 %2 %3").arg(TForm4::kDesignCaption).arg(GraphCount).arg(file_name));
+  form->LoadDurations(durations);
+  form->ShowGraph();
+  return form;
+}
+
+void FreeGraphs() {
+  while (GraphCount > 0) {
+    delete GraphForms[static_cast<std::size_t>(GraphCount)];
+    --GraphCount;
+  }
+  GraphForms.assign(1, nullptr);
+}
+
+TForm4* FindGraph(const QString& caption) {
+  for (TForm4* form : GraphForms) {
+    if (form != nullptr && form->windowTitle() == caption) return form;
+  }
+  return nullptr;
+}
+
+void SetSavePictureChooser(SavePictureChooser chooser) {
+  ChooserRef() = std::move(chooser);
+}
+
+}  // namespace tavik

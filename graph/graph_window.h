@@ -1,0 +1,113 @@
+// The graph window TForm4: one pulse train drawn, zoomed and scrolled, and the
+// list of all graph windows of the run.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "decode/ir_time.h"
+#include "graph/train_index.h"
+
+class QAction;
+class QMenu;
+class QScrollBar;
+
+namespace tavik {
+
+class TForm4 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The design caption, before the running number and the file name.
+  static constexpr const char* kDesignCaption = "Decoded Line Graph";
+  static constexpr const char* kPictureHint = "(Ctrl) + mouse wheel or cursor Up/Down for ZOOM";
+
+  explicit TForm4(QWidget* owner = nullptr);
+  ~TForm4() override;
+
+  // The analysis this window draws, filled once when the window is made.
+  [[nodiscard]] const TIRTime& IRTime() const { return record_; }
+  [[nodiscard]] double ZoomFactor() const { return zoom_; }
+  // The picture exactly as the window shows it.
+  [[nodiscard]] const QImage& Picture() const { return bitmap_; }
+
+  // Draws the picture, then shows the window and brings it to the front.
+  void ShowGraph();
+  // Draws the whole picture into the window's bitmap.
+  void PaintGraph();
+
+  // Window events.
+  void FormCreate();
+  void FormDestroy() {}
+  void FormResize();
+  // One zoom step (direction > 0 in) keeping the moment under `point` (screen
+  // coordinates) in place when it lies inside the picture.
+  void ZoomAt(int direction, Qt::KeyboardModifiers shift, QPoint point);
+  // A vertical turn zooms, a horizontal one scrolls one small step; none does nothing.
+  void FormMouseWheel(Qt::KeyboardModifiers shift, QPoint angle_delta, QPoint point);
+  void sbKeyUp(int key, Qt::KeyboardModifiers shift);
+  void sbChange();
+  void Translatetologic1Click();
+  void Savepicture1Click();
+  // Writes the picture to `path` as PNG; a failure shows "Unable to write to <path>"
+  // and leaves no file behind. Returns whether it was written.
+  bool SavePicture(const QString& path);
+
+  // Where the key zoom keeps the view: the middle of the picture, on the screen.
+  [[nodiscard]] QPoint KeyZoomPoint() const;
+
+  // Controls.
+  QScrollBar* sb = nullptr;
+  QWidget* img = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction* Translatetologic1 = nullptr;
+  QAction* Savepicture1 = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;  // FormCloseQuery: hides only
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* owner);
+
+  void LoadDurations(const QString& durations);
+  void PlaceControls();
+  void SetScrollMaximum();
+  bool ScrollBarKeyPress(int key);
+
+  TIRTime record_;
+  TrainIndex index_;
+  double zoom_ = 0;
+  QImage bitmap_;
+  std::int32_t number_ = 0;  // place in GraphForms
+};
+
+// The graph windows of the run in the order of their making, from index 1
+// (index 0 stays empty). The list grows as needed: no window is ever refused.
+inline std::vector<TForm4*> GraphForms{nullptr};
+inline std::int32_t GraphCount = 0;
+
+// Makes, registers, numbers and shows a graph window of `durations` (parsed and
+// decoded into the window's own record; a text that does not parse to the end
+// still gives a window of what was read). `owner` is the Decode Line window.
+TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* owner);
+
+// Destroys every graph window, the newest first; GraphCount ends at 0.
+void FreeGraphs();
+
+// The graph window whose caption is exactly `caption`, or nullptr. Captions
+// carry the running number, so at most one matches.
+[[nodiscard]] TForm4* FindGraph(const QString& caption);
+
+// Asks the user where "Save picture..." writes; empty when cancelled. Tests
+// replace it; an empty chooser puts the save dialog back.
+using SavePictureChooser = std::function<QString(QWidget* parent)>;
+void SetSavePictureChooser(SavePictureChooser chooser);
+
+}  // namespace tavik

@@ -1,0 +1,208 @@
+// Paints a pulse train: white ground, the square wave coloured by kind, its
+// labels, the byte separators, the zoom and the decoded texts.
+#include "graph/paint_graph.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+#include "base/number_format.h"
+#include "graph/graph_font.h"
+#include "graph/graph_geometry.h"
+#include "graph/rotated_text.h"
+#include "graph/train_index.h"
+
+namespace tavik {
+
+namespace {
+
+constexpr int kRunningTimeY = 220;
+constexpr int kDurationY = 160;
+constexpr int kMaxRunningFontSize = 16;
+constexpr int kByteNumberFontSize = 10;
+constexpr int kZoomFontSize = 12;
+constexpr int kLogicFontSize = 16;
+// Nothing drawn this far outside the picture can reach into it; coordinates
+// beyond it are clamped (lines) or skipped (labels) so they always fit an int.
+constexpr std::int64_t kFar = 1 << 16;
+
+QString Fixed(double value, int decimals) {
+  return QString::fromStdString(FormatFixed(value, decimals));
+}
+
+// The beginning of `text` that reaches past `width` pixels from `x` in the
+// painter's font: a long train's decoded texts run far beyond any picture, and
+// drawing the rest would make a repaint cost as much as the train is long.
+QString VisiblePrefix(const QPainter& canvas, const std::string& text, int x, int width) {
+  const QFontMetrics metrics(canvas.font());
+  std::size_t length = static_cast<std::size_t>(std::max(width, 64));
+  while (length < text.size()) {
+    const QString prefix = QString::fromUtf8(text.data(), static_cast<qsizetype>(length));
+    // A glyph's height of margin, so that the last visible glyph is whole.
+    if (x + metrics.horizontalAdvance(prefix) > width + metrics.height()) return prefix;
+    length *= 2;
+  }
+  return QString::fromStdString(text);
+}
+
+QColor PenColour(std::uint8_t kind) {
+  switch (kind) {
+    case kKindStart:
+      return clFuchsia;
+    case kKindStop:
+      return clPurple;
+    default:
+      return clRed;
+  }
+}
+
+// What a walk over the durations keeps between them.
+class TrainPainter {
+ public:
+  TrainPainter(QPainter& canvas, const GraphView& view)
+      : canvas_(canvas),
+        view_(view),
+        base_font_(GraphFont(BaseFontSize(view.zoom))),
+        running_font_(GraphFont(std::min(BaseFontSize(view.zoom), kMaxRunningFontSize))),
+        byte_font_(GraphFont(kByteNumberFontSize)),
+        zero_height_(QFontMetrics(running_font_).height()) {}
+
+  // How far beyond the picture's edges a duration's labels can reach.
+  [[nodiscard]] std::int64_t LabelReach() const {
+    return 2 * static_cast<std::int64_t>(QFontMetrics(base_font_).height()) + 100;
+  }
+
+  void Background() { canvas_.fillRect(QRect(QPoint(0, 0), view_.picture), clWhite); }
+
+  // The red line before the train or after it.
+  void RedLine(std::int64_t x) {
+    SetPen(clRed, 2);
+    Line(x, kSpaceLevel, x + kLeadInLength, kSpaceLevel);
+  }
+
+  // Draws durations [first, end) from picture column `x` on, with the state
+  // before `first`; returns the column after the last.
+  std::int64_t Durations(std::int32_t first, std::int32_t end, std::int64_t x, TrainState state) {
+    const TIRTime& record = view_.record;
+    SetPen(PenColour(state.pen_kind), 2);
+    for (std::int32_t i = first; i < end; ++i) {
+      const TIRTimeItem& item = record.Times[static_cast<std::size_t>(i)];
+      const std::int64_t w = PixelWidth(item.Time, view_.zoom);
+      const bool separator = StepTrainState(state, item, i, record.Protocol);
+
+      canvas_.setFont(running_font_);
+      Label(TA_LEFT_TOP, x + w, kRunningTimeY, 0, Fixed(state.running_time, 2), clBlue);
+      // Truncating divisions, as the label's placement has always used.
+      const std::int64_t m = x + zero_height_ / 3 + w / 2;
+      canvas_.setFont(base_font_);
+      Label(TA_BASELINE, m, kDurationY, 0, Fixed(item.Time, 2), clBlack);
+
+      if (separator) {
+        SetPen(clBlack, 1);
+        Line(x, kSpaceLevel, x, 0);
+        canvas_.setFont(byte_font_);
+        Label(TA_BASELINE, x + 3, 14, 90, QString::number(state.byte_number), clTeal);
+        canvas_.setFont(base_font_);
+      }
+      SetPen(PenColour(state.pen_kind), 2);
+      if (i % 2 == 0) {
+        Line(x, kSpaceLevel, x, kMarkLevel);
+        Line(x, kMarkLevel, x + w, kMarkLevel);
+        Line(x + w, kMarkLevel, x + w, kSpaceLevel);
+      } else {
+        Line(x, kSpaceLevel, x + w, kSpaceLevel);
+      }
+      x += w;
+    }
+    return x;
+  }
+
+  // The zoom factor and, for a decoded train, its bits and bytes, at fixed places.
+  void FixedTexts() {
+    canvas_.setFont(GraphFont(kZoomFontSize));
+    DrawRotatedText(TA_BASELINE, canvas_, 10, 40, 90, "Zoom", clBlue);
+    DrawRotatedText(TA_BASELINE, canvas_, 10, 60, 90, Fixed(view_.zoom, 1), clBlue);
+    canvas_.setFont(GraphFont(kLogicFontSize));
+    if (view_.record.Protocol != 0) {
+      const int width = view_.picture.width();
+      DrawRotatedText(TA_BASELINE, canvas_, 20, 250, 90,
+                      VisiblePrefix(canvas_, view_.record.Logic, 20, width), clBlack);
+      DrawRotatedText(TA_BASELINE, canvas_, 20, 275, 90,
+                      VisiblePrefix(canvas_, view_.record.LogicHex, 20, width), clBlack);
+    }
+  }
+
+ private:
+  void SetPen(const QColor& colour, int width) {
+    canvas_.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  }
+
+  [[nodiscard]] int Clamp(std::int64_t x) const {
+    return static_cast<int>(std::clamp<std::int64_t>(x, -kFar, view_.picture.width() + kFar));
+  }
+
+  void Line(std::int64_t x1, int y1, std::int64_t x2, int y2) {
+    canvas_.drawLine(Clamp(x1), y1, Clamp(x2), y2);
+  }
+
+  void Label(int alignment, std::int64_t x, int y, double angle, const QString& text,
+             const QColor& colour) {
+    if (x < -kFar || x > view_.picture.width() + kFar) return;
+    DrawRotatedText(alignment, canvas_, static_cast<int>(x), y, angle, text, colour);
+  }
+
+  QPainter& canvas_;
+  const GraphView& view_;
+  QFont base_font_;
+  QFont running_font_;
+  QFont byte_font_;
+  std::int64_t zero_height_;
+};
+
+void PaintFrom(QPainter& canvas, const GraphView& view, const TrainIndex* index) {
+  canvas.save();
+  canvas.setRenderHint(QPainter::Antialiasing, false);
+  TrainPainter painter(canvas, view);
+  painter.Background();
+  if (view.record.Count == 0) {
+    canvas.restore();
+    return;
+  }
+  const std::int64_t scroll = view.scroll;
+  painter.RedLine(kLeadInStart - scroll);
+  std::int64_t tail = 0;
+  if (index == nullptr) {
+    tail = painter.Durations(0, view.record.Count, kTrainStart - scroll, kTrainStartState);
+  } else {
+    const std::int64_t reach = painter.LabelReach();
+    const auto range = index->Overlapping(scroll - reach, scroll + view.picture.width() + reach);
+    painter.Durations(range.first, range.end, index->LeftEdge(range.first) - scroll,
+                      index->StateBefore(range.first));
+    tail = index->LeftEdge(view.record.Count) - scroll;
+  }
+  painter.RedLine(tail);
+  painter.FixedTexts();
+  canvas.restore();
+}
+
+}  // namespace
+
+void PaintGraph(QPainter& canvas, const GraphView& view) {
+  PaintFrom(canvas, view, nullptr);
+}
+
+void PaintGraph(QPainter& canvas, const GraphView& view, const TrainIndex& index) {
+  const bool usable = index.zoom() == view.zoom && index.edges_ascend();
+  PaintFrom(canvas, view, usable ? &index : nullptr);
+}
+
+QImage GraphBitmap(QSize size) {
+  constexpr int kDotsPerMeterAt96Dpi = 3780;
+  QImage bitmap(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  bitmap.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
+  bitmap.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+  bitmap.fill(clWhite);
+  return bitmap;
+}
+
+}  // namespace tavik

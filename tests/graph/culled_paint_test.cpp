@@ -1,0 +1,115 @@
+// A repaint that walks only the visible durations gives the same pixels as the
+// whole-train walk, wherever the view stands and whatever the train holds.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "decode/decoder.h"
+#include "decode/train_builder.h"
+#include "graph/graph_font.h"
+#include "graph/graph_geometry.h"
+#include "graph/paint_probe.h"
+#include "graph/rotated_text.h"
+#include "support/recording_prompter.h"
+
+namespace tavik {
+namespace {
+
+using testing::Painted;
+
+// Decoded NEC-like frames with 40 ms gaps: starts, bits, stops, separators and
+// byte numbers all occur, and labels straddle every edge at some position.
+TIRTime DecodedFrames(int frames) {
+  testing::Train train;
+  for (int i = 0; i < frames; ++i) {
+    train = testing::Join({train, testing::NecLikeFrame(), {40.0}});
+  }
+  TIRTime record = testing::RecordOf(train);
+  testing::RecordingPrompter prompter;
+  Decode(record, prompter);
+  return record;
+}
+
+void ExpectSamePixels(const TIRTime& record, double zoom, QSize size) {
+  TrainIndex index(record);
+  index.SetZoom(zoom);
+  const int maximum = ScrollMaximum(index.graph_width(), size.width());
+  // Start, a few odd offsets, the middle, the end and beyond it (an absurd
+  // train's maximum is already the largest int).
+  const int beyond = maximum < std::numeric_limits<int>::max() - 200 ? maximum + 200 : maximum;
+  for (const int scroll :
+       {0, 1, 13, 37, maximum / 3, maximum / 2 + 7, maximum - 1, maximum, beyond}) {
+    // Qt antialiases a large glyph's first drawing a shade apart from later ones
+    // out of its glyph cache: draw once so both walks meet the same cache.
+    Painted(record, zoom, scroll, size);
+    const QImage whole = Painted(record, zoom, scroll, size);
+    const QImage culled = Painted(record, zoom, scroll, size, true);
+    EXPECT_TRUE(whole == culled) << "zoom " << zoom << " scroll " << scroll << " width "
+                                 << size.width();
+  }
+}
+
+TEST(CulledPaint, EqualsTheWholeWalkAtEveryZoomAndPosition) {
+  const TIRTime record = DecodedFrames(4);
+  ASSERT_NE(record.Protocol, 0);
+  for (const double zoom : {1.0, 7.0, 22.5, 60.0, 154.5}) {
+    for (const QSize size : {testing::kPictureSize, QSize(97, 140)}) {
+      ExpectSamePixels(record, zoom, size);
+    }
+  }
+}
+
+// The decoded texts of a long train run far past the picture; what shows of
+// them is what writing them whole would show.
+TEST(CulledPaint, DecodedTextsLongerThanThePictureShowAsWrittenWhole) {
+  const TIRTime record = DecodedFrames(40);
+  ASSERT_GT(record.Logic.size(), 1000u);
+  for (const QSize size : {testing::kPictureSize, QSize(1500, 271), QSize(40, 271)}) {
+    QImage whole_texts = GraphBitmap(size);
+    {
+      QPainter canvas(&whole_texts);
+      canvas.setFont(GraphFont(16));
+      DrawRotatedText(TA_BASELINE, canvas, 20, 250, 90, QString::fromStdString(record.Logic),
+                      clBlack);
+      DrawRotatedText(TA_BASELINE, canvas, 20, 275, 90, QString::fromStdString(record.LogicHex),
+                      clBlack);
+    }
+    // Below y 225 only the decoded texts are drawn.
+    const QRect texts(0, 225, size.width(), size.height() - 225);
+    EXPECT_TRUE(Painted(record, 7.0, 0, size, true).copy(texts) == whole_texts.copy(texts))
+        << size.width();
+    EXPECT_TRUE(Painted(record, 7.0, 0, size).copy(texts) == whole_texts.copy(texts))
+        << size.width();
+  }
+}
+
+TEST(CulledPaint, EqualsTheWholeWalkForOddTrains) {
+  struct Case {
+    const char* name;
+    testing::Train train;
+  } cases[] = {
+      {"one duration", {3.0}},
+      {"zeros only", {0, 0, 0, 0}},
+      {"absurd", {1e308, 1e9, 0.5, 1e308, 2.0}},
+      {"negative", {5.0, -3.0, 2.0, -1e9, 4.0}},
+      {"tiny", {1e-300, 0.001, 0.002}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TIRTime record = testing::RecordOf(c.train);
+    for (const double zoom : {1.0, 7.0, 154.5})
+      ExpectSamePixels(record, zoom, testing::kPictureSize);
+  }
+}
+
+TEST(CulledPaint, AbsurdDurationsStillDrawTheVisibleStart) {
+  const QImage image =
+      Painted(testing::RecordOf({1e308, 1e308}), 154.5, 0, testing::kPictureSize, true);
+  EXPECT_EQ(image.pixelColor(30, 20), clRed);    // lead-in
+  EXPECT_EQ(image.pixelColor(50, 70), clRed);    // the drop of the first mark
+  EXPECT_EQ(image.pixelColor(300, 120), clRed);  // its low level runs on past the picture
+}
+
+}  // namespace
+}  // namespace tavik

@@ -1,0 +1,318 @@
+// Graph windows driven offscreen: numbering, captions, hiding, zoom, scrolling,
+// "Show logic", "Save picture..." and absurd durations.
+#include "graph/graph_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <limits>
+
+#include "decode/train_builder.h"
+#include "graph/graph_geometry.h"
+#include "support/box_recorder.h"
+#include "support/temp_dir.h"
+
+namespace tavik {
+namespace {
+
+using testing::BoxRecorder;
+
+// Four NEC-like frames: far wider than the window at zoom 7.
+QString LongText() {
+  testing::Train train;
+  for (int i = 0; i < 4; ++i) train = testing::Join({train, testing::NecLikeFrame(), {40.0}});
+  return QString::fromStdString(testing::DurationsText(train));
+}
+
+class GraphWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    FreeGraphs();
+    SetSavePictureChooser({});
+  }
+
+  // A wheel turn over the picture at `at` (picture coordinates).
+  static void Wheel(TForm4* form, QPoint delta, QPoint at,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPoint global = form->img->mapToGlobal(at);
+    QWheelEvent event(QPointF(at), QPointF(global), QPoint(), delta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->img, &event);
+  }
+
+  static void KeyClick(TForm4* form, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(form->sb, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(form->sb, &release);
+  }
+};
+
+TEST_F(GraphWindowTest, NumbersCaptionsAndTheListOfWindows) {
+  TForm4* first = NewGraph("", LongText(), nullptr);
+  TForm4* second = NewGraph("/data/captures/tv.ird", LongText(), nullptr);
+  EXPECT_EQ(first->windowTitle(), "Decoded Line Graph 1 ");
+  EXPECT_EQ(second->windowTitle(), "Decoded Line Graph 2 /data/captures/tv.ird");
+  EXPECT_EQ(GraphCount, 2);
+  EXPECT_EQ(GraphForms[1], first);
+  EXPECT_EQ(GraphForms[2], second);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(second->isVisible());
+
+  EXPECT_EQ(FindGraph("Decoded Line Graph 2 /data/captures/tv.ird"), second);
+  EXPECT_EQ(FindGraph("Decoded Line Graph 1 "), first);
+  EXPECT_EQ(FindGraph("Decoded Line Graph 1"), nullptr);
+
+  QPointer<TForm4> watch_first(first), watch_second(second);
+  FreeGraphs();
+  EXPECT_EQ(GraphCount, 0);
+  EXPECT_TRUE(watch_first.isNull());
+  EXPECT_TRUE(watch_second.isNull());
+}
+
+TEST_F(GraphWindowTest, StartsAtTheDesignLayoutWithNamedControls) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  EXPECT_EQ(form->img->size(), QSize(592, 271));
+  EXPECT_EQ(form->Picture().size(), QSize(592, 271));
+  EXPECT_EQ(form->sb->height(), 17);
+  EXPECT_EQ(form->sb->singleStep(), 25);
+  EXPECT_EQ(form->sb->pageStep(), 50);
+  EXPECT_EQ(form->sb->value(), 0);
+  EXPECT_EQ(form->sb->maximum(), ScrollMaximum(GraphWidth(form->IRTime(), 7.0), 592));
+  EXPECT_EQ(form->ZoomFactor(), 7.0);
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::Tool));
+  EXPECT_EQ(form->img->toolTip(), "(Ctrl) + mouse wheel or cursor Up/Down for ZOOM");
+  EXPECT_EQ(form->img->accessibleName(), "Pulse graph");
+  EXPECT_EQ(form->sb->accessibleName(), "Scroll position");
+  EXPECT_EQ(form->Translatetologic1->text(), "Show logic");
+  EXPECT_EQ(form->Savepicture1->text(), "Save picture...");
+  emit form->img->customContextMenuRequested(QPoint(100, 100));  // a right click
+  EXPECT_TRUE(form->PopupMenu1->isVisible());
+  form->PopupMenu1->hide();
+  EXPECT_NE(form->IRTime().Protocol, 0);  // decoded
+
+  // Resizing keeps the bitmap at the picture's size, the picture at least 20
+  // high and the window no taller than its limit.
+  form->resize(800, 1000);
+  EXPECT_LE(form->height(), 350);
+  EXPECT_EQ(form->Picture().size(), form->img->size());
+  form->resize(300, 1);
+  EXPECT_GE(form->img->height(), 20);
+  EXPECT_EQ(form->Picture().size(), form->img->size());
+  EXPECT_EQ(form->sb->maximum(), ScrollMaximum(GraphWidth(form->IRTime(), 7.0), 300));
+}
+
+TEST_F(GraphWindowTest, ClosingHidesAndKeepsRecordZoomAndScroll) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  Wheel(form, QPoint(0, 120), QPoint(150, 100));
+  form->sb->setValue(300);
+  const QImage shown = form->Picture();
+
+  EXPECT_FALSE(form->close());
+  EXPECT_FALSE(form->isVisible());
+  form->show();
+  EXPECT_EQ(GraphCount, 1);
+  EXPECT_EQ(form->ZoomFactor(), 7.5);
+  EXPECT_EQ(form->sb->value(), 300);
+  EXPECT_EQ(form->Picture(), shown);
+}
+
+TEST_F(GraphWindowTest, TwoWindowsOfTheSameTextZoomAndScrollApart) {
+  TForm4* one = NewGraph("", LongText(), nullptr);
+  TForm4* two = NewGraph("", LongText(), nullptr);
+  Wheel(one, QPoint(0, 120), QPoint(150, 100), Qt::ControlModifier);
+  one->sb->setValue(500);
+  EXPECT_EQ(one->ZoomFactor(), 12.0);
+  EXPECT_EQ(two->ZoomFactor(), 7.0);
+  EXPECT_EQ(two->sb->value(), 0);
+  EXPECT_NE(one->Picture(), two->Picture());
+}
+
+TEST_F(GraphWindowTest, WheelZoomKeepsTheMomentUnderThePointer) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  Wheel(form, QPoint(0, 120), QPoint(150, 100));
+  EXPECT_EQ(form->ZoomFactor(), 7.5);
+  EXPECT_EQ(form->sb->value(), 7);
+
+  form->sb->setValue(200);
+  Wheel(form, QPoint(0, -120), QPoint(300, 100));                    // back to 7.0
+  Wheel(form, QPoint(0, 1), QPoint(300, 100), Qt::ControlModifier);  // any delta is one step
+  EXPECT_EQ(form->ZoomFactor(), 12.0);
+}
+
+TEST_F(GraphWindowTest, WheelOverTheScrollBarZoomsWithoutMoving) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  form->sb->setValue(200);
+  QWheelEvent event(QPointF(100, 5), QPointF(form->sb->mapToGlobal(QPoint(100, 5))), QPoint(),
+                    QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form->sb, &event);
+  EXPECT_EQ(form->ZoomFactor(), 7.5);
+  EXPECT_EQ(form->sb->value(), 200);
+}
+
+TEST_F(GraphWindowTest, ZeroDeltaWheelDoesNotZoomAndAHorizontalTurnScrolls) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  form->sb->setValue(100);
+  Wheel(form, QPoint(0, 0), QPoint(150, 100));
+  EXPECT_EQ(form->ZoomFactor(), 7.0);
+  EXPECT_EQ(form->sb->value(), 100);
+  Wheel(form, QPoint(-120, 0), QPoint(150, 100));
+  EXPECT_EQ(form->ZoomFactor(), 7.0);
+  EXPECT_EQ(form->sb->value(), 125);
+  Wheel(form, QPoint(120, 0), QPoint(150, 100));
+  Wheel(form, QPoint(120, 0), QPoint(150, 100));
+  EXPECT_EQ(form->sb->value(), 75);
+}
+
+TEST_F(GraphWindowTest, UpAndDownZoomAroundTheMiddleAfterTheScrollBarMoved) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  form->sb->setValue(1000);
+  const int middle = form->img->width() / 2;
+
+  KeyClick(form, Qt::Key_Up);  // the press moves one small step left, the release zooms in
+  EXPECT_EQ(form->ZoomFactor(), 7.5);
+  EXPECT_EQ(form->sb->value(), ZoomedScrollPosition(975, middle, 7.0, 7.5, form->sb->maximum()));
+  const double before = (975 + middle - 50) / 7.0;
+  const double after = (form->sb->value() + middle - 50) / 7.5;
+  EXPECT_NEAR(before, after, 1 / 7.5);
+
+  KeyClick(form, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(form->ZoomFactor(), 2.5);
+
+  KeyClick(form, Qt::Key_Right);  // other keys only scroll
+  KeyClick(form, Qt::Key_End);
+  EXPECT_EQ(form->ZoomFactor(), 2.5);
+  EXPECT_EQ(form->sb->value(), form->sb->maximum());
+  KeyClick(form, Qt::Key_Home);
+  EXPECT_EQ(form->sb->value(), 0);
+}
+
+TEST_F(GraphWindowTest, ZoomStopsAtItsBoundsWithoutMovingTheView) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  // Coarse steps from 7.0 pass 150 at 152; from there nothing zooms in.
+  for (int i = 0; i < 40; ++i) Wheel(form, QPoint(0, 120), QPoint(150, 100), Qt::ControlModifier);
+  EXPECT_EQ(form->ZoomFactor(), 152.0);
+  const int position = form->sb->value();
+  Wheel(form, QPoint(0, 120), QPoint(150, 100));
+  EXPECT_EQ(form->ZoomFactor(), 152.0);
+  EXPECT_EQ(form->sb->value(), position);
+  for (int i = 0; i < 40; ++i) Wheel(form, QPoint(0, -120), QPoint(150, 100), Qt::ControlModifier);
+  EXPECT_EQ(form->ZoomFactor(), 1.0);
+}
+
+TEST_F(GraphWindowTest, ShowLogicShowsTheRecordToTheCharacter) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  const TIRTime& r = form->IRTime();
+  BoxRecorder boxes;
+  form->Translatetologic1->trigger();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].kind, BoxKind::kInformation);
+  const QString expected = QString(
+                               "Start 0: 9.00   Start 1: 4.50\r\rStop 0: 0.56   Stop 1: 40.00\r\r"
+                               "Bit S: 0.56   Bit 0: 0.56   Bit 1: 1.69\r\rLogic: %1\r\r"
+                               "LogicHex: %2\r\rDetected protocol: %3")
+                               .arg(QString::fromStdString(r.Logic),
+                                    QString::fromStdString(r.LogicHex), ProtocolNames[r.Protocol]);
+  EXPECT_EQ(boxes.boxes()[0].text, expected);
+  EXPECT_TRUE(QString::fromStdString(r.LogicHex).startsWith("0x00 0xFF 0x12 0xED "));
+}
+
+TEST_F(GraphWindowTest, ShowLogicOfAnUndecodedTrainNamesTheProtocolUnknown) {
+  BoxRecorder boxes;
+  TForm4* form = NewGraph("", "\\1.00/1.00", nullptr);
+  ASSERT_EQ(form->IRTime().Protocol, 0);
+  form->Translatetologic1Click();
+  ASSERT_FALSE(boxes.Texts(BoxKind::kInformation).empty());
+  EXPECT_TRUE(boxes.Texts(BoxKind::kInformation).back().endsWith("\r\rDetected protocol: Unknown"));
+}
+
+TEST_F(GraphWindowTest, ATextThatDoesNotParseStillGivesAWindowOfWhatWasRead) {
+  BoxRecorder boxes;
+  TForm4* form = NewGraph("", "\\9.0/4,5", nullptr);
+  EXPECT_EQ(boxes.Texts(BoxKind::kError),
+            std::vector<QString>{"'4,5' is not a valid floating point value! Position 1"});
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->IRTime().Count, 1);
+  EXPECT_EQ(form->IRTime().Protocol, 0);
+  EXPECT_EQ(form->Picture().pixelColor(50, 70), QColor(255, 0, 0));  // the mark is drawn
+}
+
+TEST_F(GraphWindowTest, TheThousandAndFirstWindowIsKeptAndFreed) {
+  std::vector<QPointer<TForm4>> made;
+  for (int i = 1; i <= 1001; ++i) made.emplace_back(NewGraph("", "\\1.00/1.00", nullptr));
+  EXPECT_EQ(GraphCount, 1001);
+  EXPECT_EQ(GraphForms[1001], made.back());
+  EXPECT_EQ(made.back()->windowTitle(), "Decoded Line Graph 1001 ");
+  FreeGraphs();
+  EXPECT_EQ(GraphCount, 0);
+  for (const auto& form : made) EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(GraphWindowTest, AWindowDestroyedWithItsOwnerLeavesTheList) {
+  auto* owner = new QWidget;
+  NewGraph("", "\\1.00/1.00", owner);
+  NewGraph("", "\\1.00/1.00", nullptr);
+  delete owner;
+  EXPECT_EQ(GraphForms[1], nullptr);
+  FreeGraphs();  // must not touch the destroyed window
+  EXPECT_EQ(GraphCount, 0);
+}
+
+TEST_F(GraphWindowTest, AbsurdDurationsNeitherOverflowNorHang) {
+  BoxRecorder boxes;  // the decoder may report what it cannot average
+  for (const char* text : {"\\1e308/1e308\\1e308/1e308", "\\1e9/1e9\\1e9", "\\0/0\\0/0",
+                           "\\-1e308/1e308\\5", "\\1e-300/1e-300"}) {
+    SCOPED_TRACE(text);
+    TForm4* form = NewGraph("", text, nullptr);
+    EXPECT_GE(form->sb->maximum(), 0);
+    for (int i = 0; i < 32; ++i) Wheel(form, QPoint(0, 120), QPoint(300, 100), Qt::ControlModifier);
+    KeyClick(form, Qt::Key_End);
+    EXPECT_EQ(form->sb->value(), form->sb->maximum());
+    Wheel(form, QPoint(0, -120), QPoint(300, 100));
+    KeyClick(form, Qt::Key_Up);
+    form->resize(900, 200);
+    EXPECT_EQ(form->Picture().size(), form->img->size());
+  }
+  // A train wider than any scroll bar: the range is clamped to what an int holds.
+  TForm4* wide = NewGraph("", "\\1e308/1e308", nullptr);
+  EXPECT_EQ(wide->sb->maximum(), std::numeric_limits<int>::max());
+  TForm4* zeros = NewGraph("", "\\0/0\\0", nullptr);
+  EXPECT_EQ(zeros->sb->maximum(), 0);
+}
+
+TEST_F(GraphWindowTest, SavePictureWritesThePictureAsShown) {
+  const testing::TempDir dir;
+  const QString path = QString::fromStdString(dir.File("graph.png"));
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  form->sb->setValue(120);
+  SetSavePictureChooser([&](QWidget*) { return path; });
+  form->Savepicture1->trigger();
+  QImage saved(path);
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), form->Picture());
+
+  SetSavePictureChooser([](QWidget*) { return QString(); });  // cancelled
+  QFile::remove(path);
+  form->Savepicture1Click();
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(GraphWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
+  const testing::TempDir dir;
+  const QString path = QString::fromStdString(dir.File("missing/graph.png"));
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  BoxRecorder boxes;
+  EXPECT_FALSE(form->SavePicture(path));
+  EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
+            std::vector<QString>{"Unable to write to " + path});
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+}  // namespace
+}  // namespace tavik
