@@ -13,6 +13,9 @@ quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 
 export QT_QPA_PLATFORM=offscreen
+# ccache (when installed) shares results between clones and build folders:
+# paths below the checkout are hashed relative to it, not as absolute paths.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 jobs=$(nproc)
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
