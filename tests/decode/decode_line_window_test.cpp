@@ -2,6 +2,7 @@
 // selection to the decoded bytes, graph windows, timing files and exports.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QAction>
 #include <QComboBox>
@@ -387,10 +388,15 @@ TEST_F(DecodeLineWindow, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
 
   OpenTimingFileAtStart(dir_.File("missing.ird"));
   OpenTimingFileAtStart(dir_.path().string());
+  // A FIFO would block a plain open until someone writes to it.
+  const std::string fifo = dir_.File("pipe.ird");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  OpenTimingFileAtStart(fifo);
   const auto errors = boxes_.Texts(BoxKind::kError);
-  ASSERT_EQ(errors.size(), 2u);
+  ASSERT_EQ(errors.size(), 3u);
   EXPECT_TRUE(errors[0].contains("does not exist"));
   EXPECT_TRUE(errors[1].contains("is a folder"));
+  EXPECT_TRUE(errors[2].contains("cannot be read")) << errors[2].toStdString();
   EXPECT_EQ(GraphCount, 1);
 }
 
