@@ -4,8 +4,11 @@
 #                                   "Dectect IR code" mode it captures an IR code every
 #                                   10 seconds, or at once on SIGUSR1
 #   ./run.sh --port /dev/ttyUSB0    against a real device on that port
-# The settings file's "port" key (build/bin/tavik.ini, section "init") is pointed
-# at the chosen port before Tavik starts.
+# Tavik reads its settings from the file beside its program file. So that the
+# simulator's temporary port is never left where a direct start of build/bin/tavik
+# would read it, Tavik runs from a folder of this script's own (build/run.XXXXXX,
+# removed on exit): the program is linked there, beside a copy of
+# build/bin/tavik.ini (if any) whose "port" key names the chosen port.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -29,7 +32,10 @@ fi
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target tavik tavik-devsim
 
-settings=build/bin/tavik.ini
+run_dir=""
+remove_run_dir() {
+  if [ -n "$run_dir" ]; then rm -rf "$run_dir"; fi
+}
 
 # Sets key=value in section [init] of the settings file, keeping everything else.
 set_init_key() {
@@ -57,7 +63,7 @@ stop_simulator() {
     wait "$sim_pid" 2>/dev/null || true
   fi
 }
-trap stop_simulator EXIT
+trap 'stop_simulator; remove_run_dir' EXIT
 # An interrupt or a kill of this script ends the simulator too.
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -81,5 +87,24 @@ if [ -z "$port" ]; then
   echo "run.sh: 10 seconds; 'kill -USR1 $sim_pid' makes it capture one at once"
 fi
 
+# The run folder of an earlier run that was killed holds a port that is gone by now.
+for old in build/run.*; do
+  [ -d "$old" ] || continue
+  old_pid=$(cat "$old/pid" 2>/dev/null || true)
+  if [ -z "$old_pid" ] || ! kill -0 "$old_pid" 2>/dev/null; then rm -rf "$old"; fi
+done
+# Earlier versions of this script left the simulator's port in the build's own
+# settings file; a pseudo-terminal's number is never a lasting port.
+if [ -f build/bin/tavik.ini ] &&
+  grep -qiE '^[[:space:]]*port[[:space:]]*=[[:space:]]*/dev/pts/' build/bin/tavik.ini; then
+  sed -i -E '/^[[:space:]]*[Pp][Oo][Rr][Tt][[:space:]]*=[[:space:]]*\/dev\/pts\//d' build/bin/tavik.ini
+  echo "run.sh: removed a temporary /dev/pts port from build/bin/tavik.ini"
+fi
+run_dir=$(mktemp -d build/run.XXXXXX)
+echo $$ > "$run_dir/pid"
+settings="$run_dir/tavik.ini"
+# A hard link costs nothing; another file system gets a copy.
+ln build/bin/tavik "$run_dir/tavik" 2>/dev/null || cp build/bin/tavik "$run_dir/tavik"
+if [ -f build/bin/tavik.ini ]; then cp build/bin/tavik.ini "$settings"; fi
 set_init_key port "$port"
-build/bin/tavik
+"$run_dir/tavik"

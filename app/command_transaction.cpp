@@ -2,6 +2,7 @@
 #include "app/command_transaction.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 #include <chrono>
 
@@ -14,11 +15,27 @@
 #include "serial/serial_port.h"
 
 namespace tavik {
+namespace {
+
+// The busy pointer for the span of a reply wait, put back however the wait ends.
+class BusyCursor {
+ public:
+  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
+  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
 
 bool SendData(const std::string& data) {
   RxBuffer().Clear();
-  if (serial::WritePort(ComHandle, data)) return true;
-  ErrorBox(QString::fromStdString(serial::SystemErrorText(serial::LastPortError())));
+  const PortHandle port = ComHandle;
+  if (serial::WritePort(port, data)) return true;
+  const int code = serial::LastPortError();
+  const std::string text = serial::SystemErrorText(code);
+  ErrorBox(QString::fromStdString(text));
+  if (serial::IsDeviceGone(code) && Form1 != nullptr) Form1->ComPortLost(port, text);
   return false;
 }
 
@@ -31,8 +48,10 @@ bool WaitForReply(std::uint8_t expected) {
     SleepMs(kReplyPollMs);
     const bool late = Clock::now() > deadline;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (late) return false;
+    if (late || WaitsEnded()) return false;
     if (RxBuffer().Count() >= expected) return true;
+    // The port was lost (and closed) meanwhile: no reply can come any more.
+    if (ComHandle.IsNone()) return false;
   }
 }
 
@@ -43,9 +62,13 @@ void TForm1::SendCommand(std::string frame, std::uint8_t expected_reply_length) 
   SetStatusPanel(1, QStringLiteral("Sending data..."));
   const QString dump = QString::fromStdString(FrameDump(frame));
   AddLog("S: " + std::to_string(frame.size()) + "B");
-  if (SendData(frame) && !WaitForReply(expected_reply_length)) {
-    AddLog("Receive error!");
-    Beep();
+  if (SendData(frame)) {
+    const BusyCursor busy;
+    // A wait cut short because the program ends is no missing reply.
+    if (!WaitForReply(expected_reply_length) && !WaitsEnded()) {
+      AddLog("Receive error!");
+      Beep();
+    }
   }
   SetStatusPanel(1, dump);
 }

@@ -42,8 +42,9 @@ int ShowBox(BoxKind kind, const QString& text) {
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
   box.setText(shown);
   box.setTextFormat(Qt::PlainText);
-  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  // Setting the modality drops the stay-on-top hint, so the hint comes second.
   box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   switch (kind) {
     case BoxKind::kInformation:
       box.setIcon(QMessageBox::Information);

@@ -74,6 +74,9 @@ ReceiveSink LogReceiveSink(TForm1* form) {
     if (form) form->AddLog(line);
   };
   sink.show_error = [](const std::string& text) { ErrorBox(QString::fromStdString(text)); };
+  sink.port_lost = [form = QPointer<TForm1>(form)](PortHandle port, const std::string& text) {
+    if (form) form->ComPortLost(port, text);
+  };
   return sink;
 }
 

@@ -8,7 +8,8 @@ namespace tavik {
 
 class TForm1;
 
-// Lines go to `form`'s log while the window exists; errors to the error box.
+// Lines go to `form`'s log while the window exists, and so does the loss of the
+// device (which closes the port); errors go to the error box.
 [[nodiscard]] ReceiveSink LogReceiveSink(TForm1* form);
 
 }  // namespace tavik

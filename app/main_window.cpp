@@ -8,20 +8,24 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCursor>
 
 #include "app/dialogs.h"
+#include "app/wait.h"
 #include "app/window_state.h"
 #include "base/settings.h"
+#include "serial/port_state.h"
 
 namespace tavik {
 namespace {
 
-// The window's sizes are those of its original Windows layout, where the menu bar
-// sits outside the client area and a frame of 8 x 31 pixels surrounds both.
+// The sizes are given for the client area below the menu bar; the smallest
+// window is given with a frame of 8 x 31 pixels around the client area and the
+// menu bar, which the window manager draws here outside the widget.
 constexpr int kClientWidth = 467;
 constexpr int kClientHeight = 470;
 constexpr int kMinOuterWidth = 475;
@@ -74,6 +78,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
 TForm1::~TForm1() {
   FormDestroy();
+  // The waits ended when this window closed; a window made after it waits again.
+  ResumeWaits();
 }
 
 void TForm1::CreateLogAndStatusBar() {
@@ -104,8 +110,15 @@ void TForm1::CreateLogAndStatusBar() {
   sb1Panel1->setMinimumWidth(50);
   sb1Panel1->setFrameShape(QFrame::Panel);
   sb1Panel1->setFrameShadow(QFrame::Sunken);
+  sb1Panel2 = new QLabel(kPortClosedText, sb1);
+  sb1Panel2->setFrameShape(QFrame::Panel);
+  sb1Panel2->setFrameShadow(QFrame::Sunken);
+  sb1Panel0->setAccessibleName(QStringLiteral("Carrier frequency"));
+  sb1Panel1->setAccessibleName(QStringLiteral("Last command sent"));
+  sb1Panel2->setAccessibleName(QStringLiteral("Serial port"));
   sb1->addWidget(sb1Panel0);
   sb1->addWidget(sb1Panel1, 1);
+  sb1->addWidget(sb1Panel2);
 }
 
 void TForm1::CreateMenus() {
@@ -184,22 +197,27 @@ void TForm1::InitActionsConnections() {
     connect(action, &QAction::triggered, this,
             [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
   };
+  // Commands that talk to the device run one at a time.
+  const auto wire_device = [this](QAction* action, void (TForm1::*handler)()) {
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunDeviceCommand([&] { (this->*handler)(); }); });
+  };
   // A checkable item toggles itself before its handler runs; the handlers set
   // the check marks themselves, so that toggle is taken back first.
   const auto wire_checked = [this](QAction* action, void (TForm1::*handler)()) {
     connect(action, &QAction::triggered, this, [this, action, handler] {
       const QSignalBlocker blocker(action);
       action->setChecked(!action->isChecked());
-      RunGuarded([&] { (this->*handler)(); });
+      RunDeviceCommand([&] { (this->*handler)(); });
     });
   };
   wire(About1, &TForm1::About1Click);
   wire(Exit1, &TForm1::Exit1Click);
-  wire(Open1, &TForm1::Open1Click);
-  wire(Close1, &TForm1::Close1Click);
-  wire(echo1, &TForm1::echo1Click);
-  wire(Info1, &TForm1::Info1Click);
-  wire(Reset1, &TForm1::Reset1Click);
+  wire_device(Open1, &TForm1::Open1Click);
+  wire_device(Close1, &TForm1::Close1Click);
+  wire_device(echo1, &TForm1::echo1Click);
+  wire_device(Info1, &TForm1::Info1Click);
+  wire_device(Reset1, &TForm1::Reset1Click);
   wire_checked(N30kHz1, &TForm1::N30kHz1Click);
   wire_checked(N33kHz1, &TForm1::N33kHz1Click);
   wire_checked(N36kHz1, &TForm1::N36kHz1Click);
@@ -211,15 +229,15 @@ void TForm1::InitActionsConnections() {
   wire_checked(DectectIRcode1, &TForm1::DectectIRcode1Click);
   wire_checked(RepeaterTSOP1, &TForm1::RepeaterTSOP1Click);
   wire_checked(RepeaterIRDA1, &TForm1::RepeaterIRDA1Click);
-  wire(Getstatus1, &TForm1::Getstatus1Click);
-  wire(SendIRcode1, &TForm1::SendIRcode1Click);
-  wire(SendEpromIRcode1, &TForm1::SendEpromIRcode1Click);
-  wire(SendFlashIRcode1, &TForm1::SendFlashIRcode1Click);
+  wire_device(Getstatus1, &TForm1::Getstatus1Click);
+  wire_device(SendIRcode1, &TForm1::SendIRcode1Click);
+  wire_device(SendEpromIRcode1, &TForm1::SendEpromIRcode1Click);
+  wire_device(SendFlashIRcode1, &TForm1::SendFlashIRcode1Click);
   wire(Decodeline1, &TForm1::Decodeline1Click);
   wire(DecodeGraph1, &TForm1::DecodeGraph1Click);
-  wire(Gettemperature1, &TForm1::Gettemperature1Click);
-  wire(GetROMdata1, &TForm1::GetROMdata1Click);
-  wire(SetConfiguration1, &TForm1::SetConfiguration1Click);
+  wire_device(Gettemperature1, &TForm1::Gettemperature1Click);
+  wire_device(GetROMdata1, &TForm1::GetROMdata1Click);
+  wire_device(SetConfiguration1, &TForm1::SetConfiguration1Click);
   wire(AddToHiTimer1, &TForm1::AddToHiTimer1Click);
   wire(Copy1, &TForm1::Copy1Click);
   wire(SelectAll1, &TForm1::SelectAll1Click);
@@ -228,7 +246,7 @@ void TForm1::InitActionsConnections() {
 }
 
 void TForm1::FormCreate() {
-  // Numbers are formatted and parsed with "." everywhere (app/number_format.h),
+  // Numbers are formatted and parsed with "." everywhere (base/number_format.h),
   // so there is no separator to set here.
   m->clear();
   LoadStartupSettings(SettingsFilePath());
@@ -236,13 +254,19 @@ void TForm1::FormCreate() {
 
 void TForm1::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow())
-    RunGuarded([this] { FormActivate(); });
+  // The automatic opening waits over a second; it runs right after the
+  // activation event instead of inside it.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && FirstActivation) {
+    QMetaObject::invokeMethod(
+        this, [this] { RunDeviceCommand([this] { FormActivate(); }); }, Qt::QueuedConnection);
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   SaveGeometry(this, kGeometryKey);
   QMainWindow::closeEvent(event);
+  // A command waiting for its reply must not hold up the end of the program.
+  EndWaits();
   QCoreApplication::quit();
 }
 
@@ -263,11 +287,13 @@ void TForm1::AddLog(const QString& text) {
 }
 
 void TForm1::SetStatusPanel(int panel, const QString& text) {
-  (panel == 0 ? sb1Panel0 : sb1Panel1)->setText(text);
+  QLabel* const panels[] = {sb1Panel0, sb1Panel1, sb1Panel2};
+  panels[panel]->setText(text);
 }
 
 QString TForm1::StatusPanel(int panel) const {
-  return (panel == 0 ? sb1Panel0 : sb1Panel1)->text();
+  const QLabel* const panels[] = {sb1Panel0, sb1Panel1, sb1Panel2};
+  return panels[panel]->text();
 }
 
 void TForm1::About1Click() {

@@ -6,8 +6,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "serial/port_handle.h"
 
 class QAction;
 class QLabel;
@@ -31,7 +35,10 @@ class TForm1 : public QMainWindow {
   }
   void AddLog(const char* text) { AddLog(std::string_view(text)); }
 
-  // Status bar panels: 0 the carrier frequency, 1 the command transaction.
+  // Status bar panels: 0 the carrier frequency, 1 the command transaction,
+  // 2 the port: its device path and baud rate while open, "closed" otherwise.
+  static constexpr int kPortPanel = 2;
+  static inline const QString kPortClosedText = QStringLiteral("closed");
   void SetStatusPanel(int panel, const QString& text);
   [[nodiscard]] QString StatusPanel(int panel) const;
 
@@ -49,6 +56,17 @@ class TForm1 : public QMainWindow {
   void Open1Click();
   void Close1Click();
   void SendCommand(std::string frame, std::uint8_t expected_reply_length);
+  // The device behind `port` has gone: one log line, then the port is closed
+  // as "Close COM port" closes it. Ignored when `port` is no longer ComHandle.
+  void ComPortLost(PortHandle port, const std::string& system_text);
+
+  // One device command at a time (command_lock.cpp): runs `command` with every
+  // item that talks to the device greyed out, and gives them back however it
+  // ends. Ignored while another device command runs.
+  void RunDeviceCommand(const std::function<void()>& command);
+  [[nodiscard]] bool DeviceCommandRunning() const { return device_command_running_; }
+  // The menu items that talk to the device.
+  [[nodiscard]] std::vector<QAction*> DeviceActions() const;
 
   // Device commands (device_, frequency_, status_ and thermometer_commands.cpp).
   void echo1Click();
@@ -97,6 +115,7 @@ class TForm1 : public QMainWindow {
   QPlainTextEdit* m = nullptr;
   QLabel* sb1Panel0 = nullptr;
   QLabel* sb1Panel1 = nullptr;
+  QLabel* sb1Panel2 = nullptr;
 
   QMenu* Program1 = nullptr;
   QMenu* Device1 = nullptr;
@@ -149,6 +168,8 @@ class TForm1 : public QMainWindow {
   void CreateLogMenu();
   // Every menu action is wired to its handler here, and nowhere else.
   void InitActionsConnections();
+
+  bool device_command_running_ = false;
 };
 
 // The two windows that live from start to end.

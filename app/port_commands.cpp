@@ -1,4 +1,5 @@
-// The main window's port steps: opening, closing, first activation and release.
+// The main window's port steps: opening, closing, the loss of the device, first
+// activation and release.
 #include <QString>
 
 #include "app/dialogs.h"
@@ -6,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/wait.h"
 #include "base/settings.h"
+#include "serial/port_name.h"
 #include "serial/port_setup.h"
 #include "serial/port_state.h"
 #include "serial/read_thread.h"
@@ -31,10 +33,12 @@ void StopReadThread() {
 
 // Another opening may have run inside the wait of a stop and started a thread on
 // the handle about to be closed; a thread must never outlive its handle. True
-// when a handle was closed.
+// when a handle was closed: once close() has run, the descriptor is gone even
+// when the system reports an error, and its number may already be reused.
 bool CloseComHandle() {
   if (ReadThread) ReadThread->Terminate();
-  if (ComHandle.IsNone() || !serial::ClosePort(ComHandle)) return false;
+  if (ComHandle.Descriptor() < 0) return false;
+  (void)serial::ClosePort(ComHandle);
   ComHandle = PortHandle();
   return true;
 }
@@ -44,13 +48,21 @@ bool CloseComHandle() {
 void TForm1::OpenComPort() {
   StopReadThread();
   CloseComHandle();
-  if (!ConfigurePort(ReadPortSettings(SettingsFilePath()), ComHandle, ShowPortError)) return;
+  SetStatusPanel(kPortPanel, kPortClosedText);
+  const PortSettings settings = ReadPortSettings(SettingsFilePath());
+  if (!ConfigurePort(settings, ComHandle, ShowPortError)) {
+    AddLog(OpenFailureLine(DevicePathForPortName(settings.port), SettingsFilePath(),
+                           serial::LastPortError()));
+    return;
+  }
   if (!serial::WatchReceivedCharacters(ComHandle, true))
     ShowPortError(PortErrorText("ComHandle SetCommMask "));
   SleepMs(kSettleMs);
   FlushInput(ComHandle);
   ReadThread = std::make_unique<TReadThread>(ComHandle, LogReceiveSink(this));
   PortOpen = true;
+  SetStatusPanel(kPortPanel, QString::fromStdString(DevicePathForPortName(settings.port) + " " +
+                                                    std::to_string(settings.baud) + " baud"));
   AddLog("COM port opened");
   WaitMs(kOpenedWaitMs);
 }
@@ -62,7 +74,17 @@ void TForm1::Open1Click() {
 void TForm1::Close1Click() {
   StopReadThread();
   if (CloseComHandle()) PortOpen = false;
+  SetStatusPanel(kPortPanel, kPortClosedText);
   AddLog("COM port closed");
+}
+
+void TForm1::ComPortLost(PortHandle port, const std::string& system_text) {
+  // A loss reported for a port that has since been closed or replaced is old news.
+  if (port != ComHandle || port.Descriptor() < 0) return;
+  AddLog("COM port lost: " + system_text);
+  StopReadThread();
+  if (CloseComHandle()) PortOpen = false;
+  SetStatusPanel(kPortPanel, kPortClosedText);
 }
 
 void TForm1::FormActivate() {
@@ -77,7 +99,7 @@ void TForm1::FormDestroy() {
   if (ReadThread) ReadThread->Terminate();
   (void)serial::SetModemLine(ComHandle, serial::ModemLine::kRts, false);
   (void)serial::SetModemLine(ComHandle, serial::ModemLine::kDtr, false);
-  if (!ComHandle.IsNone()) (void)serial::ClosePort(ComHandle);
+  if (ComHandle.Descriptor() >= 0) (void)serial::ClosePort(ComHandle);
   ComHandle = PortHandle();
   PortOpen = false;
   ReadThread.reset();

@@ -1,4 +1,4 @@
-// WaitMs and SleepMs.
+// WaitMs, SleepMs and the end of all waits.
 #include "app/wait.h"
 
 #include <QCoreApplication>
@@ -6,12 +6,30 @@
 #include <thread>
 
 namespace tavik {
+namespace {
+
+bool waits_ended = false;  // window thread only
+
+}  // namespace
+
+void EndWaits() {
+  waits_ended = true;
+}
+
+void ResumeWaits() {
+  waits_ended = false;
+}
+
+bool WaitsEnded() {
+  return waits_ended;
+}
 
 void WaitMs(int milliseconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (Clock::now() < deadline) {
+  while (Clock::now() < deadline && !WaitsEnded()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (WaitsEnded()) return;
     SleepMs(100);
   }
 }

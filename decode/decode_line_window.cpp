@@ -25,6 +25,7 @@
 #include "base/regular_file.h"
 #include "base/text.h"
 #include "decode/durations.h"
+#include "decode/durations_lines.h"
 #include "decode/ir_export.h"
 #include "decode/mode2.h"
 #include "decode/summary.h"
@@ -292,7 +293,11 @@ void TForm3::TimerToDurations(const QString& timer_data, double tick_ms) {
   const std::string text = timer_data.toStdString();
   std::optional<std::string> line = ModeTwoToDurations(text, prompter);
   if (!line) line = ConvertTimerData(text, tick_ms, prompter);
-  if (!line->empty()) res->appendPlainText(QString::fromStdString(*line));
+  if (!line->empty()) res->appendPlainText(QString::fromStdString(SplitDurationsLines(*line)));
+}
+
+std::string TForm3::Durations() const {
+  return JoinDurationsLines(res->toPlainText().toStdString());
 }
 
 void TForm3::BitBtn1Click() {
@@ -305,10 +310,9 @@ void TForm3::BitBtn1Click() {
   datax->clear();
   logic->clear();
   logichex->clear();
-  const QString durations = res->toPlainText();
-  if (!durations.isEmpty()) {
+  if (!res->document()->isEmpty()) {
     BoxPrompter prompter;
-    ParseDurations(durations.toStdString(), record_, prompter);
+    ParseDurations(Durations(), record_, prompter);
     ShowSummary(record_);
   }
 }
@@ -318,9 +322,9 @@ void TForm3::BitBtn2Click() {
 }
 
 void TForm3::BitBtn3Click() {
-  const QString durations = res->toPlainText();
-  if (Trimmed(durations).isEmpty()) return;
-  TForm4* graph = NewGraph(file_name_, durations, this);
+  const std::string durations = Durations();
+  if (TrimView(durations).empty()) return;
+  TForm4* graph = NewGraph(file_name_, QString::fromStdString(durations), this);
   cb->addItem(graph->windowTitle());
   ShowSummary(graph->IRTime());
 }
@@ -342,7 +346,7 @@ void TForm3::BitBtn4Click() {
                                       kTimingFileSuffix, QString::fromStdString(ProgramDir));
   if (path.isEmpty()) return;
   store.TimerText = Trim(data->toPlainText().toStdString());
-  store.ResultText = Trim(res->toPlainText().toStdString());
+  store.ResultText = Trim(Durations());
   store.TimerPeriod = StrToFloat(Trim(irtimer->text().toStdString()));
   SaveTimingFile(path.toStdString(), store, record_);
 }
@@ -358,7 +362,7 @@ void TForm3::OpenTimingFile(const QString& path) {
   TStoreData store;
   LoadTimingFile(path.toStdString(), store, record_);
   SetTimerData(QString::fromStdString(store.TimerText));
-  res->setPlainText(QString::fromStdString(Trim(store.ResultText)));
+  res->setPlainText(QString::fromStdString(SplitDurationsLines(Trim(store.ResultText))));
   irtimer->setText(QString::fromStdString(FormatFixed(store.TimerPeriod, 10)));
   // After the timer data, whose change empties the name.
   file_name_ = QString::fromStdString(store.FileName);

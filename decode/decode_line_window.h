@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <string>
 
 #include "decode/ir_time.h"
 
@@ -53,6 +54,8 @@ class TForm3 : public QWidget {
   void ShowSummary(const TIRTime& record);
   // Converts timer data (or mode2 text) into one durations line added to `res`.
   void TimerToDurations(const QString& timer_data, double tick_ms);
+  // The text of `res` with the line breaks of its display joined back.
+  [[nodiscard]] std::string Durations() const;
 
   // Controls.
   QLabel* Label2 = nullptr;

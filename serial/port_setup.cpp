@@ -2,6 +2,7 @@
 #include "serial/port_setup.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 
 #include "serial/port_name.h"
@@ -18,6 +19,15 @@ std::string LastErrorText() {
   return serial::SystemErrorText(serial::LastPortError());
 }
 
+// A port that cannot be configured is not used: commands then fail at their
+// write instead of sending frames into something that is no serial line.
+bool Refuse(PortHandle& handle, const ShowErrorFunction& show_error, const std::string& text) {
+  (void)serial::ClosePort(handle);
+  handle = PortHandle::Invalid();
+  show_error(text);
+  return false;
+}
+
 }  // namespace
 
 std::string PortErrorText(const std::string& prefix) {
@@ -25,6 +35,16 @@ std::string PortErrorText(const std::string& prefix) {
   text += '\r';
   text += LastErrorText();
   return text;
+}
+
+std::string OpenFailureLine(const std::string& device_path, const std::string& settings_path,
+                            int error_code) {
+  std::string line =
+      "Could not open " + device_path + ", the port named in " + settings_path + " ([init] port=)";
+  // Serial devices belong to the group dialout; others may not open them.
+  if (error_code == EACCES || error_code == EPERM)
+    line += "; the user must be in the dialout group to open it";
+  return line;
 }
 
 bool ConfigurePort(const PortSettings& settings, PortHandle& handle,
@@ -37,16 +57,14 @@ bool ConfigurePort(const PortSettings& settings, PortHandle& handle,
 
   auto state = serial::GetLineState(handle);
   if (!state) {
-    show_error(PortErrorText("handle GetCommState "));
-    return false;
+    return Refuse(handle, show_error, PortErrorText("ComHandle GetCommState "));
   }
   state->baud_rate = settings.baud;
   state->byte_size = 8;
   state->parity = 0;
   state->stop_bits = 0;
   if (!serial::SetLineState(handle, *state)) {
-    show_error(PortErrorText("handle SetCommState "));
-    return false;
+    return Refuse(handle, show_error, PortErrorText("ComHandle SetCommState "));
   }
 
   // Lines without modem control (a pseudo-terminal) refuse these; the device
@@ -56,14 +74,12 @@ bool ConfigurePort(const PortSettings& settings, PortHandle& handle,
 
   auto timeouts = serial::GetReadTimeouts(handle);
   if (!timeouts) {
-    show_error(PortErrorText("handle GetCommTimeOuts "));
-    return false;
+    return Refuse(handle, show_error, PortErrorText("ComHandle GetCommTimeOuts "));
   }
   timeouts->interval_ms = kReadIntervalMs;
   timeouts->total_multiplier_ms = kReadTotalMultiplierMs;
   if (!serial::SetReadTimeouts(handle, *timeouts)) {
-    show_error(PortErrorText("handle SetCommTimeOuts "));
-    return false;
+    return Refuse(handle, show_error, PortErrorText("ComHandle SetCommTimeOuts "));
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -40,32 +42,59 @@ int DescriptorOf(PortHandle port) {
   return fd;
 }
 
-// Terminals keep no read time-outs of their own, so the port keeps them here,
-// one entry per open descriptor, as a fresh port reports them: all zero.
-class TimeoutTable {
+// What the program keeps about each open descriptor. Terminals keep no read
+// time-outs of their own, so they are held here, as a fresh port reports them:
+// all zero. The line settings found at the opening are put back at the close.
+struct PortRecord {
+  ReadTimeouts timeouts;
+  std::optional<termios> settings_at_open;
+};
+
+class PortTable {
  public:
-  ReadTimeouts Get(int fd) {
+  ReadTimeouts Timeouts(int fd) {
     const std::lock_guard lock(mutex_);
     const auto found = table_.find(fd);
-    return found == table_.end() ? ReadTimeouts{} : found->second;
+    return found == table_.end() ? ReadTimeouts{} : found->second.timeouts;
   }
-  void Set(int fd, const ReadTimeouts& timeouts) {
+  void SetTimeouts(int fd, const ReadTimeouts& timeouts) {
     const std::lock_guard lock(mutex_);
-    table_[fd] = timeouts;
+    table_[fd].timeouts = timeouts;
   }
-  void Forget(int fd) {
+  void Start(int fd, std::optional<termios> settings_at_open) {
     const std::lock_guard lock(mutex_);
-    table_.erase(fd);
+    table_[fd] = PortRecord{{}, settings_at_open};
+  }
+  // The record of a descriptor about to close; nothing is kept for it afterwards.
+  PortRecord Take(int fd) {
+    const std::lock_guard lock(mutex_);
+    const auto found = table_.find(fd);
+    if (found == table_.end()) return {};
+    PortRecord record = found->second;
+    table_.erase(found);
+    return record;
   }
 
  private:
   std::mutex mutex_;
-  std::unordered_map<int, ReadTimeouts> table_;
+  std::unordered_map<int, PortRecord> table_;
 };
 
-TimeoutTable& Timeouts() {
-  static TimeoutTable table;
+PortTable& Ports() {
+  static PortTable table;
   return table;
+}
+
+// Gives bytes still queued for sending a moment to go out before the line
+// settings change under them; a line held by flow control is not waited for.
+constexpr int kCloseDrainMs = 200;
+
+void WaitForOutputSent(int fd) {
+  for (int waited = 0; waited < kCloseDrainMs; waited += 5) {
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued == 0) return;
+    ::usleep(5000);
+  }
 }
 
 constexpr std::pair<std::int32_t, speed_t> kSpeeds[] = {
@@ -121,12 +150,31 @@ std::string SystemErrorText(int code) {
   return text;
 }
 
+bool IsDeviceGone(int code) {
+  return code == EIO || code == ENXIO || code == ENODEV;
+}
+
 PortHandle OpenPort(const std::string& device_path) {
+  // Only a terminal is a serial line. Anything else is refused before it is
+  // opened: frames written into a regular file would overwrite it, and opening
+  // a FIFO or a special device can block or have effects of its own.
+  struct stat info {};
+  if (::stat(device_path.c_str(), &info) == 0 && !S_ISCHR(info.st_mode)) {
+    Fail(ENOTTY);
+    return PortHandle::Invalid();
+  }
   // Non-blocking, so that neither the opening nor a read ever waits for a
   // carrier; reads and writes wait with poll instead.
   const int fd = ::open(device_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     FailWithErrno();
+    return PortHandle::Invalid();
+  }
+  // A character device that is not a terminal (/dev/null, say) has no line.
+  termios settings{};
+  if (::tcgetattr(fd, &settings) != 0) {
+    ::close(fd);
+    Fail(ENOTTY);
     return PortHandle::Invalid();
   }
   // TIOCEXCL keeps other users out but not root; the advisory lock keeps out
@@ -136,15 +184,22 @@ PortHandle OpenPort(const std::string& device_path) {
     Fail(EBUSY);
     return PortHandle::Invalid();
   }
-  (void)::ioctl(fd, TIOCEXCL);  // not a terminal: the configuration reports it
-  Timeouts().Forget(fd);
+  (void)::ioctl(fd, TIOCEXCL);
+  Ports().Start(fd, settings);
   return PortHandle::FromDescriptor(fd);
 }
 
 bool ClosePort(PortHandle port) {
   const int fd = DescriptorOf(port);
   if (fd < 0) return false;
-  Timeouts().Forget(fd);
+  // A terminal (the user's own, say) must not stay raw, nor closed to other
+  // openers, once the program lets go of it. A vanished device refuses both.
+  if (const auto settings = Ports().Take(fd).settings_at_open) {
+    WaitForOutputSent(fd);
+    (void)::tcsetattr(fd, TCSANOW, &*settings);
+  }
+  (void)::ioctl(fd, TIOCNXCL);
+  // Linux releases the descriptor whatever close reports, so it is never retried.
   return ::close(fd) == 0 || FailWithErrno();
 }
 
@@ -223,7 +278,7 @@ std::optional<ReadTimeouts> GetReadTimeouts(PortHandle port) {
     FailWithErrno();
     return std::nullopt;
   }
-  return Timeouts().Get(fd);
+  return Ports().Timeouts(fd);
 }
 
 bool SetReadTimeouts(PortHandle port, const ReadTimeouts& timeouts) {
@@ -234,7 +289,7 @@ bool SetReadTimeouts(PortHandle port, const ReadTimeouts& timeouts) {
       timeouts.total_constant_ms < 0) {
     return Fail(EINVAL);
   }
-  Timeouts().Set(fd, timeouts);
+  Ports().SetTimeouts(fd, timeouts);
   return true;
 }
 
@@ -281,7 +336,7 @@ std::optional<std::size_t> ReadPort(PortHandle port, std::span<std::uint8_t> int
   const int fd = DescriptorOf(port);
   if (fd < 0) return std::nullopt;
   if (into.empty()) return 0;
-  const ReadTimeouts timeouts = Timeouts().Get(fd);
+  const ReadTimeouts timeouts = Ports().Timeouts(fd);
   const auto start = Clock::now();
   const bool has_total = timeouts.total_multiplier_ms > 0 || timeouts.total_constant_ms > 0;
   const auto total_deadline =
@@ -327,6 +382,7 @@ std::optional<std::size_t> ReadPort(PortHandle port, std::span<std::uint8_t> int
 bool WritePort(PortHandle port, std::span<const std::uint8_t> bytes) {
   const int fd = DescriptorOf(port);
   if (fd < 0) return false;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t result = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -336,8 +392,10 @@ bool WritePort(PortHandle port, std::span<const std::uint8_t> bytes) {
     }
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return FailWithErrno();
+    const int wait_ms = MillisecondsUntil(deadline);
+    if (wait_ms == 0) return Fail(ETIMEDOUT);
     pollfd watched{fd, POLLOUT, 0};
-    if (::poll(&watched, 1, -1) < 0 && errno != EINTR) return FailWithErrno();
+    if (::poll(&watched, 1, wait_ms) < 0 && errno != EINTR) return FailWithErrno();
   }
   return true;
 }

@@ -84,6 +84,17 @@ void TReadThread::ShowError(const std::string& text) {
   }
 }
 
+void TReadThread::PortLost(const std::string& system_text) {
+  try {
+    // The window side closes the port, which stops this thread from inside the call.
+    RunOnStartingThread([lost = sink_.port_lost, port = port_, system_text] {
+      if (lost) lost(port, system_text);
+    });
+  } catch (...) {
+    // The loop ends either way; there is no one left to tell.
+  }
+}
+
 void TReadThread::Sleep(int milliseconds) {
   std::unique_lock lock(calls_->mutex);
   calls_->changed.wait_for(lock, std::chrono::milliseconds(milliseconds),

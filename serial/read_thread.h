@@ -27,6 +27,8 @@ struct ReceiveSink {
   std::function<void(const std::string& line)> show_line;
   // Run through `post`: an error box text.
   std::function<void(const std::string& text)> show_error;
+  // Run through `post`: the device behind `port` has gone; the thread has ended.
+  std::function<void(PortHandle port, const std::string& system_text)> port_lost;
 };
 
 class TReadThread final : private ReceiveHost {
@@ -62,6 +64,7 @@ class TReadThread final : private ReceiveHost {
   // ReceiveHost
   bool HandOver(const std::string& rx_text) override;
   void ShowError(const std::string& text) override;
+  void PortLost(const std::string& system_text) override;
   void Sleep(int milliseconds) override;
   [[nodiscard]] bool StopRequested() const override { return terminate_.load(); }
 

@@ -9,24 +9,39 @@
 
 namespace tavik {
 
-void RunReceivePass(PortHandle port, const serial::ReadCanceller& canceller,
+namespace {
+
+// True, after telling the host, when the last failing call said the device is gone.
+bool ReportedGone(ReceiveHost& host) {
+  const int code = serial::LastPortError();
+  if (!serial::IsDeviceGone(code) || host.StopRequested()) return false;
+  host.PortLost(serial::SystemErrorText(code));
+  return true;
+}
+
+}  // namespace
+
+bool RunReceivePass(PortHandle port, const serial::ReadCanceller& canceller,
                     std::span<std::uint8_t, kReceiveChunkSize> chunk, ReceiveHost& host) {
   const auto waiting = serial::BytesWaiting(port);
-  // Sleeping also when the status cannot be read keeps a vanished port (an
-  // adapter pulled out) from turning this loop into a busy spin.
+  if (!waiting && ReportedGone(host)) return false;
+  // Sleeping also when the status cannot be read keeps a port that fails for
+  // another reason from turning this loop into a busy spin.
   host.Sleep(kReceivePollMs);
-  if (!waiting || *waiting <= 0 || host.StopRequested()) return;
+  if (!waiting || *waiting <= 0 || host.StopRequested()) return true;
 
   const auto read = serial::ReadPort(port, chunk, &canceller);
-  if (!read || host.StopRequested()) return;
+  if (!read) return !ReportedGone(host);
+  if (host.StopRequested()) return true;
   const std::size_t count = *read;
 
   ReceiveBuffer& buffer = RxBuffer();
-  if (buffer.WouldOverflow(count) && !host.HandOver(kBufferFullText)) return;
+  if (buffer.WouldOverflow(count) && !host.HandOver(kBufferFullText)) return true;
   buffer.Store(std::span<const std::uint8_t>(chunk.data(), count));
-  if (count == 0) return;
+  if (count == 0) return true;
   host.HandOver(
       RenderReceivedBytes(std::span<const std::uint8_t>(chunk.data(), count), DisplayMode));
+  return true;
 }
 
 void RunReceiveLoop(PortHandle port, const serial::ReadCanceller& canceller, ReceiveHost& host) {
@@ -35,7 +50,7 @@ void RunReceiveLoop(PortHandle port, const serial::ReadCanceller& canceller, Rec
   std::array<std::uint8_t, kReceiveChunkSize> chunk{};
   do {
     try {
-      RunReceivePass(port, canceller, chunk, host);
+      if (!RunReceivePass(port, canceller, chunk, host)) return;
     } catch (const std::exception& error) {
       host.ShowError(std::string("Thread ") + error.what());
     }

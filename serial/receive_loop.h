@@ -20,6 +20,8 @@ class ReceiveHost {
   virtual bool HandOver(const std::string& rx_text) = 0;
   // Shows an error box on the window thread and waits until it is closed.
   virtual void ShowError(const std::string& text) = 0;
+  // The device has gone (the system's text says how); the loop ends after this.
+  virtual void PortLost(const std::string& system_text) = 0;
   // Sleeps, returning early when the thread is being stopped.
   virtual void Sleep(int milliseconds) = 0;
   [[nodiscard]] virtual bool StopRequested() const = 0;
@@ -29,12 +31,15 @@ inline constexpr int kReceiveChunkSize = 10000;
 inline constexpr int kReceivePollMs = 10;
 inline constexpr const char* kBufferFullText = "Buffer full";
 
-// One pass: status, sleep, read, store, render, hand over.
-void RunReceivePass(PortHandle port, const serial::ReadCanceller& canceller,
-                    std::span<std::uint8_t, kReceiveChunkSize> chunk, ReceiveHost& host);
+// One pass: status, sleep, read, store, render, hand over. False when the port
+// reported the device gone (after PortLost): no pass can read it again.
+[[nodiscard]] bool RunReceivePass(PortHandle port, const serial::ReadCanceller& canceller,
+                                  std::span<std::uint8_t, kReceiveChunkSize> chunk,
+                                  ReceiveHost& host);
 
 // Clears the receive buffer, then runs passes until a stop is requested (at
-// least one). An exception ends its pass with the "Thread " error box.
+// least one) or the device has gone. An exception ends its pass with the
+// "Thread " error box.
 void RunReceiveLoop(PortHandle port, const serial::ReadCanceller& canceller, ReceiveHost& host);
 
 }  // namespace tavik

@@ -20,8 +20,15 @@ namespace tavik::serial {
 // characters and full stops.
 [[nodiscard]] std::string SystemErrorText(int code);
 
+// Whether an error code says that the device behind an open port has gone (an
+// adapter pulled out, the other end of a pseudo-terminal closed).
+[[nodiscard]] bool IsDeviceGone(int code);
+
 // Read and write, exclusive: a second opener fails (even one with root rights).
+// Only a terminal device opens; anything else fails with ENOTTY.
 [[nodiscard]] PortHandle OpenPort(const std::string& device_path);
+// Puts back the line settings the port had when it was opened, then closes it.
+// The descriptor is released even when the system reports an error (false).
 bool ClosePort(PortHandle port);
 
 // The line settings as the port reports them. The fields named here are the
@@ -83,7 +90,9 @@ class ReadCanceller {
 [[nodiscard]] std::optional<std::size_t> ReadPort(PortHandle port, std::span<std::uint8_t> into,
                                                   const ReadCanceller* canceller = nullptr);
 
-// Writes the whole byte string, synchronously.
+// Writes the whole byte string, synchronously. A line that takes nothing for
+// about 2 s (flow control holding it, a stalled adapter) fails with ETIMEDOUT.
+inline constexpr int kWriteTimeoutMs = 2000;
 bool WritePort(PortHandle port, std::span<const std::uint8_t> bytes);
 inline bool WritePort(PortHandle port, std::string_view bytes) {
   return WritePort(port, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});

@@ -1,8 +1,14 @@
-// Message boxes through the seam, and the standard error report.
+// Message boxes through the seam and as real boxes offscreen, and the standard
+// error report.
 #include "app/dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
 #include <stdexcept>
 
 #include "app/file_dialogs.h"
@@ -49,6 +55,82 @@ TEST(Dialogs, BeepGoesThroughItsHook) {
   Beep();
   Beep();
   EXPECT_EQ(boxes.beeps(), 2);
+}
+
+// A real box as the user sees it, read while it is open.
+struct SeenBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  bool on_top = false;
+  bool modal = false;
+};
+
+// Shows a real box through `show`, reads it, and closes it with `press`.
+SeenBox ShowRealBox(const std::function<int()>& show, QMessageBox::StandardButton press,
+                    int& code) {
+  SetMessageBoxHook({});
+  SeenBox seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    seen = {box->windowTitle(),
+            box->text(),
+            box->icon(),
+            box->standardButtons(),
+            box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+            box->windowModality() == Qt::ApplicationModal};
+    box->button(press)->click();
+  });
+  // A box the first look missed must not hang the test.
+  QTimer::singleShot(3000, [] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) box->reject();
+    }
+  });
+  code = show();
+  testing::FailOnUnexpectedBoxes();
+  return seen;
+}
+
+TEST(Dialogs, RealBoxesShowTheirCaptionIconButtonsAndLines) {
+  const struct {
+    const char* name;
+    std::function<int()> show;
+    const char* title;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton press;
+    int code;
+  } cases[] = {
+      {"info", [] { return InfoBox("Tavik\r\rline"); }, "Information", QMessageBox::Information,
+       QMessageBox::Ok, QMessageBox::Ok, IDOK},
+      {"error", [] { return ErrorBox("Tavik\r\rline"); }, "Error", QMessageBox::Critical,
+       QMessageBox::Ok, QMessageBox::Ok, IDOK},
+      {"question yes", [] { return QuestionBox("Tavik\r\rline"); }, "Question",
+       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, IDYES},
+      {"question no", [] { return QuestionBox("Tavik\r\rline"); }, "Question",
+       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, IDNO},
+      {"standard error",
+       [] {
+         ShowStandardError("Tavik\r\rline");
+         return IDOK;
+       },
+       kApplicationTitle, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int code = 0;
+    const SeenBox seen = ShowRealBox(c.show, c.press, code);
+    EXPECT_EQ(seen.title, c.title);
+    EXPECT_EQ(seen.text, "Tavik\n\nline");  // a carriage return starts a line
+    EXPECT_EQ(seen.icon, c.icon);
+    EXPECT_EQ(seen.buttons, c.buttons);
+    EXPECT_TRUE(seen.on_top);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_EQ(code, c.code);
+  }
 }
 
 // What a window asks reaches the seam whole; a save without a suffix gets the

@@ -84,7 +84,13 @@ TEST(MainWindow, WindowLayout) {
   EXPECT_TRUE(form.m->toPlainText().isEmpty());
   EXPECT_TRUE(form.StatusPanel(0).isEmpty());
 
+  EXPECT_EQ(form.StatusPanel(2), "closed");
+
   form.show();
+  // The port panel comes after the frequency and the command panels.
+  EXPECT_LT(form.sb1Panel0->x(), form.sb1Panel1->x());
+  EXPECT_LT(form.sb1Panel1->x(), form.sb1Panel2->x());
+  EXPECT_FALSE(form.sb1Panel2->accessibleName().isEmpty());
   form.resize(100, 50);
   EXPECT_GE(form.width(), form.minimumWidth());
   EXPECT_GE(form.height(), form.minimumHeight());

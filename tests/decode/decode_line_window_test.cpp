@@ -2,7 +2,9 @@
 // selection to the decoded bytes, graph windows, timing files and exports.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <filesystem>
@@ -218,6 +221,10 @@ TEST_F(DecodeLineWindow, SaveThenOpenKeepsTheFileAndItsLogic) {
   const std::string path = dir_.File("nec.ird");
   const std::string saved = SaveTo(path);
   ASSERT_NE(saved.find("DataHex=0x00 0xFF 0x12 0xED"), std::string::npos);
+  // The memo shows the durations in short lines; the file keeps them as one.
+  EXPECT_EQ(Window().res->document()->blockCount(), 9);
+  EXPECT_NE(saved.find("Result=\\9.00/4.49\\0.56/0.56\\0.56/0.56\\0.56/0.56\\0.56/0.56\\"),
+            std::string::npos);
 
   // The file's logic values, not a fresh decoding, travel with the next save.
   std::string edited = saved;
@@ -343,11 +350,29 @@ TEST_F(DecodeLineWindow, EscapeClosesAndCloseKeepsEverything) {
   Window().BitBtn3->click();
   Form1->Decodeline1->trigger();
   ASSERT_TRUE(Window().isVisible());
-  Window().BitBtn2->click();
+  QAction* escape = nullptr;
+  for (QAction* action : Window().actions()) {
+    if (action->shortcut() == QKeySequence(Qt::Key_Escape)) escape = action;
+  }
+  ASSERT_NE(escape, nullptr);
+  escape->trigger();
   EXPECT_FALSE(Window().isVisible());
   EXPECT_EQ(GraphCount, 1);
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
   EXPECT_FALSE(Window().data->toPlainText().isEmpty());
+}
+
+TEST_F(DecodeLineWindow, ComesBackAsLargeAsTheUserLeftIt) {
+  Window().show();
+  Window().resize(700, 420);
+  Window().BitBtn2->click();
+  delete Form3;
+  Form3 = new TForm3;
+  EXPECT_EQ(Window().size(), QSize(700, 420));
+  Window().show();
+  EXPECT_EQ(Window().BitBtn1->geometry(), QRect(12, 384, 64, 25));
+  Window().resize(TForm3::kClientWidth, TForm3::kClientHeight);
+  Window().BitBtn2->click();
 }
 
 TEST_F(DecodeLineWindow, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
@@ -363,10 +388,15 @@ TEST_F(DecodeLineWindow, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
 
   OpenTimingFileAtStart(dir_.File("missing.ird"));
   OpenTimingFileAtStart(dir_.path().string());
+  // A FIFO would block a plain open until someone writes to it.
+  const std::string fifo = dir_.File("pipe.ird");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  OpenTimingFileAtStart(fifo);
   const auto errors = boxes_.Texts(BoxKind::kError);
-  ASSERT_EQ(errors.size(), 2u);
+  ASSERT_EQ(errors.size(), 3u);
   EXPECT_TRUE(errors[0].contains("does not exist"));
   EXPECT_TRUE(errors[1].contains("is a folder"));
+  EXPECT_TRUE(errors[2].contains("cannot be read")) << errors[2].toStdString();
   EXPECT_EQ(GraphCount, 1);
 }
 

@@ -241,36 +241,40 @@ TEST_F(DeviceLink, RomDataAddsALineOnlyForAWrongCrc) {
   }
 }
 
+// Triggered as a user triggers them: a checkable item toggles itself first.
 TEST_F(DeviceLink, FrequencyAndModeItemsSendTheirFrameAndSetTheMarks) {
   const struct {
-    void (TForm1::*item)();
+    QAction* TForm1::*item;
     std::string frame;
     Menu shown;
   } steps[] = {
-      {&TForm1::N40kHz1Click, Frame({0x02, 0x20, 0x00}), {{0, 0, 0, 0, 0, 1, 0}, {}, " 40kHz "}},
-      {&TForm1::DectectIRcode1Click,
+      {&TForm1::N40kHz1, Frame({0x02, 0x20, 0x00}), {{0, 0, 0, 0, 0, 1, 0}, {}, " 40kHz "}},
+      {&TForm1::DectectIRcode1,
        Frame({0x02, 0x20, 0x0C}),
        {{0, 0, 0, 0, 0, 1, 0}, {0, 1, 0, 0}, " 40kHz "}},
-      {&TForm1::RepeaterTSOP1Click,
+      {&TForm1::RepeaterTSOP1,
        Frame({0x02, 0x20, 0x0E}),
        {{0, 0, 0, 0, 0, 1, 0}, {0, 1, 1, 0}, " 40kHz "}},
-      {&TForm1::RepeaterIRDA1Click,
+      {&TForm1::RepeaterIRDA1,
        Frame({0x02, 0x20, 0xC0}),
        {{0, 0, 0, 0, 0, 1, 0}, {1, 0, 0, 1}, " 40kHz "}},
-      {&TForm1::RepeaterIRDA1Click,
+      {&TForm1::RepeaterIRDA1,
        Frame({0x02, 0x20, 0x40}),
        {{0, 0, 0, 0, 0, 1, 0}, {1, 0, 0, 0}, " 40kHz "}},
-      {&TForm1::N30kHz1Click,
+      {&TForm1::N30kHz1,
        Frame({0x02, 0x01, 0x40}),
        {{1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0}, " 30kHz "}},
-      {&TForm1::Detectfrequency1Click,
+      {&TForm1::N30kHz1,  // a checked frequency stays checked
+       Frame({0x02, 0x01, 0x40}),
+       {{1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0}, " 30kHz "}},
+      {&TForm1::Detectfrequency1,
        Frame({0x02, 0x01, 0x00}),
        {{1, 0, 0, 0, 0, 0, 0}, {}, " 30kHz "}},
   };
   std::size_t sent = 0;
   for (const auto& step : steps) {
     SCOPED_TRACE(sent);
-    (Form().*step.item)();
+    (Form().*step.item)->trigger();
     ASSERT_TRUE(sim_.WaitForFrames(++sent, 3000));
     EXPECT_EQ(sim_.ReceivedFrames().back(), step.frame);
     EXPECT_EQ(Shown(), step.shown);

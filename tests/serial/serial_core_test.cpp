@@ -8,11 +8,18 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <termios.h>
+
+#include "serial/cooked_terminal.h"
 #include "serial/frame.h"
 #include "serial/port_name.h"
+#include "serial/port_setup.h"
 #include "serial/receive_buffer.h"
+#include "serial/receive_loop.h"
 #include "serial/rx_render.h"
 #include "serial/serial_port.h"
+#include "support/temp_dir.h"
 #include "tools/devsim/device_model.h"
 #include "tools/devsim/device_simulator.h"
 
@@ -39,6 +46,7 @@ TEST(PortName, WindowsFormMapsToTtySAnyOtherNameIsKeptAsWritten) {
   for (const auto& c : cases) EXPECT_EQ(DevicePathForPortName(c.name), c.path) << c.name;
 }
 
+// Nothing in this program sets the locale, so the system's texts are its English ones.
 TEST(SystemErrorText, IsTheSystemsMessageWithoutTrailingStopsOrBlanks) {
   EXPECT_EQ(serial::SystemErrorText(ENOENT), "No such file or directory");
   EXPECT_EQ(serial::SystemErrorText(EBADF), "Bad file descriptor");
@@ -221,6 +229,63 @@ TEST_F(PortOnSimulator, VanishedDeviceFailsWritesAndNeverBlocksReads) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
 }
 
+TEST_F(PortOnSimulator, WriteThatCannotFinishGivesUpAfterAboutTwoSeconds) {
+  // Output held as hardware flow control without CTS would hold it.
+  ASSERT_EQ(::tcflow(port_.Descriptor(), TCOOFF), 0);
+  const auto start = Clock::now();
+  EXPECT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
+  const auto took = Clock::now() - start;
+  EXPECT_EQ(serial::LastPortError(), ETIMEDOUT);
+  EXPECT_GE(took, std::chrono::milliseconds(serial::kWriteTimeoutMs - 100));
+  EXPECT_LT(took, std::chrono::milliseconds(serial::kWriteTimeoutMs + 1500));
+  ASSERT_EQ(::tcflow(port_.Descriptor(), TCOON), 0);
+  EXPECT_TRUE(serial::WritePort(port_, std::string(10, '\0')));
+}
+
+// Records what the receive loop tells its host.
+class RecordingHost : public ReceiveHost {
+ public:
+  bool HandOver(const std::string& rx_text) override {
+    lines.push_back(rx_text);
+    return true;
+  }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void PortLost(const std::string& system_text) override { lost.push_back(system_text); }
+  void Sleep(int milliseconds) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+  [[nodiscard]] bool StopRequested() const override { return Clock::now() > give_up; }
+
+  Clock::time_point give_up = Clock::now() + std::chrono::seconds(5);
+  std::vector<std::string> lines, errors, lost;
+};
+
+TEST_F(PortOnSimulator, ReceiveLoopEndsOnceTheDeviceHasGone) {
+  sim_.SendUnsolicited("hello");
+  RecordingHost host;
+  serial::ReadCanceller canceller;
+  std::thread vanish([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sim_.Vanish();
+  });
+  RunReceiveLoop(port_, canceller, host);
+  vanish.join();
+  EXPECT_LT(Clock::now(), host.give_up);  // ended by the loss, not by the stop
+  EXPECT_EQ(host.lines, std::vector<std::string>({"68 65 6C 6C 6F "}));
+  EXPECT_EQ(host.lost, std::vector<std::string>({serial::SystemErrorText(EIO)}));
+  EXPECT_TRUE(host.errors.empty());
+}
+
+TEST(PortSetup, OpenFailureLineNamesThePortItsSettingsFileAndForARefusalTheGroup) {
+  const std::string missing = OpenFailureLine("/dev/ttyUSB0", "/opt/tavik.ini", ENOENT);
+  EXPECT_EQ(missing,
+            "Could not open /dev/ttyUSB0, the port named in /opt/tavik.ini ([init] port=)");
+  for (const int refusal : {EACCES, EPERM}) {
+    EXPECT_EQ(OpenFailureLine("/dev/ttyUSB0", "/opt/tavik.ini", refusal),
+              missing + "; the user must be in the dialout group to open it");
+  }
+}
+
 TEST(PortHandle, InvalidAndNoHandleFailWithTheSystemsText) {
   for (const PortHandle handle : {PortHandle(), PortHandle::Invalid()}) {
     EXPECT_FALSE(serial::WritePort(handle, std::string(10, '\0')));
@@ -233,14 +298,47 @@ TEST(PortHandle, InvalidAndNoHandleFailWithTheSystemsText) {
   EXPECT_EQ(PortHandle::FromDescriptor(0).Descriptor(), 0);
 }
 
-TEST(PortOpen, MissingDeviceAndNonTerminal) {
-  EXPECT_TRUE(serial::OpenPort("/dev/tavik-no-such-port").IsInvalid());
-  EXPECT_EQ(serial::LastPortError(), ENOENT);
-  const PortHandle null_device = serial::OpenPort("/dev/null");
-  ASSERT_FALSE(null_device.IsInvalid());
-  EXPECT_FALSE(serial::GetLineState(null_device));
-  EXPECT_EQ(serial::LastPortError(), ENOTTY);
-  EXPECT_TRUE(serial::ClosePort(null_device));
+TEST(PortOpen, OnlyATerminalOpensAndAnythingElseIsLeftUntouched) {
+  testing::TempDir dir;
+  const std::string file = dir.Write("file", "keep me");
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {"/dev/tavik-no-such-port", ENOENT},
+      {file, ENOTTY},
+      {dir.path().string(), ENOTTY},
+      {fifo, ENOTTY},  // and no wait for a writer
+      {"/dev/null", ENOTTY},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(serial::OpenPort(c.path).IsInvalid()) << c.path;
+    EXPECT_EQ(serial::LastPortError(), c.error) << c.path;
+  }
+  EXPECT_EQ(testing::TempDir::Read(file), "keep me");
+}
+
+class CookedTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(terminal_.Start()) << terminal_.Error(); }
+  testing::CookedTerminal terminal_;
+};
+
+TEST_F(CookedTerminalTest, ClosingPutsBackTheSettingsTheLineHadAtTheOpening) {
+  const PortHandle port = serial::OpenPort(terminal_.Path());
+  ASSERT_FALSE(port.IsInvalid());
+  auto state = serial::GetLineState(port);
+  ASSERT_TRUE(state);
+  state->baud_rate = 115200;
+  ASSERT_TRUE(serial::SetLineState(port, *state));
+  EXPECT_TRUE(terminal_.IsRawAt(B115200));
+  EXPECT_EQ(terminal_.Exclusive(), 1);
+
+  EXPECT_TRUE(serial::ClosePort(port));
+  EXPECT_TRUE(terminal_.IsAsBefore());
+  EXPECT_EQ(terminal_.Exclusive(), 0);
 }
 
 }  // namespace

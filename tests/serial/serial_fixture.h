@@ -15,12 +15,19 @@
 #include "app/log_receive_sink.h"
 #include "app/main_window.h"
 #include "base/program_paths.h"
+#include "serial/port_name.h"
+#include "serial/port_setup.h"
 #include "serial/port_state.h"
 #include "serial/read_thread.h"
 #include "serial/receive_buffer.h"
 #include "support/box_recorder.h"
 #include "support/temp_dir.h"
 #include "tools/devsim/device_simulator.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace tavik::testing {
 
@@ -72,6 +79,12 @@ class SerialWindowTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(step_ms));
     }
     return true;
+  }
+
+  // The log line of a failed opening of `port` with this test's settings file.
+  [[nodiscard]] QString FailedOpenLine(const std::string& port) const {
+    return QString::fromStdString(
+        OpenFailureLine(DevicePathForPortName(port), dir_.File("tavik.ini"), 0));
   }
 
   void SetBehaviour(const std::function<void(devsim::Behaviour&)>& change) {

@@ -11,6 +11,13 @@ namespace {
 
 using SerialStress = SerialWindowTest;
 
+// Whether `held` is the first bytes of `sent`.
+bool IsPrefixOf(const std::vector<std::uint8_t>& held, const std::string& sent) {
+  return held.size() <= sent.size() &&
+         std::equal(held.begin(), held.end(), sent.begin(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+}
+
 TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
   TForm1& form = Form();
   const PortHandle port = serial::OpenPort(sim_.SlavePath());
@@ -24,36 +31,41 @@ TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
   std::mt19937 random(20240601);
   auto thread = std::make_unique<TReadThread>(port, LogReceiveSink(&form));
   constexpr int kTransactions = 2000;
-  int completed = 0;
   bool drained = true;
   for (int i = 0; i < kTransactions; ++i) {
-    if (i % 500 == 499)
-      thread =
-          std::make_unique<TReadThread>(port, LogReceiveSink(&form));  // stop, then start again
+    SCOPED_TRACE(i);
+    if (i % 500 == 499) {
+      // Stop, then start again: one reader of the port at any time.
+      thread.reset();
+      thread = std::make_unique<TReadThread>(port, LogReceiveSink(&form));
+    }
     DisplayMode = (random() % 2 == 0) ? 0 : 2;
     const bool noisy = random() % 4 == 0;
+    const std::string noise = noisy ? std::string(1 + random() % 300, 'n') : std::string();
     std::string reply(1 + random() % 64, '\0');
     for (char& byte : reply) byte = static_cast<char>(random());
 
     RxBuffer().Clear();
-    if (noisy) sim_.SendUnsolicited(std::string(1 + random() % 300, 'n'));
+    if (noisy) sim_.SendUnsolicited(noise);
     sim_.SendUnsolicited(reply);
     const bool echo = random() % 8 == 0;
     if (echo) {
       ASSERT_TRUE(serial::WritePort(port, std::string(10, '\0')));
     }
 
+    // Every byte sent reaches the buffer: a reply never goes missing. At most
+    // 300 + 64 + 12 bytes are under way, far from the 10000 that would overflow.
     const int wanted = static_cast<int>(reply.size());
-    const bool arrived = EventsUntil([&] { return RxBuffer().Count() >= wanted; }, 3000, 1);
+    ASSERT_TRUE(EventsUntil([&] { return RxBuffer().Count() >= wanted; }, 3000, 1));
     const std::vector<std::uint8_t> held = RxBuffer().Snapshot();
-    ASSERT_LE(held.size(), 10000u);
-    if (arrived) ++completed;
-    if (!noisy && !echo && drained && arrived) {
-      // Without other traffic the reply is held exactly as sent.
-      ASSERT_EQ(held.size(), reply.size());
-      EXPECT_TRUE(std::equal(reply.begin(), reply.end(), held.begin(), [](char a, std::uint8_t b) {
-        return static_cast<std::uint8_t>(a) == b;
-      }));
+    ASSERT_GE(held.size(), reply.size());
+    if (drained && !echo) {
+      // Nothing else was under way: the buffer holds what was sent, in order,
+      // up to the moment of the snapshot.
+      EXPECT_TRUE(IsPrefixOf(held, noise + reply));
+      if (!noisy) {
+        EXPECT_EQ(held.size(), reply.size());
+      }
     }
     // Let the traffic of this round drain before the next clearing, now and then not.
     drained = !(noisy || echo) || random() % 2 == 0;
@@ -61,7 +73,6 @@ TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
   }
   thread.reset();
   serial::ClosePort(port);
-  EXPECT_GE(completed, kTransactions * 9 / 10);
 }
 
 }  // namespace

@@ -1,8 +1,18 @@
 // The port commands, the command transaction and the device commands, with real
 // windows offscreen, the real serial code and the simulator on a pseudo-terminal.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
+#include <cerrno>
 #include <chrono>
 
+#include "serial/cooked_terminal.h"
 #include "serial/serial_port.h"
 #include "serial_fixture.h"
 
@@ -18,6 +28,10 @@ std::string Bytes(std::initializer_list<int> values) {
 }
 
 using SerialWindow = SerialWindowTest;
+
+QString SystemText(int code) {
+  return QString::fromStdString(serial::SystemErrorText(code));
+}
 
 TEST_F(SerialWindow, AutoOpenAtTheFirstActivationOnly) {
   WriteSettings(sim_.SlavePath(), true);
@@ -181,22 +195,64 @@ TEST_F(SerialWindow, ResetAnsweredNoSendsAndLogsNothing) {
 
 TEST_F(SerialWindow, PortThatDoesNotExist) {
   WriteSettings("/dev/tavik-no-such-port", false);
+  const QString tried = FailedOpenLine("/dev/tavik-no-such-port");
   Form().Open1Click();
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].kind, BoxKind::kError);
-  EXPECT_EQ(boxes_.boxes()[0].text, "CreateFile INVALID_HANDLE_VALUE\rNo such file or directory");
-  EXPECT_TRUE(Log().isEmpty());
+  EXPECT_EQ(boxes_.boxes()[0].text, "CreateFile INVALID_HANDLE_VALUE\r" + SystemText(ENOENT));
+  // After the box, one line says which port was tried and where it was named.
+  EXPECT_EQ(Log(), QStringList({tried}));
   EXPECT_FALSE(ReadThread);
   EXPECT_FALSE(PortOpen);
+  EXPECT_EQ(Form().StatusPanel(2), "closed");
 
   // The next command tries again, logs its frame and fails at the write.
   Form().echo1Click();
   ASSERT_EQ(boxes_.boxes().size(), 3u);
   EXPECT_TRUE(boxes_.boxes()[1].text.startsWith("CreateFile INVALID_HANDLE_VALUE\r"));
-  EXPECT_EQ(boxes_.boxes()[2].text, "Bad file descriptor");
-  EXPECT_EQ(Log(), QStringList({"S: 10B"}));
+  EXPECT_EQ(boxes_.boxes()[2].text, SystemText(EBADF));
+  EXPECT_EQ(Log(), QStringList({"S: 10B", tried, tried}));
   EXPECT_EQ(Form().StatusPanel(1), "0x00 0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 ");
   EXPECT_EQ(boxes_.beeps(), 0);
+}
+
+TEST_F(SerialWindow, AnythingButATerminalIsRefusedAndNeverWrittenTo) {
+  const std::string file = dir_.Write("passwd", "root:x:0:0::/root:/bin/sh\n");
+  const std::string fifo = dir_.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& port : {file, fifo, dir_.path().string(), std::string("/dev/null")}) {
+    SCOPED_TRACE(port);
+    WriteSettings(port, false);
+    const std::size_t shown = boxes_.boxes().size();
+    Form().Open1Click();
+    Form().echo1Click();
+    EXPECT_TRUE(ComHandle.IsInvalid());
+    EXPECT_FALSE(PortOpen);
+    const QString refused = "CreateFile INVALID_HANDLE_VALUE\r" + SystemText(ENOTTY);
+    std::vector<QString> texts;
+    for (std::size_t i = shown; i < boxes_.boxes().size(); ++i)
+      texts.push_back(boxes_.boxes()[i].text);
+    EXPECT_EQ(texts, std::vector<QString>({refused, refused, SystemText(EBADF)}));
+    EXPECT_EQ(Log().mid(0, 3), QStringList({"S: 10B", FailedOpenLine(port), FailedOpenLine(port)}));
+  }
+  EXPECT_EQ(testing::TempDir::Read(file), "root:x:0:0::/root:/bin/sh\n");
+}
+
+TEST_F(SerialWindow, PortWhoseConfigurationFailsIsClosedAgain) {
+  dir_.Write("tavik.ini", "[init]\nautoopen=0\nbaud=12345\nport=" + sim_.SlavePath() + "\n");
+  Form().Open1Click();
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].text,
+            "ComHandle SetCommState " + SystemText(EINVAL) + "\r" + SystemText(EINVAL));
+  EXPECT_TRUE(ComHandle.IsInvalid());
+  EXPECT_EQ(Log(), QStringList({FailedOpenLine(sim_.SlavePath())}));
+  // Nothing holds the line any more.
+  const PortHandle other = serial::OpenPort(sim_.SlavePath());
+  EXPECT_FALSE(other.IsInvalid());
+  serial::ClosePort(other);
+  Form().SendEpromIRcode1Click();
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError).back(), SystemText(EBADF));
+  EXPECT_TRUE(sim_.ReceivedBytes().empty());
 }
 
 TEST_F(SerialWindow, PortHeldByAnotherOpener) {
@@ -204,7 +260,7 @@ TEST_F(SerialWindow, PortHeldByAnotherOpener) {
   ASSERT_FALSE(other.IsInvalid());
   Form().Open1Click();
   ASSERT_EQ(boxes_.boxes().size(), 1u);
-  EXPECT_EQ(boxes_.boxes()[0].text, "CreateFile INVALID_HANDLE_VALUE\rDevice or resource busy");
+  EXPECT_EQ(boxes_.boxes()[0].text, "CreateFile INVALID_HANDLE_VALUE\r" + SystemText(EBUSY));
   EXPECT_FALSE(PortOpen);
   serial::ClosePort(other);
   Form().Open1Click();
@@ -220,20 +276,21 @@ TEST_F(SerialWindow, ReopeningWithABadNameKeepsPortOpenAndCommandsFailAtTheWrite
   EXPECT_TRUE(ReadThread->Terminated());
   Form().SendFlashIRcode1Click();
   ASSERT_EQ(boxes_.boxes().size(), 2u);
-  EXPECT_EQ(boxes_.boxes()[1].text, "Bad file descriptor");
+  EXPECT_EQ(boxes_.boxes()[1].text, SystemText(EBADF));
   EXPECT_EQ(Log().first(), "S: 10B");
   EXPECT_EQ(boxes_.beeps(), 0);
 }
 
-TEST_F(SerialWindow, SimulatorVanishingMidTransaction) {
+TEST_F(SerialWindow, DeviceGoneWhileIdleClosesThePortWithOneLine) {
   Form().Open1Click();
-  SetBehaviour([](devsim::Behaviour& b) { b.vanish_on_next_frame = true; });
-  Form().echo1Click();
-  EXPECT_EQ(Log().first(), "Receive error!");
-  Form().echo1Click();  // the line is gone: the write fails
-  ASSERT_EQ(boxes_.boxes().size(), 1u);
-  EXPECT_EQ(boxes_.boxes()[0].text, "Input/output error");
+  sim_.Vanish();
+  ASSERT_TRUE(EventsUntil([&] { return !PortOpen; }));
+  EXPECT_EQ(Log(), QStringList({"COM port lost: " + SystemText(EIO), "COM port opened"}));
+  EXPECT_TRUE(ComHandle.IsNone());
+  EXPECT_EQ(Form().StatusPanel(2), "closed");
+  EXPECT_TRUE(boxes_.boxes().empty());
 
+  // "Open COM port" works again once the device is back.
   devsim::DeviceSimulator again;
   ASSERT_TRUE(again.Start());
   WriteSettings(again.SlavePath(), false);
@@ -241,6 +298,64 @@ TEST_F(SerialWindow, SimulatorVanishingMidTransaction) {
   Form().echo1Click();
   EXPECT_EQ(Log().first(), "R: 00 01 02 03 04 05 06 07 08 09 4F 4B");
   Form().Close1Click();
+}
+
+TEST_F(SerialWindow, DeviceGoneMidTransactionEndsTheWaitAtOnce) {
+  Form().Open1Click();
+  SetBehaviour([](devsim::Behaviour& b) { b.vanish_on_next_frame = true; });
+  const auto start = Clock::now();
+  Form().echo1Click();
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_EQ(Log().mid(0, 3),
+            QStringList({"Receive error!", "COM port lost: " + SystemText(EIO), "S: 10B"}));
+  EXPECT_FALSE(PortOpen);
+  // The next command opens afresh; the device is still gone.
+  Form().echo1Click();
+  EXPECT_EQ(Log().count("COM port lost: " + SystemText(EIO)), 1);
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError).back(), SystemText(EBADF));
+}
+
+TEST_F(SerialWindow, FailedCloseStillCountsAsClosed) {
+  Form().Open1Click();
+  // The descriptor vanishes under the program, so its close() fails.
+  ReadThread->Terminate();
+  const int descriptor = ComHandle.Descriptor();
+  ASSERT_EQ(::close(descriptor), 0);
+  Form().Close1Click();
+  EXPECT_FALSE(PortOpen);
+  EXPECT_TRUE(ComHandle.IsNone());
+  EXPECT_EQ(Form().StatusPanel(2), "closed");
+  Form().SendEpromIRcode1Click();  // opens again, as after any close
+  EXPECT_EQ(Log().first(), "R: 09 4B");
+}
+
+TEST_F(SerialWindow, WriteThatCannotFinishEndsInTheWriteErrorBox) {
+  Form().Open1Click();
+  // Output held, as hardware flow control without CTS holds it.
+  ASSERT_EQ(::tcflow(ComHandle.Descriptor(), TCOOFF), 0);
+  const auto start = Clock::now();
+  Form().echo1Click();
+  const auto took = Clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(1900));
+  EXPECT_LT(took, std::chrono::milliseconds(3500));
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError), std::vector<QString>({SystemText(ETIMEDOUT)}));
+  EXPECT_EQ(Log().first(), "S: 10B");
+  EXPECT_EQ(boxes_.beeps(), 0);
+  ASSERT_EQ(::tcflow(ComHandle.Descriptor(), TCOON), 0);
+}
+
+TEST_F(SerialWindow, PortPanelNamesTheOpenPortOrSaysClosed) {
+  EXPECT_EQ(Form().StatusPanel(2), "closed");
+  Form().Open1Click();
+  EXPECT_EQ(Form().StatusPanel(2), QString::fromStdString(sim_.SlavePath()) + " 115200 baud");
+  Form().Close1Click();
+  EXPECT_EQ(Form().StatusPanel(2), "closed");
+  dir_.Write("tavik.ini", "[init]\nautoopen=0\nbaud=9600\nport=" + sim_.SlavePath() + "\n");
+  Form().Open1Click();
+  EXPECT_EQ(Form().StatusPanel(2), QString::fromStdString(sim_.SlavePath()) + " 9600 baud");
+  WriteSettings("/dev/tavik-no-such-port", false);
+  Form().Open1Click();  // the old port is closed before the new one fails
+  EXPECT_EQ(Form().StatusPanel(2), "closed");
 }
 
 TEST_F(SerialWindow, StoppingAThreadThatWaitsForTheWindowThread) {
@@ -271,6 +386,120 @@ TEST_F(SerialWindow, DestroyingTheWindowReleasesThePort) {
   const PortHandle reopened = serial::OpenPort(sim_.SlavePath());
   EXPECT_FALSE(reopened.IsInvalid());
   serial::ClosePort(reopened);
+}
+
+TEST_F(SerialWindow, AutomaticOpeningRunsRightAfterTheActivationEvent) {
+  WriteSettings(sim_.SlavePath(), true);
+  // Not shown: a shown window runs Qt's own worker threads, whose locks
+  // ThreadSanitizer cannot see.
+  const auto start = Clock::now();
+  QApplication::setActiveWindow(&Form());
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_FALSE(PortOpen);
+  ASSERT_TRUE(EventsUntil([] { return PortOpen; }));
+  EXPECT_EQ(Log(), QStringList({"COM port opened"}));
+}
+
+TEST_F(SerialWindow, ClosingAndEndingPutBackTheTerminalsLineSettings) {
+  for (const bool by_ending : {false, true}) {
+    SCOPED_TRACE(by_ending ? "program end" : "Close COM port");
+    CookedTerminal terminal;
+    ASSERT_TRUE(terminal.Start()) << terminal.Error();
+    WriteSettings(terminal.Path(), false);
+    Form().Open1Click();
+    ASSERT_TRUE(PortOpen);
+    EXPECT_TRUE(terminal.IsRawAt(B115200));
+    if (by_ending) {
+      form_.reset();
+      Form1 = nullptr;
+    } else {
+      Form().Close1Click();
+    }
+    EXPECT_TRUE(terminal.IsAsBefore());
+    EXPECT_EQ(terminal.Exclusive(), 0);
+  }
+}
+
+// What the window offers while a command waits for its reply.
+struct DuringWait {
+  bool seen = false;
+  std::vector<bool> device_items_enabled;
+  bool others_enabled = false;
+  bool busy_cursor = false;
+};
+
+// Checks the window from inside the reply wait of a command triggered as a user
+// triggers it, and tries to start two more device commands there.
+DuringWait LookDuringWait(TForm1& form, QAction* command, int after_ms) {
+  DuringWait seen;
+  QTimer::singleShot(after_ms, &form, [&] {
+    seen.seen = true;
+    for (QAction* item : form.DeviceActions())
+      seen.device_items_enabled.push_back(item->isEnabled());
+    seen.others_enabled = form.About1->isEnabled() && form.Exit1->isEnabled() &&
+                          form.Decodeline1->isEnabled() && form.DecodeGraph1->isEnabled() &&
+                          form.AddToHiTimer1->isEnabled() && form.m->isEnabled() &&
+                          !form.m->isReadOnly();
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    seen.busy_cursor = cursor != nullptr && cursor->shape() == Qt::BusyCursor;
+    form.Gettemperature1->trigger();
+    form.echo1->trigger();
+  });
+  command->trigger();
+  return seen;
+}
+
+TEST_F(SerialWindow, OneDeviceCommandAtATimeHoweverTheWaitEnds) {
+  const struct {
+    const char* name;
+    std::function<void(devsim::Behaviour&)> behaviour;
+    const char* log_top;
+  } endings[] = {
+      {"late reply", [](devsim::Behaviour& b) { b.reply_delay_ms = 700; }, "R: 09 4B"},
+      {"no reply", [](devsim::Behaviour& b) { b.silent = true; }, "Receive error!"},
+  };
+  Form().Open1Click();
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    SetBehaviour(ending.behaviour);
+    const std::size_t frames = sim_.ReceivedFrames().size();
+    const DuringWait seen = LookDuringWait(Form(), Form().SendEpromIRcode1, 300);
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.device_items_enabled, std::vector<bool>(Form().DeviceActions().size(), false));
+    EXPECT_TRUE(seen.others_enabled);
+    EXPECT_TRUE(seen.busy_cursor);
+    EXPECT_EQ(Log().first(), ending.log_top);
+    // Only the command's own frame went out; everything is back afterwards.
+    EXPECT_EQ(sim_.ReceivedFrames().size(), frames + 1);
+    for (QAction* item : Form().DeviceActions())
+      EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+  EXPECT_EQ(Log().count("S: 10B"), 2);
+
+  // A write that fails ends the command with its box; the items come back too.
+  WriteSettings("/dev/tavik-no-such-port", false);
+  Form().Open1->trigger();
+  Form().echo1->trigger();
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError).back(), SystemText(EBADF));
+  for (QAction* item : Form().DeviceActions()) EXPECT_TRUE(item->isEnabled());
+}
+
+TEST_F(SerialWindow, ExitDuringAReplyWaitEndsTheProgramWithinHalfASecond) {
+  SetBehaviour([](devsim::Behaviour& b) { b.silent = true; });
+  Form().Open1Click();
+  Clock::time_point exit_at{};
+  QTimer::singleShot(0, &Form(), [&] { Form().Gettemperature1->trigger(); });
+  QTimer::singleShot(400, &Form(), [&] {
+    exit_at = Clock::now();
+    Form().Exit1->trigger();
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  form_.reset();  // what the program does once its event loop has ended
+  Form1 = nullptr;
+  EXPECT_LT(Clock::now() - exit_at, std::chrono::milliseconds(500));
+  EXPECT_EQ(sim_.ReceivedFrames().size(), 1u);
+  EXPECT_EQ(boxes_.beeps(), 0);  // a wait cut short by the end is no missing reply
 }
 
 }  // namespace
