@@ -19,10 +19,7 @@ QString ReadProblem(const QString& path) {
     return QStringLiteral("\"%1\" is a folder, not a timing file.").arg(path);
   const FileText file = ReadRegularFile(path.toStdString());
   if (file.missing) return QStringLiteral("The timing file \"%1\" does not exist.").arg(path);
-  if (!file.error.empty()) {
-    return QStringLiteral("The timing file \"%1\" cannot be read: %2")
-        .arg(path, QString::fromStdString(file.error));
-  }
+  if (!file.error.empty()) return TimingFileUnreadable(path, file.error);
   return {};
 }
 

@@ -105,6 +105,11 @@ double CarrierKhz() {
 
 }  // namespace
 
+QString TimingFileUnreadable(const QString& path, const std::string& reason) {
+  return QStringLiteral("The timing file \"%1\" cannot be read: %2")
+      .arg(path, QString::fromStdString(reason));
+}
+
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Decode Line"));
   setFont(SansFont(11));
@@ -325,7 +330,11 @@ void TForm3::BitBtn3Click() {
   const std::string durations = Durations();
   if (TrimView(durations).empty()) return;
   TForm4* graph = NewGraph(file_name_, QString::fromStdString(durations), this);
+  // The list's choice stays as it was: a list without one would otherwise
+  // choose its first item by itself.
+  const int choice = cb->currentIndex();
   cb->addItem(graph->windowTitle());
+  cb->setCurrentIndex(choice);
   ShowSummary(graph->IRTime());
 }
 
@@ -360,7 +369,15 @@ void TForm3::BitBtn5Click() {
 
 void TForm3::OpenTimingFile(const QString& path) {
   TStoreData store;
-  LoadTimingFile(path.toStdString(), store, record_);
+  // Loaded beside the record: an unreadable file would otherwise replace the
+  // analysis and the timer data with empty defaults.
+  TIRTime loaded = record_;
+  const std::string problem = LoadTimingFile(path.toStdString(), store, loaded);
+  if (!problem.empty()) {
+    ErrorBox(TimingFileUnreadable(path, problem));
+    return;
+  }
+  record_ = std::move(loaded);
   SetTimerData(QString::fromStdString(store.TimerText));
   res->setPlainText(QString::fromStdString(SplitDurationsLines(Trim(store.ResultText))));
   irtimer->setText(QString::fromStdString(FormatFixed(store.TimerPeriod, 10)));

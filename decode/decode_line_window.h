@@ -18,6 +18,9 @@ class QToolButton;
 
 namespace tavik {
 
+// The error text for a timing file that cannot be read, with the system's reason.
+[[nodiscard]] QString TimingFileUnreadable(const QString& path, const std::string& reason);
+
 class TForm3 : public QWidget {
   Q_OBJECT
 
@@ -34,7 +37,8 @@ class TForm3 : public QWidget {
 
   // Replaces the timer data; only a text that differs counts as an edit.
   void SetTimerData(const QString& text);
-  // Steps 2 to 7 of the open command for a file already chosen.
+  // Steps 2 to 7 of the open command for a file already chosen. A file that
+  // cannot be read gets an error box and changes nothing.
   void OpenTimingFile(const QString& path);
   // Shows the window non-modal and brings it to the front.
   void ShowAndRaise();

@@ -187,7 +187,7 @@ TEST_F(DecodeLineWindow, EachGraphAddsAWindowAndAnItem) {
   ASSERT_EQ(Window().cb->count(), 2);
   EXPECT_EQ(Window().cb->itemText(0), "Decoded Line Graph 1 ");
   EXPECT_EQ(Window().cb->itemText(1), "Decoded Line Graph 2 ");
-  EXPECT_EQ(Window().cb->currentIndex(), 0);
+  EXPECT_EQ(Window().cb->currentIndex(), -1);  // adding chooses nothing
   EXPECT_EQ(GraphForms[2]->IRTime().LogicHex, "0x00 0xFF 0x12 0xED ");
   EXPECT_EQ(Window().datax->text(), kNecSummary);
 }
@@ -259,6 +259,28 @@ TEST_F(DecodeLineWindow, FileWithoutResultOpensNoGraph) {
   EXPECT_EQ(Window().irtimer->text(), "0.0000010000");
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
   EXPECT_EQ(Window().FileName(), QString::fromStdString(path));
+}
+
+// A file that cannot be read must not replace the analysis with empty defaults.
+TEST_F(DecodeLineWindow, UnreadableFileChangesNothing) {
+  Analyse();
+  const QString timer_data = Window().data->toPlainText();
+  const double start0 = Window().IRTime().Start0;
+  const std::string fifo = dir_.File("pipe.ird");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir_.path().string(), fifo}) {
+    OpenFrom(path);
+    EXPECT_EQ(Window().data->toPlainText(), timer_data) << path;
+    EXPECT_EQ(Window().irtimer->text(), "0.0000231481") << path;
+    EXPECT_EQ(Window().IRTime().LogicHex, "0x00 0xFF 0x12 0xED ") << path;
+    EXPECT_EQ(Window().IRTime().Start0, start0) << path;
+    EXPECT_TRUE(Window().FileName().isEmpty()) << path;
+  }
+  EXPECT_EQ(GraphCount, 0);
+  const auto errors = boxes_.Texts(BoxKind::kError);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1], "The timing file \"" + QString::fromStdString(fifo) +
+                           "\" cannot be read: not a regular file");
 }
 
 TEST_F(DecodeLineWindow, FailedSaveLeavesTheOldFile) {
