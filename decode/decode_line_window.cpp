@@ -385,15 +385,20 @@ void TForm3::ExportClick() {
   const QString path = ChooseSaveFile(this, QStringLiteral("Export"), kExportFilter,
                                       QStringLiteral("conf"), QString::fromStdString(ProgramDir));
   if (path.isEmpty()) return;
+  // The durations on show, not the last "Calc": an opened file or an edit by
+  // hand replaces them without one.
+  TIRTime shown;
+  BoxPrompter prompter;
+  ParseDurations(Durations(), shown, prompter);
   ExportOptions options;
   options.carrier_khz = CarrierKhz();
   ExportResult result;
   if (path.endsWith(QStringLiteral(".conf"))) {
-    result = ExportLirc(record_, options);
+    result = ExportLirc(shown, options);
   } else if (path.endsWith(QStringLiteral(".pronto"))) {
-    result = ExportPronto(record_, options);
+    result = ExportPronto(shown, options);
   } else if (path.endsWith(QStringLiteral(".mode2"))) {
-    result = ExportModeTwo(record_, options);
+    result = ExportModeTwo(shown, options);
   } else {
     ErrorBox(QString::fromLatin1(kExportSuffixProblem));
     return;
