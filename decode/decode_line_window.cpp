@@ -377,8 +377,12 @@ void TForm3::ShowSummary(const TIRTime& record) {
   // The summary breaks its lines with carriage returns; the label breaks at "\n".
   datax->setText(QString::fromStdString(SummaryText(record)).replace(QChar('\r'), QChar('\n')));
   datax->adjustSize();
+  // setText leaves the cursor, and so the view, at the end: a long train would
+  // show its last bytes cut mid-word instead of its first.
   logic->setText(QString::fromStdString(record.Logic));
+  logic->setCursorPosition(0);
   logichex->setText(QString::fromStdString(record.LogicHex));
+  logichex->setCursorPosition(0);
 }
 
 void TForm3::ExportClick() {

@@ -349,6 +349,18 @@ TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
   EXPECT_EQ(TempDir::Read(edited).substr(0, 32), "pulse 2000\nspace 1000\npulse 500\n");
 }
 
+TEST_F(DecodeLineWindow, LongDecodedTextsShowTheirBeginning) {
+  // Eight frames of the NEC-like train: both lines are far wider than the window.
+  std::string train = NecTimerData();
+  for (int frame = 1; frame < 8; ++frame) train += " 00 18 " + NecTimerData();
+  Window().show();
+  Calc(train);
+  ASSERT_GT(Window().logic->fontMetrics().horizontalAdvance(Window().logic->text()),
+            Window().logic->width());
+  EXPECT_EQ(Window().logic->cursorPosition(), 0);
+  EXPECT_EQ(Window().logichex->cursorPosition(), 0);
+}
+
 TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
   Window().show();
   Window().resize(TForm3::kClientWidth + 100, TForm3::kClientHeight + 50);
