@@ -5,8 +5,15 @@
 #include <QMessageBox>
 #include <exception>
 
+#include "base/text.h"
+
 namespace tavik {
 namespace {
+
+// Beyond this a box would grow past the screen and hide its own buttons (the
+// bits of a long train): the box shows the beginning and keeps the whole text
+// behind "Show Details...".
+constexpr std::size_t kMostBoxCharacters = 1500;
 
 MessageBoxHook& BoxHook() {
   static MessageBoxHook hook;
@@ -40,8 +47,14 @@ int ShowBox(BoxKind kind, const QString& text) {
   // A carriage return starts a new line; the widget only breaks on line feeds.
   QString shown = text;
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-  box.setText(shown);
   box.setTextFormat(Qt::PlainText);
+  const std::string whole = shown.toStdString();
+  if (const std::string cut = ElideText(whole, kMostBoxCharacters); cut.size() != whole.size()) {
+    box.setText(QString::fromStdString(cut));
+    box.setDetailedText(shown);
+  } else {
+    box.setText(shown);
+  }
   // Setting the modality drops the stay-on-top hint, so the hint comes second.
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -394,23 +394,32 @@ void TForm3::ShowSummary(const TIRTime& record) {
   // The summary breaks its lines with carriage returns; the label breaks at "\n".
   datax->setText(QString::fromStdString(SummaryText(record)).replace(QChar('\r'), QChar('\n')));
   datax->adjustSize();
+  // setText leaves the cursor, and so the view, at the end: a long train would
+  // show its last bytes cut mid-word instead of its first.
   logic->setText(QString::fromStdString(record.Logic));
+  logic->setCursorPosition(0);
   logichex->setText(QString::fromStdString(record.LogicHex));
+  logichex->setCursorPosition(0);
 }
 
 void TForm3::ExportClick() {
   const QString path = ChooseSaveFile(this, QStringLiteral("Export"), kExportFilter,
                                       QStringLiteral("conf"), QString::fromStdString(ProgramDir));
   if (path.isEmpty()) return;
+  // The durations on show, not the last "Calc": an opened file or an edit by
+  // hand replaces them without one.
+  TIRTime shown;
+  BoxPrompter prompter;
+  ParseDurations(Durations(), shown, prompter);
   ExportOptions options;
   options.carrier_khz = CarrierKhz();
   ExportResult result;
   if (path.endsWith(QStringLiteral(".conf"))) {
-    result = ExportLirc(record_, options);
+    result = ExportLirc(shown, options);
   } else if (path.endsWith(QStringLiteral(".pronto"))) {
-    result = ExportPronto(record_, options);
+    result = ExportPronto(shown, options);
   } else if (path.endsWith(QStringLiteral(".mode2"))) {
-    result = ExportModeTwo(record_, options);
+    result = ExportModeTwo(shown, options);
   } else {
     ErrorBox(QString::fromLatin1(kExportSuffixProblem));
     return;

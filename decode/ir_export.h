@@ -23,6 +23,7 @@ struct ExportResult {
 };
 
 inline constexpr const char* kLircKeyName = "captured";
+inline constexpr const char* kNoDurationsToExport = "No durations to export";
 
 // A remote of one key, the first frame's code. Parametric (header, one, zero,
 // ptrail, gap) when that remote reproduces the first frame within LIRC's

@@ -187,7 +187,7 @@ ExportResult ExportLirc(const TIRTime& record, const ExportOptions& options) {
     return result;
   }
   if (split.frames.empty()) {
-    result.error = "No durations to export";
+    result.error = kNoDurationsToExport;
     return result;
   }
   const IrFrame& first = split.frames.front();

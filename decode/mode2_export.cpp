@@ -6,7 +6,7 @@ namespace tavik {
 
 ExportResult ExportModeTwo(const TIRTime& record, const ExportOptions& options) {
   ExportResult result;
-  result.error = CheckDurations(record);
+  result.error = record.Times.empty() ? kNoDurationsToExport : CheckDurations(record);
   if (!result.error.empty()) return result;
   if (options.gap_after_ms && !ToMicroseconds(*options.gap_after_ms)) {
     result.error = "The gap after the capture cannot be exported";

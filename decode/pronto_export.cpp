@@ -47,7 +47,7 @@ ExportResult ExportPronto(const TIRTime& record, const ExportOptions& options) {
   }
   const IrFrames split = SplitFrames(record);
   if (!split.error.empty() || split.frames.empty()) {
-    result.error = split.error.empty() ? "No durations to export" : split.error;
+    result.error = split.error.empty() ? kNoDurationsToExport : split.error;
     return result;
   }
   const double period_us = word * kProntoClockUs;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 #include <stdexcept>
@@ -131,6 +132,34 @@ TEST(Dialogs, RealBoxesShowTheirCaptionIconButtonsAndLines) {
     EXPECT_TRUE(seen.modal);
     EXPECT_EQ(code, c.code);
   }
+}
+
+TEST(Dialogs, AHugeTextKeepsTheBoxOnTheScreenAndTheWholeTextInItsDetails) {
+  // The bits of a long train, as "Show logic" shows them.
+  QString text = "Logic: ";
+  for (int i = 0; i < 5000; ++i) text += "01101100 ";
+  SetMessageBoxHook({});
+  QString details;
+  QString shown;
+  int height = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    details = box->detailedText();
+    shown = box->text();
+    height = box->height();
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTimer::singleShot(3000, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+  });
+  InfoBox(text);
+  testing::FailOnUnexpectedBoxes();
+  EXPECT_EQ(details, text);
+  EXPECT_TRUE(shown.startsWith("Logic: 01101100 01101100"));
+  EXPECT_TRUE(shown.endsWith("..."));
+  EXPECT_GT(height, 0);
+  EXPECT_LE(height, QApplication::primaryScreen()->availableGeometry().height());
 }
 
 // What a window asks reaches the seam whole; a save without a suffix gets the

@@ -353,6 +353,36 @@ TEST_F(DecodeLineWindow, ExportWritesTheChosenFormatWithTheDeviceCarrier) {
   EXPECT_EQ(boxes_.Texts(BoxKind::kError).size(), 1u);
 }
 
+TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
+  // An opened file replaces the durations on show without a "Calc"; an edit of
+  // them by hand does so too. Export must write those, not the last "Calc".
+  Analyse();
+  const std::string file = dir_.Write("short.ird", "[init]\nResult=\\9.00/4.50\\0.56/1.69\\0.56\n");
+  OpenFrom(file);
+  const std::string opened = dir_.File("opened.mode2");
+  const std::string edited = dir_.File("edited.mode2");
+  FileDialogRecorder files;
+  files.ChooseNext(QString::fromStdString(opened));
+  Window().ExportButton->click();
+  Window().res->setPlainText("\\2.00/1.00\\0.50");
+  files.ChooseNext(QString::fromStdString(edited));
+  Window().ExportButton->click();
+  EXPECT_EQ(TempDir::Read(opened).substr(0, 43), "pulse 9000\nspace 4500\npulse 560\nspace 1690\n");
+  EXPECT_EQ(TempDir::Read(edited).substr(0, 32), "pulse 2000\nspace 1000\npulse 500\n");
+}
+
+TEST_F(DecodeLineWindow, LongDecodedTextsShowTheirBeginning) {
+  // Eight frames of the NEC-like train: both lines are far wider than the window.
+  std::string train = NecTimerData();
+  for (int frame = 1; frame < 8; ++frame) train += " 00 18 " + NecTimerData();
+  Window().show();
+  Calc(train);
+  ASSERT_GT(Window().logic->fontMetrics().horizontalAdvance(Window().logic->text()),
+            Window().logic->width());
+  EXPECT_EQ(Window().logic->cursorPosition(), 0);
+  EXPECT_EQ(Window().logichex->cursorPosition(), 0);
+}
+
 TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
   Window().show();
   Window().resize(TForm3::kClientWidth + 100, TForm3::kClientHeight + 50);

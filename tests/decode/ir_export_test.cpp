@@ -182,6 +182,8 @@ TEST(ModeTwoExport, LinesInWholeMicrosecondsWithTheGapAfter) {
   const ExportResult bad = ExportModeTwo(record, options);
   EXPECT_EQ(bad.text, "");
   EXPECT_EQ(bad.error, "Position 2: nan ms is not a duration that can be exported");
+  // Nothing to write is an error, not an empty file.
+  EXPECT_EQ(ExportModeTwo(TIRTime{}, ExportOptions{}).error, "No durations to export");
 }
 
 }  // namespace
