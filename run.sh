@@ -21,6 +21,7 @@ while [ $# -gt 0 ]; do
 done
 
 source scripts/install-deps.sh
+source scripts/simulator.sh
 tavik_install_deps
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -70,13 +71,7 @@ trap 'exit 143' TERM
 
 if [ -z "$port" ]; then
   sim_out=$(mktemp)
-  build/bin/tavik-devsim --ir-every 10 > "$sim_out" &
-  sim_pid=$!
-  for _ in $(seq 50); do
-    [ -s "$sim_out" ] && break
-    sleep 0.1
-  done
-  port=$(head -n 1 "$sim_out")
+  tavik_start_simulator "$sim_out" - --ir-every 10
   rm -f "$sim_out"
   if [ -z "$port" ]; then
     echo "run.sh: the device simulator did not start" >&2

@@ -21,6 +21,7 @@ case "${1:-}" in
 esac
 
 source scripts/install-deps.sh
+source scripts/simulator.sh
 tavik_install_deps
 tavik_install_deps "${TAVIK_SCREENSHOT_PACKAGES[@]}"
 
@@ -88,13 +89,7 @@ chmod 700 "$work/runtime"
 # A hard link costs nothing; another file system gets a copy.
 ln build/bin/tavik "$work/bin/tavik" 2>/dev/null || cp build/bin/tavik "$work/bin/tavik"
 
-build/bin/tavik-devsim > "$work/devsim.out" 2> "$work/devsim.log" &
-sim_pid=$!
-for _ in $(seq 50); do
-  [ -s "$work/devsim.out" ] && break
-  sleep 0.1
-done
-port=$(head -n 1 "$work/devsim.out")
+tavik_start_simulator "$work/devsim.out" "$work/devsim.log"
 [ -n "$port" ] || fail "the device simulator did not start (see $work/devsim.log)"
 printf '[init]\nport=%s\nbaud=115200\nautoopen=1\nUpdateMenuFromStatus=1\n' "$port" > "$work/bin/tavik.ini"
 

@@ -2,6 +2,7 @@
 // output, standard error and exit status.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -41,6 +42,18 @@ inline RunResult RunInDir(const TempDir& dir, const std::string& command,
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.err = TempDir::Read(err);
   return result;
+}
+
+// A usage error: exit status 2, nothing on standard output, and on standard
+// error the text naming what was wrong before the usage, which starts with
+// `usage_start`.
+inline void ExpectUsageError(const RunResult& r, const std::string& arguments,
+                             const std::string& named, const std::string& usage_start) {
+  EXPECT_EQ(r.status, 2) << arguments;
+  EXPECT_EQ(r.out, "") << arguments;
+  const std::size_t where = r.err.find(named);
+  EXPECT_NE(where, std::string::npos) << arguments << ": " << r.err;
+  EXPECT_GT(r.err.find(usage_start), where) << arguments << ": " << r.err;
 }
 
 }  // namespace tavik::testing

@@ -50,11 +50,7 @@ TEST(DevsimCommandLine, AWrongOptionOrValueIsNamedThenTheUsage) {
   TempDir dir;
   for (const Case& c : cases) {
     const RunResult r = RunSimulator(dir, c.arguments);
-    EXPECT_EQ(r.status, 2) << c.arguments;
-    EXPECT_EQ(r.out, "") << c.arguments;
-    const std::size_t named = r.err.find(c.named);
-    EXPECT_NE(named, std::string::npos) << c.arguments << ": " << r.err;
-    EXPECT_GT(r.err.find(kUsageStart), named) << c.arguments << ": " << r.err;
+    ExpectUsageError(r, c.arguments, c.named, kUsageStart);
   }
 }
 
