@@ -4,21 +4,10 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/dialogs.h"
 #include "app/main_window.h"
+#include "ui/dialogs.h"
 
 namespace tavik {
-
-std::vector<QAction*> TForm1::DeviceActions() const {
-  return {Open1,           Close1,           echo1,
-          Info1,           Reset1,           Setfrequencie1->menuAction(),
-          N30kHz1,         N33kHz1,          N36kHz1,
-          N37kHz1,         N38kHz1,          N40kHz1,
-          N56kHz1,         Detectfrequency1, DectectIRcode1,
-          RepeaterTSOP1,   RepeaterIRDA1,    Getstatus1,
-          SendIRcode1,     SendEpromIRcode1, SendFlashIRcode1,
-          Gettemperature1, GetROMdata1,      SetConfiguration1};
-}
 
 void TForm1::RunDeviceCommand(const std::function<void()>& command) {
   if (device_command_running_) return;
@@ -34,7 +23,7 @@ void TForm1::RunDeviceCommand(const std::function<void()>& command) {
    private:
     void Set(bool running) {
       form_.device_command_running_ = running;
-      for (QAction* action : form_.DeviceActions()) action->setEnabled(!running);
+      for (QAction* action : form_.device_actions_) action->setEnabled(!running);
     }
     TForm1& form_;
   };

@@ -6,13 +6,13 @@
 #include <QString>
 #include <chrono>
 
-#include "app/dialogs.h"
 #include "app/main_window.h"
-#include "app/wait.h"
 #include "serial/frame.h"
 #include "serial/port_state.h"
 #include "serial/receive_buffer.h"
 #include "serial/serial_port.h"
+#include "ui/dialogs.h"
+#include "ui/wait.h"
 
 namespace tavik {
 namespace {

@@ -3,8 +3,8 @@
 #include <QTextCursor>
 
 #include "app/main_window.h"
-#include "decode/decode_line_window.h"
 #include "decode/log_selection.h"
+#include "windows/decode_line_window.h"
 
 namespace tavik {
 

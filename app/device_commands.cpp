@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "serial/frame.h"
 #include "serial/receive_buffer.h"
 #include "serial/rx_render.h"
+#include "ui/dialogs.h"
 
 namespace tavik {
 namespace {

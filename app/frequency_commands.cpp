@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "device/frequency_modes.h"
 #include "device/frequency_state.h"
+#include "windows/decode_line_window.h"
 
 namespace tavik {
 namespace {
@@ -53,6 +54,7 @@ void TForm1::SetFrequencyMenu(std::uint8_t code, std::uint8_t flags) {
   ClearFrequencyChecks();
   FreqName = menu.name;
   FreqCode = code;
+  if (Form3) Form3->SetCarrierKhz(CarrierKhz(code));
   if (menu.checked) FrequencyItems(*this)[*menu.checked]->setChecked(true);
   SetStatusPanel(0, QString::fromStdString(menu.panel_text));
   SetModeChecks(menu.modes.detect_frequency, menu.modes.detect_ir_code, menu.modes.repeater_tsop,

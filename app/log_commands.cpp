@@ -2,12 +2,12 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
-#include "app/dialogs.h"
-#include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "base/errors.h"
 #include "base/message_pattern.h"
 #include "base/regular_file.h"
+#include "ui/dialogs.h"
+#include "ui/file_dialogs.h"
 
 namespace tavik {
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <utility>
 
-#include "app/dialogs.h"
 #include "app/main_window.h"
+#include "ui/dialogs.h"
 
 namespace tavik {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "app/start_file.h"
 #include "base/program_paths.h"
-#include "decode/decode_line_window.h"
+#include "windows/decode_line_window.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <QStatusBar>
 #include <QTextCursor>
 
-#include "app/dialogs.h"
-#include "app/wait.h"
-#include "app/window_state.h"
 #include "base/settings.h"
 #include "serial/port_state.h"
+#include "ui/dialogs.h"
+#include "ui/wait.h"
+#include "ui/window_state.h"
 
 namespace tavik {
 namespace {
@@ -197,14 +197,17 @@ void TForm1::InitActionsConnections() {
     connect(action, &QAction::triggered, this,
             [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
   };
-  // Commands that talk to the device run one at a time.
+  // Commands that talk to the device run one at a time; each goes on the list
+  // of items greyed while one runs.
   const auto wire_device = [this](QAction* action, void (TForm1::*handler)()) {
+    device_actions_.push_back(action);
     connect(action, &QAction::triggered, this,
             [this, handler] { RunDeviceCommand([&] { (this->*handler)(); }); });
   };
   // A checkable item toggles itself before its handler runs; the handlers set
   // the check marks themselves, so that toggle is taken back first.
   const auto wire_checked = [this](QAction* action, void (TForm1::*handler)()) {
+    device_actions_.push_back(action);
     connect(action, &QAction::triggered, this, [this, action, handler] {
       const QSignalBlocker blocker(action);
       action->setChecked(!action->isChecked());
@@ -218,6 +221,7 @@ void TForm1::InitActionsConnections() {
   wire_device(echo1, &TForm1::echo1Click);
   wire_device(Info1, &TForm1::Info1Click);
   wire_device(Reset1, &TForm1::Reset1Click);
+  device_actions_.push_back(Setfrequencie1->menuAction());
   wire_checked(N30kHz1, &TForm1::N30kHz1Click);
   wire_checked(N33kHz1, &TForm1::N33kHz1Click);
   wire_checked(N36kHz1, &TForm1::N36kHz1Click);
@@ -246,8 +250,8 @@ void TForm1::InitActionsConnections() {
 }
 
 void TForm1::FormCreate() {
-  // Numbers are formatted and parsed with "." everywhere (base/number_format.h),
-  // so there is no separator to set here.
+  // Numbers are formatted and parsed with "." whatever the locale
+  // (base/number_format.h), so nothing here depends on it.
   m->clear();
   LoadStartupSettings(SettingsFilePath());
 }

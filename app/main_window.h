@@ -64,9 +64,8 @@ class TForm1 : public QMainWindow {
   // item that talks to the device greyed out, and gives them back however it
   // ends. Ignored while another device command runs.
   void RunDeviceCommand(const std::function<void()>& command);
-  [[nodiscard]] bool DeviceCommandRunning() const { return device_command_running_; }
-  // The menu items that talk to the device.
-  [[nodiscard]] std::vector<QAction*> DeviceActions() const;
+  // The menu items that talk to the device, as the wiring listed them.
+  [[nodiscard]] const std::vector<QAction*>& DeviceActions() const { return device_actions_; }
 
   // Device commands (device_, frequency_, status_ and thermometer_commands.cpp).
   void echo1Click();
@@ -170,6 +169,9 @@ class TForm1 : public QMainWindow {
   void InitActionsConnections();
 
   bool device_command_running_ = false;
+  std::vector<QAction*> device_actions_;
+  // The port opens by itself once, at the first activation.
+  bool FirstActivation = true;
 };
 
 // The two windows that live from start to end.

@@ -2,16 +2,16 @@
 // activation and release.
 #include <QString>
 
-#include "app/dialogs.h"
 #include "app/log_receive_sink.h"
 #include "app/main_window.h"
-#include "app/wait.h"
 #include "base/settings.h"
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
 #include "serial/port_state.h"
 #include "serial/read_thread.h"
 #include "serial/serial_port.h"
+#include "ui/dialogs.h"
+#include "ui/wait.h"
 
 namespace tavik {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <QFileInfo>
 
-#include "app/dialogs.h"
 #include "base/regular_file.h"
-#include "decode/decode_line_window.h"
+#include "ui/dialogs.h"
+#include "windows/decode_line_window.h"
 
 namespace tavik {
 

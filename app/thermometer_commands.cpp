@@ -1,9 +1,9 @@
 // The "Temperature" menu's commands.
-#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "device/scratchpad.h"
 #include "serial/frame.h"
 #include "serial/receive_buffer.h"
+#include "ui/dialogs.h"
 
 namespace tavik {
 

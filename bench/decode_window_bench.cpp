@@ -11,13 +11,13 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "app/dialogs.h"
 #include "app/main_window.h"
-#include "decode/decode_line_window.h"
 #include "decode/timing_file.h"
 #include "decode/train_builder.h"
-#include "graph/graph_window.h"
 #include "support/temp_dir.h"
+#include "ui/dialogs.h"
+#include "windows/decode_line_window.h"
+#include "windows/graph_window.h"
 
 namespace tavik {
 namespace {

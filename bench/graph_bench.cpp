@@ -6,14 +6,14 @@
 #include <QScrollBar>
 #include <map>
 
-#include "app/dialogs.h"
 #include "decode/decoder.h"
 #include "decode/train_builder.h"
 #include "graph/graph_geometry.h"
-#include "graph/graph_window.h"
 #include "graph/paint_graph.h"
 #include "graph/train_index.h"
 #include "support/recording_prompter.h"
+#include "ui/dialogs.h"
+#include "windows/graph_window.h"
 
 namespace tavik {
 namespace {

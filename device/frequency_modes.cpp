@@ -12,6 +12,11 @@ std::optional<std::size_t> FrequencyIndex(std::uint8_t code) {
   return std::nullopt;
 }
 
+int CarrierKhz(std::uint8_t code) {
+  const auto index = FrequencyIndex(code);
+  return index ? kFrequencies[*index].khz : 38;
+}
+
 ModeChecks ModeChecksFromFlags(std::uint8_t flags) {
   return ModeChecks{
       .detect_frequency = (flags & kDetectFrequencyBit) != 0,

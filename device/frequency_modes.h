@@ -14,19 +14,24 @@ namespace tavik {
 struct FrequencyChoice {
   std::uint8_t code;
   std::string_view caption;
+  int khz;
 };
 inline constexpr std::array<FrequencyChoice, 7> kFrequencies = {{
-    {0x01, "30kHz"},
-    {0x02, "33kHz"},
-    {0x04, "36kHz"},
-    {0x08, "37kHz"},
-    {0x10, "38kHz"},
-    {0x20, "40kHz"},
-    {0x40, "56kHz"},
+    {0x01, "30kHz", 30},
+    {0x02, "33kHz", 33},
+    {0x04, "36kHz", 36},
+    {0x08, "37kHz", 37},
+    {0x10, "38kHz", 38},
+    {0x20, "40kHz", 40},
+    {0x40, "56kHz", 56},
 }};
 
 // Position in kFrequencies; none for 0, 80 or several bits at once.
 [[nodiscard]] std::optional<std::size_t> FrequencyIndex(std::uint8_t code);
+
+// The carrier of a frequency code in kHz; 38, the device's own start value,
+// when the code names none.
+[[nodiscard]] int CarrierKhz(std::uint8_t code);
 
 // The mode flag bits, in the program's copy and in a status report alike.
 inline constexpr std::uint8_t kRepeaterTsopBit = 0x02;

@@ -91,17 +91,17 @@ class TrainPainter {
       const bool separator = StepTrainState(state, item, i, record.Protocol);
 
       canvas_.setFont(running_font_);
-      Label(TA_LEFT_TOP, x + w, kRunningTimeY, 0, Fixed(state.running_time, 2), clBlue);
-      // Truncating divisions, as the label's placement has always used.
+      Label(TextAnchor::kTopLeft, x + w, kRunningTimeY, 0, Fixed(state.running_time, 2), clBlue);
+      // Whole pixels by truncating division: w / 2 rounds towards zero.
       const std::int64_t m = x + zero_height_ / 3 + w / 2;
       canvas_.setFont(base_font_);
-      Label(TA_BASELINE, m, kDurationY, 0, Fixed(item.Time, 2), clBlack);
+      Label(TextAnchor::kBaseline, m, kDurationY, 0, Fixed(item.Time, 2), clBlack);
 
       if (separator) {
         SetPen(clBlack, 1);
         Line(x, kSpaceLevel, x, 0);
         canvas_.setFont(byte_font_);
-        Label(TA_BASELINE, x + 3, 14, 90, QString::number(state.byte_number), clTeal);
+        Label(TextAnchor::kBaseline, x + 3, 14, 90, QString::number(state.byte_number), clTeal);
         canvas_.setFont(base_font_);
       }
       SetPen(PenColour(state.pen_kind), 2);
@@ -120,14 +120,14 @@ class TrainPainter {
   // The zoom factor and, for a decoded train, its bits and bytes, at fixed places.
   void FixedTexts() {
     canvas_.setFont(GraphFont(kZoomFontSize));
-    DrawRotatedText(TA_BASELINE, canvas_, 10, 40, 90, "Zoom", clBlue);
-    DrawRotatedText(TA_BASELINE, canvas_, 10, 60, 90, Fixed(view_.zoom, 1), clBlue);
+    DrawRotatedText(TextAnchor::kBaseline, canvas_, 10, 40, 90, "Zoom", clBlue);
+    DrawRotatedText(TextAnchor::kBaseline, canvas_, 10, 60, 90, Fixed(view_.zoom, 1), clBlue);
     canvas_.setFont(GraphFont(kLogicFontSize));
     if (view_.record.Protocol != 0) {
       const int width = view_.picture.width();
-      DrawRotatedText(TA_BASELINE, canvas_, 20, 250, 90,
+      DrawRotatedText(TextAnchor::kBaseline, canvas_, 20, 250, 90,
                       VisiblePrefix(canvas_, view_.record.Logic, 20, width), clBlack);
-      DrawRotatedText(TA_BASELINE, canvas_, 20, 275, 90,
+      DrawRotatedText(TextAnchor::kBaseline, canvas_, 20, 275, 90,
                       VisiblePrefix(canvas_, view_.record.LogicHex, 20, width), clBlack);
     }
   }
@@ -145,10 +145,10 @@ class TrainPainter {
     canvas_.drawLine(Clamp(x1), y1, Clamp(x2), y2);
   }
 
-  void Label(int alignment, std::int64_t x, int y, double angle, const QString& text,
-             const QColor& colour) {
+  void Label(TextAnchor anchor, std::int64_t x, int y, double degrees_from_upward,
+             const QString& text, const QColor& colour) {
     if (x < -kFar || x > view_.picture.width() + kFar) return;
-    DrawRotatedText(alignment, canvas_, static_cast<int>(x), y, angle, text, colour);
+    DrawRotatedText(anchor, canvas_, static_cast<int>(x), y, degrees_from_upward, text, colour);
   }
 
   QPainter& canvas_;

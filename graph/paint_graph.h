@@ -23,9 +23,6 @@ inline const QColor clBlack{0, 0, 0};
 inline const QColor clBlue{0, 0, 255};
 inline const QColor clTeal{0, 128, 128};
 
-// Bits between two byte separators.
-inline constexpr int BitsPerGroup = 8;
-
 // The levels of the square wave: spaces rest at the top, marks drop.
 inline constexpr int kSpaceLevel = 20;
 inline constexpr int kMarkLevel = 120;

@@ -8,16 +8,15 @@ class QPainter;
 
 namespace tavik {
 
-// Text alignment flags: the reference point is the text's top-left corner, or
-// the left end of its base line.
-inline constexpr int TA_LEFT_TOP = 0;
-inline constexpr int TA_BASELINE = 24;
+// Which point of the text stands at (x, y): its top-left corner, or the left
+// end of its base line.
+enum class TextAnchor { kTopLeft, kBaseline };
 
 // Writes `text` in the painter's current font without a background, turned
-// about (x, y) so that it runs at 90° − `angle` counter-clockwise: angle 0
-// reads upwards, angle 90 is ordinary horizontal text. The painter's font and
-// pen are as before afterwards.
-void DrawRotatedText(int alignment, QPainter& canvas, int x, int y, double angle,
+// about its anchor at (x, y). `degrees_from_upward` turns it clockwise from
+// reading upwards: 0 reads from bottom to top, 90 is ordinary horizontal text.
+// The painter's font and pen are as before afterwards.
+void DrawRotatedText(TextAnchor anchor, QPainter& canvas, int x, int y, double degrees_from_upward,
                      const QString& text, const QColor& colour);
 
 }  // namespace tavik

@@ -7,10 +7,6 @@
 
 namespace tavik {
 
-namespace {
-constexpr std::int32_t kBitsPerGroup = 8;
-}
-
 bool StepTrainState(TrainState& state, const TIRTimeItem& item, std::int32_t position,
                     std::uint8_t protocol) {
   state.running_time += item.Time;
@@ -23,7 +19,7 @@ bool StepTrainState(TrainState& state, const TIRTimeItem& item, std::int32_t pos
         state.bit_count = -1;
       } else {
         ++state.bit_count;
-        if (state.bit_count % kBitsPerGroup == 0) {
+        if (state.bit_count % BitsPerGroup == 0) {
           separator = true;
           ++state.byte_number;
         }

@@ -11,6 +11,9 @@
 
 namespace tavik {
 
+// Bits between two byte separators.
+inline constexpr std::int32_t BitsPerGroup = 8;
+
 // The drawing's state just before one duration, as the whole-train walk has it.
 struct TrainState {
   double running_time = 0;    // ms of all durations before this one

@@ -10,7 +10,4 @@ namespace tavik {
 inline PortHandle ComHandle;
 // An opening completed; cleared only by a successful close.
 inline bool PortOpen = false;
-// Cleared at the main window's first activation.
-inline bool FirstActivation = true;
-
 }  // namespace tavik

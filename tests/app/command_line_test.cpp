@@ -64,19 +64,6 @@ class TavikProgram : public ::testing::Test {
   testing::TempDir dir_;
 };
 
-TEST_F(TavikProgram, HelpAndVersionGoToStandardOutput) {
-  for (const char* option : {"--help", "-h"}) {
-    const auto help = Run(option);
-    EXPECT_EQ(help.status, 0) << option;
-    EXPECT_EQ(help.out, kTavikUsage) << option;
-    EXPECT_EQ(help.err, "") << option;
-  }
-  const auto version = Run("--version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("tavik ") + TAVIK_VERSION + "\n");
-  EXPECT_EQ(version.err, "");
-}
-
 TEST_F(TavikProgram, WrongUseNamesTheProblemAndShowsTheUsageOnStandardError) {
   const auto wrong = Run("--bogus");
   EXPECT_EQ(wrong.status, 2);

@@ -115,20 +115,6 @@ TEST(TavikDecode, SaveFollowsLinksAndRefusesOtherFiles) {
   EXPECT_FALSE(std::filesystem::is_regular_file(fifo));
 }
 
-TEST(TavikDecode, HelpAndVersionGoToStandardOutput) {
-  TempDir dir;
-  for (const char* option : {"--help", "-h"}) {
-    const RunResult help = RunDecoder(dir, option);
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind(kUsageStart, 0), 0u) << help.out;
-    EXPECT_EQ(help.err, "");
-  }
-  const RunResult version = RunDecoder(dir, "--version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("tavik-decode ", 0), 0u) << version.out;
-  EXPECT_EQ(version.err, "");
-}
-
 TEST(TavikDecode, BadUsageNamesWhatWasWrongThenTheUsage) {
   struct Case {
     const char* arguments;

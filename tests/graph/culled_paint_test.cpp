@@ -70,10 +70,10 @@ TEST(CulledPaint, DecodedTextsLongerThanThePictureShowAsWrittenWhole) {
     {
       QPainter canvas(&whole_texts);
       canvas.setFont(GraphFont(16));
-      DrawRotatedText(TA_BASELINE, canvas, 20, 250, 90, QString::fromStdString(record.Logic),
-                      clBlack);
-      DrawRotatedText(TA_BASELINE, canvas, 20, 275, 90, QString::fromStdString(record.LogicHex),
-                      clBlack);
+      DrawRotatedText(TextAnchor::kBaseline, canvas, 20, 250, 90,
+                      QString::fromStdString(record.Logic), clBlack);
+      DrawRotatedText(TextAnchor::kBaseline, canvas, 20, 275, 90,
+                      QString::fromStdString(record.LogicHex), clBlack);
     }
     // Below y 225 only the decoded texts are drawn.
     const QRect texts(0, 225, size.width(), size.height() - 225);

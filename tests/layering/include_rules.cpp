@@ -1,8 +1,9 @@
-// The include rules that keep each folder on its own floor.
+// The rules that keep each folder on its own floor, for includes and links alike.
 #include "layering/include_rules.h"
 
 #include <array>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -10,66 +11,81 @@
 namespace tavik::testing {
 namespace {
 
-constexpr std::array kCheckedFolders = {"base",  "serial", "device", "decode",
-                                        "graph", "tools",  "app"};
-
-const char* NameOf(Layer layer) {
-  switch (layer) {
-    case Layer::kBase:
-      return "base";
-    case Layer::kSerial:
-      return "serial";
-    case Layer::kDevice:
-      return "device";
-    case Layer::kDecode:
-      return "decode";
-    case Layer::kGraph:
-      return "graph";
-    case Layer::kTools:
-      return "tools";
-    case Layer::kWindow:
-      return "the window side";
-    case Layer::kOther:
-      return "other";
-  }
-  return "other";
-}
+struct Folder {
+  const char* name;
+  Layer layer;
+};
+constexpr std::array<Folder, 9> kFolders = {{
+    {"base", Layer::kBase},
+    {"serial", Layer::kSerial},
+    {"device", Layer::kDevice},
+    {"decode", Layer::kDecode},
+    {"graph", Layer::kGraph},
+    {"ui", Layer::kUi},
+    {"windows", Layer::kWindows},
+    {"app", Layer::kApp},
+    {"tools", Layer::kTools},
+}};
 
 bool IsQtHeader(const Include& include) {
   return include.angled && include.name.size() > 1 && include.name[0] == 'Q' &&
          (include.name[1] == 't' || (include.name[1] >= 'A' && include.name[1] <= 'Z'));
 }
 
-// What each layer may include of the project's own folders.
-bool MayUse(Layer from, Layer to, const std::string& name) {
-  if (from == to || to == Layer::kBase || to == Layer::kOther) return true;
-  switch (from) {
-    case Layer::kDevice:
-      return to == Layer::kSerial && name == "serial/frame.h";
-    case Layer::kGraph:
-      return to == Layer::kDecode;
-    case Layer::kTools:
-      return to == Layer::kSerial || to == Layer::kDevice || to == Layer::kDecode;
-    case Layer::kWindow:
-      return true;
-    default:
-      return false;
-  }
+std::string QtRuleOf(Layer layer) {
+  return QtUseOf(layer) == QtUse::kNone
+             ? std::string(NameOf(layer)) + " is Qt-free"
+             : std::string(NameOf(layer)) + " uses Qt's painting, never its widgets";
 }
 
 }  // namespace
 
 Layer LayerOf(const std::string& relative_path) {
   const std::filesystem::path path(relative_path);
-  const std::string folder = path.begin() == path.end() ? "" : path.begin()->string();
-  if (folder == "app" || path.stem().string().ends_with("_window")) return Layer::kWindow;
-  if (folder == "base") return Layer::kBase;
-  if (folder == "serial") return Layer::kSerial;
-  if (folder == "device") return Layer::kDevice;
-  if (folder == "decode") return Layer::kDecode;
-  if (folder == "graph") return Layer::kGraph;
-  if (folder == "tools") return Layer::kTools;
+  const std::string first = path.begin() == path.end() ? "" : path.begin()->string();
+  for (const Folder& folder : kFolders) {
+    if (first == folder.name) return folder.layer;
+  }
   return Layer::kOther;
+}
+
+const char* NameOf(Layer layer) {
+  for (const Folder& folder : kFolders) {
+    if (folder.layer == layer) return folder.name;
+  }
+  return "other";
+}
+
+bool MayUse(Layer from, Layer to) {
+  using enum Layer;
+  if (from == to || to == kBase) return true;
+  switch (from) {
+    case kDevice:
+      return to == kSerial;
+    case kGraph:
+      return to == kDecode;
+    case kWindows:
+      return to == kDecode || to == kGraph || to == kUi;
+    case kApp:
+      return to != kTools && to != kOther;
+    case kTools:
+      return to == kSerial || to == kDevice || to == kDecode;
+    default:
+      return false;
+  }
+}
+
+QtUse QtUseOf(Layer layer) {
+  switch (layer) {
+    case Layer::kGraph:
+      return QtUse::kGui;
+    case Layer::kUi:
+    case Layer::kWindows:
+    case Layer::kApp:
+      return QtUse::kWidgets;
+    default:
+      return QtUse::kNone;
+  }
 }
 
 std::vector<Include> IncludesOf(const std::string& source) {
@@ -89,18 +105,18 @@ std::optional<std::string> ForbiddenBecause(const std::string& relative_path,
                                             const Include& include,
                                             bool (*is_widgets_header)(const std::string&)) {
   const Layer from = LayerOf(relative_path);
-  if (from == Layer::kWindow || from == Layer::kOther) return std::nullopt;
+  if (from == Layer::kOther) return std::nullopt;
   if (IsQtHeader(include)) {
-    if (from != Layer::kGraph) return std::string(NameOf(from)) + " is Qt-free";
-    if (is_widgets_header(include.name))
-      return std::string("graph's drawing uses Qt's painting, never its widgets");
+    const QtUse use = QtUseOf(from);
+    if (use == QtUse::kNone || (use == QtUse::kGui && is_widgets_header(include.name)))
+      return QtRuleOf(from);
     return std::nullopt;
   }
   if (include.angled) return std::nullopt;
   const Layer to = LayerOf(include.name);
-  if (to == Layer::kWindow) return std::string("only the window side includes a window header");
-  if (!MayUse(from, to, include.name))
-    return std::string(NameOf(from)) + " may not use " + NameOf(to);
+  // Quoted names outside the folders are moc's output beside the source.
+  if (to == Layer::kOther) return std::nullopt;
+  if (!MayUse(from, to)) return std::string(NameOf(from)) + " may not use " + NameOf(to);
   return std::nullopt;
 }
 
@@ -108,8 +124,8 @@ std::vector<std::string> Violations(const std::filesystem::path& source_dir,
                                     bool (*is_widgets_header)(const std::string&)) {
   static const std::set<std::string> kSourceExtensions = {".h", ".cpp"};
   std::vector<std::string> found;
-  for (const char* folder : kCheckedFolders) {
-    const std::filesystem::path root = source_dir / folder;
+  for (const Folder& folder : kFolders) {
+    const std::filesystem::path root = source_dir / folder.name;
     if (!std::filesystem::is_directory(root)) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file() || !kSourceExtensions.contains(entry.path().extension()))
@@ -127,6 +143,34 @@ std::vector<std::string> Violations(const std::filesystem::path& source_dir,
         }
       }
     }
+  }
+  return found;
+}
+
+std::vector<std::string> LinkViolations(const std::string& listing) {
+  std::map<std::string, Layer> layer_of_target;
+  std::vector<std::pair<std::string, std::string>> links;
+  std::istringstream lines(listing);
+  std::string kind, name, other;
+  while (lines >> kind >> name >> other) {
+    if (kind == "target") layer_of_target[name] = LayerOf(other);
+    if (kind == "link") links.emplace_back(name, other);
+  }
+  std::vector<std::string> found;
+  for (const auto& [target, linked] : links) {
+    const auto from = layer_of_target.find(target);
+    if (from == layer_of_target.end()) continue;
+    std::optional<std::string> why;
+    if (const auto to = layer_of_target.find(linked); to != layer_of_target.end()) {
+      if (!MayUse(from->second, to->second))
+        why = std::string(NameOf(from->second)) + " may not use " + NameOf(to->second);
+    } else if (linked.starts_with("Qt6::")) {
+      const QtUse use = QtUseOf(from->second);
+      if (use == QtUse::kNone ||
+          (use == QtUse::kGui && linked != "Qt6::Gui" && linked != "Qt6::Core"))
+        why = QtRuleOf(from->second);
+    }
+    if (why) found.push_back(target + " links " + linked + " (" + *why + ")");
   }
   return found;
 }

@@ -1,8 +1,11 @@
-// Holds the arrows between the folders: the rules themselves on a table of
-// cases, then every source file of the tree.
+// Holds the arrows between the folders: the rules themselves on tables of
+// cases, then every source file and every library of the tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "layering/include_rules.h"
@@ -16,44 +19,63 @@ bool IsWidgetsHeader(const std::string& name) {
   return name.starts_with("QtWidgets") || std::filesystem::exists(widgets / bare);
 }
 
-struct Case {
-  const char* file;
-  const char* include;
-  bool angled;
-  bool allowed;
-};
+bool Allowed(const std::string& file, const std::string& include, bool angled) {
+  return !ForbiddenBecause(file, {include, angled}, IsWidgetsHeader).has_value();
+}
 
-TEST(IncludeRules, AllowsAndForbidsByLayer) {
-  const Case cases[] = {
-      {"decode/decoder.cpp", "base/text.h", false, true},
-      {"decode/decoder.cpp", "serial/frame.h", false, false},
-      {"decode/decoder.cpp", "device/crc8.h", false, false},
-      {"decode/decoder.cpp", "QString", true, false},
-      {"decode/decoder.cpp", "vector", true, true},
-      {"decode/decode_line_window.cpp", "QWidget", true, true},
-      {"decode/decoder.cpp", "decode/decode_line_window.h", false, false},
-      {"serial/frame.cpp", "decode/ir_time.h", false, false},
-      {"serial/frame.cpp", "device/crc8.h", false, false},
-      {"serial/frame.cpp", "app/main_window.h", false, false},
-      {"device/scratchpad.cpp", "serial/frame.h", false, true},
-      {"device/scratchpad.cpp", "serial/serial_port.h", false, false},
-      {"base/text.cpp", "QByteArray", true, false},
-      {"graph/graph_paint.cpp", "decode/ir_time.h", false, true},
-      {"graph/graph_paint.cpp", "QPainter", true, true},
-      {"graph/graph_paint.cpp", "QWidget", true, false},
-      {"graph/graph_paint.cpp", "QtWidgets/QLabel", true, false},
-      {"graph/graph_paint.cpp", "serial/frame.h", false, false},
-      {"graph/graph_paint.cpp", "graph/graph_window.h", false, false},
-      {"tools/decode/main.cpp", "decode/summary.h", false, true},
-      {"tools/devsim/main.cpp", "device/crc8.h", false, true},
-      {"tools/decode/main.cpp", "app/dialogs.h", false, false},
-      {"tools/decode/main.cpp", "QFile", true, false},
-      {"app/main_window.cpp", "serial/serial_port.h", false, true},
+TEST(IncludeRules, EachFolderUsesOnlyTheFoldersBelowIt) {
+  const std::string folders[] = {"base", "serial",  "device", "decode", "graph",
+                                 "ui",   "windows", "app",    "tools"};
+  struct Row {
+    std::string from;
+    std::set<std::string> may_use;
   };
-  for (const Case& c : cases) {
-    const auto why = ForbiddenBecause(c.file, {c.include, c.angled}, IsWidgetsHeader);
-    EXPECT_EQ(!why.has_value(), c.allowed) << c.file << " includes " << c.include;
+  const Row rows[] = {
+      {"base", {"base"}},
+      {"serial", {"base", "serial"}},
+      {"device", {"base", "serial", "device"}},
+      {"decode", {"base", "decode"}},
+      {"graph", {"base", "decode", "graph"}},
+      {"ui", {"base", "ui"}},
+      {"windows", {"base", "decode", "graph", "ui", "windows"}},
+      {"app", {"base", "serial", "device", "decode", "graph", "ui", "windows", "app"}},
+      {"tools", {"base", "serial", "device", "decode", "tools"}},
+  };
+  for (const Row& row : rows) {
+    for (const std::string& to : folders) {
+      // A file's name gives it no exception: only its folder counts.
+      for (const std::string& file :
+           {row.from + "/planted.cpp", row.from + "/x/sliding_window.h"}) {
+        EXPECT_EQ(Allowed(file, to + "/some_header.h", false), row.may_use.contains(to))
+            << file << " includes " << to << "/some_header.h";
+      }
+    }
   }
+}
+
+TEST(IncludeRules, QtOnlyWhereTheLayerMayUseIt) {
+  struct Case {
+    const char* file;
+    const char* include;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"base/text.cpp", "QByteArray", false},
+      {"serial/frame.cpp", "QThread", false},
+      {"device/crc8.cpp", "QtCore/QString", false},
+      {"decode/decoder.cpp", "QString", false},
+      {"decode/sliding_window.cpp", "QWidget", false},
+      {"tools/decode/main.cpp", "QFile", false},
+      {"decode/decoder.cpp", "vector", true},
+      {"graph/paint_graph.cpp", "QPainter", true},
+      {"graph/paint_graph.cpp", "QWidget", false},
+      {"graph/paint_graph.cpp", "QtWidgets/QLabel", false},
+      {"ui/dialogs.cpp", "QMessageBox", true},
+      {"windows/graph_window.cpp", "QScrollBar", true},
+      {"app/main_window.cpp", "QMainWindow", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Allowed(c.file, c.include, true), c.allowed) << c.file << " includes " << c.include;
 }
 
 TEST(IncludeRules, ReadsIncludeLines) {
@@ -69,10 +91,46 @@ TEST(IncludeRules, ReadsIncludeLines) {
   EXPECT_FALSE(includes[1].angled);
 }
 
-TEST(IncludeRules, EveryFileOfTheTreeKeepsToItsArrows) {
+TEST(LinkRules, ALibraryLinksOnlyWhatItsFolderMayUse) {
+  const std::string targets =
+      "target tavik_base base\ntarget tavik_decode decode\ntarget tavik_graph graph\n"
+      "target tavik_ui ui\ntarget tavik_windows windows\ntarget tavik_app app\n"
+      "target tavik-decode tools\n";
+  struct Case {
+    const char* link;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"link tavik_windows tavik_ui", true},        {"link tavik_windows tavik_graph", true},
+      {"link tavik_graph Qt6::Gui", true},          {"link tavik_app Qt6::Widgets", true},
+      {"link tavik_decode Threads::Threads", true}, {"link tavik_decode tavik_graph", false},
+      {"link tavik_windows tavik_app", false},      {"link tavik_ui tavik_windows", false},
+      {"link tavik-decode tavik_ui", false},        {"link tavik_graph Qt6::Widgets", false},
+      {"link tavik_base Qt6::Core", false},
+  };
+  for (const Case& c : cases) {
+    const auto found = LinkViolations(targets + c.link + "\n");
+    EXPECT_EQ(found.empty(), c.allowed) << c.link;
+  }
+}
+
+TEST(Layering, EveryFileOfTheTreeKeepsToItsArrows) {
   ASSERT_TRUE(std::filesystem::is_directory(std::filesystem::path(TAVIK_QT_WIDGETS_DIR)))
       << "Qt Widgets headers not found at " << TAVIK_QT_WIDGETS_DIR;
   const auto violations = Violations(TAVIK_SOURCE_DIR, IsWidgetsHeader);
+  std::string report;
+  for (const std::string& line : violations) report += line + "\n";
+  EXPECT_TRUE(violations.empty()) << report;
+}
+
+TEST(Layering, EveryLibraryOfTheBuildKeepsToItsArrows) {
+  std::ifstream file(TAVIK_LIBRARY_LINKS);
+  std::stringstream listing;
+  listing << file.rdbuf();
+  // The listing covers the build: the top library and its links are in it.
+  ASSERT_NE(listing.str().find("target tavik_app app\n"), std::string::npos) << listing.str();
+  ASSERT_NE(listing.str().find("link tavik_windows tavik_graph\n"), std::string::npos);
+  const auto violations = LinkViolations(listing.str());
   std::string report;
   for (const std::string& line : violations) report += line + "\n";
   EXPECT_TRUE(violations.empty()) << report;

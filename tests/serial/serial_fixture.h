@@ -40,7 +40,6 @@ class SerialWindowTest : public ::testing::Test {
     ProgramName = "tavik";
     ASSERT_TRUE(sim_.Start()) << sim_.Error();
     WriteSettings(sim_.SlavePath(), false);
-    FirstActivation = true;
     DisplayMode = 0;
   }
 

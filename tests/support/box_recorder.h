@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace tavik::testing {
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "app/file_dialogs.h"
+#include "ui/file_dialogs.h"
 
 namespace tavik::testing {
 

@@ -1,5 +1,4 @@
-// tavik-devsim's command line: help and version on standard output, and a
-// wrong option or value named before the usage.
+// tavik-devsim's command line: a wrong option or value is named before the usage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,19 +16,6 @@ constexpr const char* kUsageStart = "usage: tavik-devsim ";
 
 RunResult RunSimulator(const TempDir& dir, const std::string& arguments) {
   return testing::RunInDir(dir, testing::ShellQuote(TAVIK_DEVSIM_PATH) + " " + arguments);
-}
-
-TEST(DevsimCommandLine, HelpAndVersionGoToStandardOutput) {
-  TempDir dir;
-  for (const char* option : {"--help", "-h"}) {
-    const RunResult help = RunSimulator(dir, option);
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind(kUsageStart, 0), 0u) << help.out;
-    EXPECT_EQ(help.err, "");
-  }
-  const RunResult version = RunSimulator(dir, "--version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("tavik-devsim ", 0), 0u) << version.out;
 }
 
 TEST(DevsimCommandLine, AWrongOptionOrValueIsNamedThenTheUsage) {

@@ -1,5 +1,5 @@
 // Saving and restoring window geometry through QSettings on an explicit file.
-#include "app/window_state.h"
+#include "ui/window_state.h"
 
 #include <QGuiApplication>
 #include <QRect>

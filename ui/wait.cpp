@@ -1,5 +1,5 @@
 // WaitMs, SleepMs and the end of all waits.
-#include "app/wait.h"
+#include "ui/wait.h"
 
 #include <QCoreApplication>
 #include <chrono>

@@ -1,6 +1,6 @@
 // The graph window: its controls, zoom, scrolling, "Show logic", "Save picture..."
 // and the list of graph windows.
-#include "graph/graph_window.h"
+#include "windows/graph_window.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -12,9 +12,6 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
-#include "app/box_prompter.h"
-#include "app/dialogs.h"
-#include "app/window_state.h"
 #include "base/errors.h"
 #include "base/message_pattern.h"
 #include "base/number_format.h"
@@ -22,6 +19,9 @@
 #include "decode/durations.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
+#include "ui/box_prompter.h"
+#include "ui/dialogs.h"
+#include "ui/window_state.h"
 
 namespace tavik {
 
@@ -75,7 +75,7 @@ QString AskSavePath(QWidget* parent) {
 }  // namespace
 
 TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
-  setWindowTitle(kDesignCaption);
+  setWindowTitle(kCaption);
 
   sb = new QScrollBar(Qt::Horizontal, this);
   sb->setRange(0, kInitialScrollMaximum);
@@ -110,7 +110,6 @@ TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
 }
 
 TForm4::~TForm4() {
-  FormDestroy();
   // A window destroyed with its owner rather than by FreeGraphs leaves the list too.
   if (number_ > 0 && number_ < static_cast<std::int32_t>(GraphForms.size()) &&
       GraphForms[static_cast<std::size_t>(number_)] == this) {
@@ -301,8 +300,7 @@ TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* ow
   GraphForms.resize(static_cast<std::size_t>(GraphCount) + 1, nullptr);
   GraphForms[static_cast<std::size_t>(GraphCount)] = form;
   form->number_ = GraphCount;
-  form->setWindowTitle(
-      QString("%1 %2 %3").arg(TForm4::kDesignCaption).arg(GraphCount).arg(file_name));
+  form->setWindowTitle(QString("%1 %2 %3").arg(TForm4::kCaption).arg(GraphCount).arg(file_name));
   form->LoadDurations(durations);
   RestoreGeometry(form, kGeometryKey);
   form->ShowGraph();

@@ -22,8 +22,8 @@ class TForm4 : public QWidget {
   Q_OBJECT
 
  public:
-  // The design caption, before the running number and the file name.
-  static constexpr const char* kDesignCaption = "Decoded Line Graph";
+  // The caption before a window gets its number and file name.
+  static constexpr const char* kCaption = "Decoded Line Graph";
   static constexpr const char* kPictureHint = "(Ctrl) + mouse wheel or cursor Up/Down for ZOOM";
 
   explicit TForm4(QWidget* owner = nullptr);
@@ -42,7 +42,6 @@ class TForm4 : public QWidget {
 
   // Window events.
   void FormCreate();
-  void FormDestroy() {}
   void FormResize();
   // One zoom step (direction > 0 in) keeping the moment under `point` (screen
   // coordinates) in place when it lies inside the picture.

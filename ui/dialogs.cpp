@@ -1,5 +1,5 @@
 // Message boxes and the beep.
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 // WaitMs keeps events flowing and lasts at least the time asked.
-#include "app/wait.h"
+#include "ui/wait.h"
 
 #include <gtest/gtest.h>
 

@@ -37,11 +37,14 @@ class TForm3 : public QWidget {
 
   // Replaces the timer data; only a text that differs counts as an edit.
   void SetTimerData(const QString& text);
-  // Steps 2 to 7 of the open command for a file already chosen. A file that
-  // cannot be read gets an error box and changes nothing.
+  // Opens a timing file already chosen: its timer data, durations, period and
+  // analysis replace those on show. A file that cannot be read gets an error box
+  // and changes nothing.
   void OpenTimingFile(const QString& path);
   // Shows the window non-modal and brings it to the front.
   void ShowAndRaise();
+  // The carrier last set on the device, for the Pronto export.
+  void SetCarrierKhz(int khz) { carrier_khz_ = khz; }
 
   // Window events and handlers, named after the controls they serve.
   void FormCreate();
@@ -90,6 +93,7 @@ class TForm3 : public QWidget {
 
   QString file_name_;
   TIRTime record_;
+  int carrier_khz_ = 38;
 };
 
 inline TForm3* Form3 = nullptr;

@@ -1,6 +1,6 @@
 // The Decode Line window: its controls, their layout, and the commands that
 // run the Qt-free analysis, the graph windows and the timing files.
-#include "decode/decode_line_window.h"
+#include "windows/decode_line_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,10 +14,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "app/box_prompter.h"
-#include "app/dialogs.h"
-#include "app/file_dialogs.h"
-#include "app/window_state.h"
 #include "base/errors.h"
 #include "base/message_pattern.h"
 #include "base/number_format.h"
@@ -31,9 +27,11 @@
 #include "decode/summary.h"
 #include "decode/timer_data.h"
 #include "decode/timing_file.h"
-#include "device/frequency_modes.h"
-#include "device/frequency_state.h"
-#include "graph/graph_window.h"
+#include "ui/box_prompter.h"
+#include "ui/dialogs.h"
+#include "ui/file_dialogs.h"
+#include "ui/window_state.h"
+#include "windows/graph_window.h"
 
 namespace tavik {
 
@@ -93,14 +91,6 @@ QIcon PulseIcon() {
 
 QString Trimmed(const QString& text) {
   return QString::fromStdString(Trim(text.toStdString()));
-}
-
-// The carrier last set on the device, in kHz; 38 when the code names none.
-double CarrierKhz() {
-  const auto index = FrequencyIndex(FreqCode);
-  if (!index) return 38;
-  const std::string_view caption = kFrequencies[*index].caption;
-  return ParseReal(caption.substr(0, caption.find('k'))).value_or(38);
 }
 
 }  // namespace
@@ -229,8 +219,8 @@ void TForm3::WireControls() {
   addAction(escape);
 }
 
-// Positions as designed for the 606 x 356 client area; each control follows
-// the edges it is anchored to by the growth of the window.
+// Positions in the 606 x 356 client area the window opens with; each control
+// follows the edges it is anchored to as the window grows.
 void TForm3::PlaceControls() {
   const int dx = width() - kClientWidth;
   const int dy = height() - kClientHeight;
@@ -412,7 +402,7 @@ void TForm3::ExportClick() {
   BoxPrompter prompter;
   ParseDurations(Durations(), shown, prompter);
   ExportOptions options;
-  options.carrier_khz = CarrierKhz();
+  options.carrier_khz = carrier_khz_;
   ExportResult result;
   if (path.endsWith(QStringLiteral(".conf"))) {
     result = ExportLirc(shown, options);

@@ -1,5 +1,5 @@
 // The file dialogs.
-#include "app/file_dialogs.h"
+#include "ui/file_dialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -21,13 +21,13 @@
 #include "app/start_file.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
-#include "decode/decode_line_window.h"
 #include "decode/timing_file.h"
 #include "device/frequency_state.h"
-#include "graph/graph_window.h"
 #include "support/box_recorder.h"
 #include "support/file_dialog_recorder.h"
 #include "support/temp_dir.h"
+#include "windows/decode_line_window.h"
+#include "windows/graph_window.h"
 
 namespace tavik {
 namespace {
@@ -336,7 +336,7 @@ TEST_F(DecodeLineWindow, ClearTimerDataAsksAndEmptiesOnlyTheTimerData) {
 
 TEST_F(DecodeLineWindow, ExportWritesTheChosenFormatWithTheDeviceCarrier) {
   Analyse();
-  FreqCode = 0x40;  // 56 kHz
+  Form1->SetFrequencyMenu(0x40, 0);  // as a status report naming 56 kHz does
   FileDialogRecorder files;
   const std::string pronto = dir_.File("tv.pronto");
   const std::string mode2 = dir_.File("tv.mode2");
@@ -346,7 +346,6 @@ TEST_F(DecodeLineWindow, ExportWritesTheChosenFormatWithTheDeviceCarrier) {
   Window().ExportButton->click();
   Window().ExportButton->click();
   Window().ExportButton->click();
-  FreqCode = 16;
   EXPECT_EQ(TempDir::Read(pronto).substr(0, 10), "0000 004A ");
   EXPECT_EQ(TempDir::Read(mode2).substr(0, 22), "pulse 9000\nspace 4490\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tv.txt")));

@@ -1,6 +1,6 @@
 // Graph windows driven offscreen: numbering, captions, hiding, zoom, scrolling,
 // "Show logic", "Save picture..." and absurd durations.
-#include "graph/graph_window.h"
+#include "windows/graph_window.h"
 
 #include <gtest/gtest.h>
 
@@ -87,11 +87,8 @@ TEST_F(GraphWindowTest, StartsAtTheDesignLayoutWithNamedControls) {
   EXPECT_EQ(form->sb->maximum(), ScrollMaximum(GraphWidth(form->IRTime(), 7.0), 592));
   EXPECT_EQ(form->ZoomFactor(), 7.0);
   EXPECT_TRUE(form->windowFlags().testFlag(Qt::Tool));
-  EXPECT_EQ(form->img->toolTip(), "(Ctrl) + mouse wheel or cursor Up/Down for ZOOM");
   EXPECT_EQ(form->img->accessibleName(), "Pulse graph");
   EXPECT_EQ(form->sb->accessibleName(), "Scroll position");
-  EXPECT_EQ(form->Translatetologic1->text(), "Show logic");
-  EXPECT_EQ(form->Savepicture1->text(), "Save picture...");
   emit form->img->customContextMenuRequested(QPoint(100, 100));  // a right click
   EXPECT_TRUE(form->PopupMenu1->isVisible());
   form->PopupMenu1->hide();

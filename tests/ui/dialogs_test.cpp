@@ -1,6 +1,6 @@
 // Message boxes through the seam and as real boxes offscreen, and the standard
 // error report.
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/file_dialogs.h"
 #include "base/errors.h"
 #include "support/box_recorder.h"
 #include "support/file_dialog_recorder.h"
+#include "ui/file_dialogs.h"
 
 namespace tavik {
 namespace {

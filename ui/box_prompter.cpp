@@ -1,9 +1,9 @@
 // Core messages shown through the program's message boxes.
-#include "app/box_prompter.h"
+#include "ui/box_prompter.h"
 
 #include <QString>
 
-#include "app/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace tavik {
 

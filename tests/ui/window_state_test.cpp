@@ -1,6 +1,6 @@
 // Windows that come back where the user left them, from a state file in a
 // configuration folder of the test's own; a broken state file changes nothing.
-#include "app/window_state.h"
+#include "ui/window_state.h"
 
 #include <gtest/gtest.h>
 
