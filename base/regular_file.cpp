@@ -78,7 +78,7 @@ std::string ReadToEnd(int fd, std::string& text) {
   return {};
 }
 
-std::string WriteAll(int fd, const std::string& text) {
+std::string WriteAll(int fd, std::string_view text) {
   const char* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
@@ -171,7 +171,7 @@ FileText ReadRegularFile(const std::string& path) {
   return file;
 }
 
-std::string ReplaceRegularFile(const std::string& path, const std::string& text) {
+std::string ReplaceRegularFile(const std::string& path, std::string_view text) {
   std::string target;
   if (std::string why = FollowSymlinks(path, target); !why.empty()) return why;
   struct stat old {};

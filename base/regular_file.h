@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tavik {
 
@@ -28,6 +29,6 @@ struct FileText {
 // the umask; a replaced file keeps its mode. Anything that is not a regular
 // file, or a file the user may not write, is refused. Returns the reason on
 // failure, else empty.
-[[nodiscard]] std::string ReplaceRegularFile(const std::string& path, const std::string& text);
+[[nodiscard]] std::string ReplaceRegularFile(const std::string& path, std::string_view text);
 
 }  // namespace tavik
