@@ -38,7 +38,10 @@ class TForm3 : public QWidget {
   // Replaces the timer data; only a text that differs counts as an edit.
   void SetTimerData(const QString& text);
   // Steps 2 to 7 of the open command for a file already chosen. A file that
-  // cannot be read gets an error box and changes nothing.
+  // cannot be read gets an error box and changes nothing. `path` is the file
+  // system's own bytes, which need not be valid UTF-8 (a name from the command
+  // line); the QString form is for a name the user picked in a dialog.
+  void OpenTimingFile(const std::string& path);
   void OpenTimingFile(const QString& path);
   // Shows the window non-modal and brings it to the front.
   void ShowAndRaise();
