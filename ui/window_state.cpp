@@ -1,14 +1,23 @@
-// Saving and restoring window geometry through QSettings on an explicit file.
+// Saving and restoring window geometry in an INI file. The file is read and
+// replaced only when it is a regular file (a FIFO would block the start, a
+// device would be read or written), as the settings file is.
 #include "ui/window_state.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
+
+#include "base/ini_file.h"
+#include "base/number_format.h"
+#include "base/regular_file.h"
 
 namespace tavik {
 namespace {
@@ -24,22 +33,27 @@ struct SavedGeometry {
   bool maximized = false;
 };
 
-std::optional<int> ReadInt(const QSettings& settings, const QString& name) {
-  bool ok = false;
-  const int value = settings.value(name).toInt(&ok);
-  if (!ok || value < -kMaxExtent || value > kMaxExtent) return std::nullopt;
-  return value;
+std::string StateFile() {
+  return QFile::encodeName(WindowStateFilePath()).toStdString();
 }
 
-std::optional<SavedGeometry> Load(const QString& key) {
-  QSettings settings(WindowStateFilePath(), QSettings::IniFormat);
-  if (settings.status() != QSettings::NoError) return std::nullopt;
-  settings.beginGroup(key);
-  const auto x = ReadInt(settings, QStringLiteral("x"));
-  const auto y = ReadInt(settings, QStringLiteral("y"));
-  const auto width = ReadInt(settings, QStringLiteral("width"));
-  const auto height = ReadInt(settings, QStringLiteral("height"));
-  const auto maximized = ReadInt(settings, QStringLiteral("maximized"));
+std::optional<int> ReadInt(const IniFile& ini, const std::string& key, const char* name) {
+  const auto text = ini.Read(key, name);
+  if (!text) return std::nullopt;
+  const auto value = ParseIniInteger(*text);
+  if (!value || *value < -kMaxExtent || *value > kMaxExtent) return std::nullopt;
+  return *value;
+}
+
+std::optional<SavedGeometry> Load(const QString& window) {
+  // A missing file, or anything but a readable regular file, reads as empty.
+  const IniFile ini = IniFile::Load(StateFile());
+  const std::string key = window.toStdString();
+  const auto x = ReadInt(ini, key, "x");
+  const auto y = ReadInt(ini, key, "y");
+  const auto width = ReadInt(ini, key, "width");
+  const auto height = ReadInt(ini, key, "height");
+  const auto maximized = ReadInt(ini, key, "maximized");
   if (!x || !y || !width || !height || *width <= 0 || *height <= 0) return std::nullopt;
   return SavedGeometry{QRect(*x, *y, *width, *height), maximized.value_or(0) != 0};
 }
@@ -82,15 +96,23 @@ void SaveGeometry(const QWidget* window, const QString& key) {
   // A maximized window keeps the size it returns to.
   const QRect rect = maximized && window->normalGeometry().isValid() ? window->normalGeometry()
                                                                      : window->geometry();
-  QSettings settings(WindowStateFilePath(), QSettings::IniFormat);
-  settings.beginGroup(key);
-  settings.setValue(QStringLiteral("x"), rect.x());
-  settings.setValue(QStringLiteral("y"), rect.y());
-  settings.setValue(QStringLiteral("width"), rect.width());
-  settings.setValue(QStringLiteral("height"), rect.height());
-  settings.setValue(QStringLiteral("maximized"), maximized ? 1 : 0);
-  settings.endGroup();
-  settings.sync();
+  const std::string path = StateFile();
+  // Other windows' keys and lines are kept; a state file that exists but is
+  // no readable regular file is left alone rather than replaced.
+  FileText old = ReadRegularFile(path);
+  if (!old.error.empty() && !old.missing) return;
+  if (old.missing) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  }
+  IniFile ini = IniFile::Parse(std::move(old.text));
+  const std::string group = key.toStdString();
+  ini.Write(group, "x", std::to_string(rect.x()));
+  ini.Write(group, "y", std::to_string(rect.y()));
+  ini.Write(group, "width", std::to_string(rect.width()));
+  ini.Write(group, "height", std::to_string(rect.height()));
+  ini.Write(group, "maximized", maximized ? "1" : "0");
+  (void)ReplaceRegularFile(path, ini.ToText());
 }
 
 }  // namespace tavik

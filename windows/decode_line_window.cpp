@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -358,13 +359,17 @@ void TForm3::BitBtn5Click() {
 }
 
 void TForm3::OpenTimingFile(const QString& path) {
+  OpenTimingFile(QFile::encodeName(path).toStdString());
+}
+
+void TForm3::OpenTimingFile(const std::string& path) {
   TStoreData store;
   // Loaded beside the record: an unreadable file would otherwise replace the
   // analysis and the timer data with empty defaults.
   TIRTime loaded = record_;
-  const std::string problem = LoadTimingFile(path.toStdString(), store, loaded);
+  const std::string problem = LoadTimingFile(path, store, loaded);
   if (!problem.empty()) {
-    ErrorBox(TimingFileUnreadable(path, problem));
+    ErrorBox(TimingFileUnreadable(QFile::decodeName(path.c_str()), problem));
     return;
   }
   record_ = std::move(loaded);
@@ -372,7 +377,7 @@ void TForm3::OpenTimingFile(const QString& path) {
   res->setPlainText(QString::fromStdString(SplitDurationsLines(Trim(store.ResultText))));
   irtimer->setText(QString::fromStdString(FormatFixed(store.TimerPeriod, 10)));
   // After the timer data, whose change empties the name.
-  file_name_ = QString::fromStdString(store.FileName);
+  file_name_ = QFile::decodeName(store.FileName.c_str());
   if (!res->document()->isEmpty()) BitBtn3Click();
 }
 

@@ -2,12 +2,13 @@
 // and the list of graph windows.
 #include "windows/graph_window.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -16,6 +17,7 @@
 #include "base/message_pattern.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
+#include "base/regular_file.h"
 #include "decode/durations.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
@@ -282,11 +284,16 @@ void TForm4::Savepicture1Click() {
 }
 
 bool TForm4::SavePicture(const QString& path) {
-  // QSaveFile writes beside the target and renames at the end, so a failed
-  // write leaves any earlier file as it was and no partial one.
-  QSaveFile file(path);
+  // Rendered first, then written as every save writes: a FIFO, a device or a
+  // file the user may not write is refused, and a failed write leaves any
+  // earlier file as it was and no partial one.
+  QByteArray png;
+  QBuffer buffer(&png);
   const bool written =
-      file.open(QIODevice::WriteOnly) && bitmap_.save(&file, "PNG") && file.commit();
+      buffer.open(QIODevice::WriteOnly) && bitmap_.save(&buffer, "PNG") &&
+      ReplaceRegularFile(QFile::encodeName(path).toStdString(),
+                         std::string_view(png.constData(), static_cast<std::size_t>(png.size())))
+          .empty();
   if (!written) {
     ShowStandardError(
         QString::fromStdString(FillPattern(kUnableToWritePattern, {path.toStdString()})));

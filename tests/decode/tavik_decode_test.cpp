@@ -7,6 +7,7 @@
 #include <string>
 
 #include "decode/timing_file.h"
+#include "support/ordinary_user.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -113,6 +114,26 @@ TEST(TavikDecode, SaveFollowsLinksAndRefusesOtherFiles) {
     EXPECT_EQ(r.err, "tavik-decode: Unable to write to " + refused + ": not a regular file\n");
   }
   EXPECT_FALSE(std::filesystem::is_regular_file(fifo));
+}
+
+// A file the user may not write is refused with the reason and kept, though
+// its folder would let a rename replace it; a new file follows the umask.
+TEST(TavikDecode, SaveRefusesAReadOnlyFileAndFollowsTheUmask) {
+  TempDir dir;
+  const std::string locked = dir.Write("locked.ird", "[init]\nDataTimer=old\n");
+  std::filesystem::permissions(locked, std::filesystem::perms(0444));
+  const std::string refused = testing::AsOrdinaryUser(dir.path(), [&] {
+    const RunResult r = RunDecoder(dir, "--save " + ShellQuote(locked), "01 85");
+    return std::to_string(r.status) + " " + r.err;
+  });
+  EXPECT_EQ(refused, "1 tavik-decode: Unable to write to " + locked + ": Permission denied\n");
+  EXPECT_EQ(TempDir::Read(locked), "[init]\nDataTimer=old\n");
+
+  const RunResult r = testing::RunInDir(
+      dir, "umask 077 && " + ShellQuote(TAVIK_DECODE_PATH) + " --save new.ird", "01 85");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(std::filesystem::status(dir.File("new.ird")).permissions(),
+            std::filesystem::perms(0600));
 }
 
 TEST(TavikDecode, BadUsageNamesWhatWasWrongThenTheUsage) {

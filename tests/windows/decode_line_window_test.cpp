@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -449,6 +450,25 @@ TEST_F(DecodeLineWindow, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
   EXPECT_TRUE(errors[1].contains("is a folder"));
   EXPECT_TRUE(errors[2].contains("cannot be read")) << errors[2].toStdString();
   EXPECT_EQ(GraphCount, 1);
+}
+
+// A file name is bytes: one that is not valid UTF-8 (here Latin-1 "café")
+// must reach the file as it came from the command line, not mangled on the
+// way through a QString.
+TEST_F(DecodeLineWindow, StartFileWithANameThatIsNotUtf8Opens) {
+  Analyse();
+  const std::string saved = dir_.File("start.ird");
+  SaveTo(saved);
+  const std::string latin1 = dir_.File("caf\xE9.ird");
+  std::filesystem::rename(saved, latin1);
+  delete Form3;
+  Form3 = new TForm3;
+  OpenTimingFileAtStart(latin1);
+  const auto errors = boxes_.Texts(BoxKind::kError);
+  EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+  ASSERT_EQ(GraphCount, 1);
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_TRUE(GraphForms[1]->windowTitle().endsWith(QFile::decodeName(latin1.c_str())));
 }
 
 }  // namespace

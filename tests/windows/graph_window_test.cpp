@@ -3,6 +3,8 @@
 #include "windows/graph_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QApplication>
 #include <QFile>
@@ -309,6 +311,30 @@ TEST_F(GraphWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
   EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
             std::vector<QString>{"Unable to write to " + path});
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// A FIFO or a device named as the picture (the dialog's overwrite question
+// answered yes) is refused like any other save's, and stays what it was.
+TEST_F(GraphWindowTest, SavePictureRefusesWhatIsNoRegularFile) {
+  const testing::TempDir dir;
+  std::vector<std::string> targets = {dir.File("fifo.png")};
+  ASSERT_EQ(::mkfifo(targets[0].c_str(), 0600), 0);
+  // A null device of the test's own, never the system's; only root may make one.
+  if (::mknod(dir.File("null.png").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+    targets.push_back(dir.File("null.png"));
+  }
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    const QString path = QString::fromStdString(target);
+    BoxRecorder boxes;
+    EXPECT_FALSE(form->SavePicture(path));
+    EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
+              std::vector<QString>{"Unable to write to " + path});
+    struct stat info {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_FALSE(S_ISREG(info.st_mode));
+  }
 }
 
 }  // namespace
