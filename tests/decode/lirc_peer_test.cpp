@@ -1,8 +1,6 @@
 // Our LIRC and Pronto exports checked by LIRC's own tools: irsimreceive must
 // decode captures with the remote we wrote, irsimsend must play it back to the
 // same bits, and pronto2lirc must read our Pronto back to the same durations.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,19 +17,11 @@
 namespace tavik {
 namespace {
 
+using testing::OnPath;
 using testing::RunResult;
 using testing::ShellQuote;
 using testing::TempDir;
 using Durations = std::vector<std::int64_t>;  // microseconds, mark first
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path != nullptr ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
 
 #define SKIP_WITHOUT_LIRC_TOOLS()                                                         \
   for (const char* tool : {"irsimreceive", "irsimsend", "pronto2lirc"}) {                 \
