@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "decode/protocol_recogniser.h"
+#include "support/mode2_lines.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -221,6 +222,71 @@ TEST(LinuxIrPeer, AFrameAfterACutOneAndFramesOfDifferentProtocolsAreEachNamed) {
   }
   EXPECT_EQ(Named(train), (std::vector<std::string>{"nec:0x1234", "rc5:0x1e01", "sony12:0x10015",
                                                     "rc6_mce:0x800f0410"}));
+}
+
+#define SKIP_WITHOUT_IR_KEYTABLE() \
+  if (!OnPath("ir-keytable"))      \
+  GTEST_SKIP() << "ir-keytable is not installed (Debian package ir-keytable)"
+
+std::string Decoder() {
+  return ShellQuote(TAVIK_DECODE_PATH);
+}
+
+TEST(LinuxIrPeer, TavikDecodeNamesACaptureOnceForEachRun) {
+  SKIP_WITHOUT_IR_CTL();
+  TempDir dir;
+  const Durations frame = Send(dir, "rc6_mce:0x800f0410");
+  dir.Write("capture.mode2",
+            testing::ModeTwoLines(Distorted(Repeated(frame, {60000, 60000}), kDistortions[5], 7)));
+  const RunResult r = testing::RunInDir(dir, Decoder() + " capture.mode2");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nCode    : rc6_mce:0x800f0410 x3\n"), std::string::npos) << r.out;
+}
+
+// A key of each protocol, captured through a receiver.
+struct Key {
+  const char* name;
+  const char* code;
+};
+
+constexpr Key kKeys[] = {
+    {"KEY_POWER", "nec:0x1234"},         {"KEY_UP", "necx:0x123456"},
+    {"KEY_DOWN", "nec32:0x12345678"},    {"KEY_LEFT", "rc5:0x1e01"},
+    {"KEY_RIGHT", "rc5x_20:0x1e0101"},   {"KEY_OK", "rc5_sz:0x28c0"},
+    {"KEY_MENU", "rc6_0:0x1234"},        {"KEY_BACK", "rc6_6a_20:0x12345"},
+    {"KEY_HOME", "rc6_6a_24:0x123456"},  {"KEY_INFO", "rc6_6a_32:0x12345678"},
+    {"KEY_MUTE", "rc6_mce:0x800f0410"},  {"KEY_PLAY", "sony12:0x10015"},
+    {"KEY_STOP", "sony15:0x120015"},     {"KEY_PAUSE", "sony20:0x1f1234"},
+    {"KEY_RECORD", "jvc:0x1234"},        {"KEY_REWIND", "sanyo:0x123456"},
+    {"KEY_FASTFORWARD", "sharp:0x1234"}, {"KEY_EJECTCD", "xbox_dvd:0xa0b"},
+    {"KEY_VOLUMEUP", "nec:0x1235"},      {"KEY_VOLUMEDOWN", "rc6_mce:0x800f0411"},
+};
+
+TEST(LinuxIrPeer, KeymapLoadsInIrKeytableAndIrCtlSendsEveryKeyBack) {
+  SKIP_WITHOUT_IR_CTL();
+  SKIP_WITHOUT_IR_KEYTABLE();
+  TempDir dir;
+  std::string inputs;
+  for (const Key& key : kKeys) {
+    const Durations captured = Distorted(Send(dir, key.code), kDistortions[6], 11);
+    inputs +=
+        ShellQuote(dir.Write(std::string(key.name) + ".mode2", testing::ModeTwoLines(captured))) +
+        " ";
+  }
+  const RunResult written =
+      testing::RunInDir(dir, Decoder() + " --to keymap " + inputs + ">remote.toml");
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.err, "");
+  const std::string keymap = TempDir::Read(dir.File("remote.toml"));
+
+  const RunResult tested = testing::RunInDir(dir, "ir-keytable --test-keymap=remote.toml 2>&1");
+  EXPECT_EQ(tested.status, 0);
+  EXPECT_EQ(tested.out, "") << keymap;
+
+  for (const Key& key : kKeys) {
+    const Durations sent = IrCtl(dir, "-k remote.toml -K " + std::string(key.name));
+    EXPECT_EQ(Named(sent), std::vector<std::string>{key.code}) << key.name << "\n" << keymap;
+  }
 }
 
 }  // namespace

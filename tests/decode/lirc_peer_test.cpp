@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "decode/mode2.h"
+#include "support/mode2_lines.h"
 #include "support/recording_prompter.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -77,11 +78,7 @@ Durations BiPhase(const std::string& bits) {
 
 // The train as mode2 between long silences, as a receiver records it.
 std::string ModeTwoText(const Durations& train) {
-  std::string text = "space 200000\n";
-  for (std::size_t i = 0; i < train.size(); ++i) {
-    text += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(train[i]) + "\n";
-  }
-  return text + "space 200000\n";
+  return "space 200000\n" + testing::ModeTwoLines(train) + "space 200000\n";
 }
 
 RunResult Shell(const TempDir& dir, const std::string& command) {
