@@ -12,7 +12,9 @@ namespace tavik::recognise {
 namespace {
 
 constexpr int kMostHalves = 96;
-constexpr double kUnitTolerance = 0.35;  // of a half, once clock and stretch are known
+// How far a duration may lie from its count of halves once the frame's clock
+// and stretch are taken out: the jitter of its two edges.
+constexpr double kJitterUs = 130;
 
 class Halves {
  public:
@@ -63,8 +65,8 @@ class Units {
     for (int i = 0; i < count_; i += 2, ++marks) stretch += d[from + i] - unit * units_[i];
     stretch /= marks;
     for (int i = 0; i < count_; ++i) {
-      const double x = (d[from + i] + (i % 2 == 0 ? -stretch : stretch)) / unit;
-      if (std::abs(x - units_[i]) > kUnitTolerance) return false;
+      const double off = d[from + i] + (i % 2 == 0 ? -stretch : stretch) - unit * units_[i];
+      if (std::abs(off) > kJitterUs + 0.05 * unit * units_[i]) return false;
     }
     return true;
   }

@@ -16,6 +16,9 @@ constexpr double kLowestScale = 0.8;
 constexpr double kHighestScale = 1.2;
 constexpr double kMostShortenedMark = -250;
 constexpr double kMostStretchedMark = 400;
+// A period's own jitter, over what the clock explains.
+constexpr double kPeriodTolerance = 0.08;
+constexpr double kPeriodJitterUs = 100;
 
 }  // namespace
 
@@ -28,6 +31,28 @@ std::optional<Distortion> MatchLeader(Durations d, std::size_t at, double mark, 
   const double shift = measured_mark - scale * mark;
   if (shift < kMostShortenedMark || shift > kMostStretchedMark) return std::nullopt;
   return Distortion{scale, shift};
+}
+
+bool PeriodsFit(Durations d, std::size_t at, std::uint64_t bits, int count, double zero,
+                double one) {
+  const auto nominal = [&](int k) { return (bits >> k) & 1 ? one : zero; };
+  const auto period = [&](int k) { return static_cast<double>(d[at + 2 * k]) + d[at + 2 * k + 1]; };
+  double total = 0;
+  double total_nominal = 0;
+  for (int k = 0; k < count; ++k) {
+    total += period(k);
+    total_nominal += nominal(k);
+  }
+  if (count == 0) return true;
+  const double scale = total / total_nominal;
+  if (scale < kLowestScale || scale > kHighestScale) return false;
+  for (int k = 0; k < count; ++k) {
+    const double expected = scale * nominal(k);
+    if (std::abs(period(k) - expected) > kPeriodTolerance * expected + kPeriodJitterUs) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool EndsFrame(Durations d, std::size_t at, double min_gap, double scale) {
@@ -64,7 +89,7 @@ std::optional<Frame> MatchAny(Durations d, std::size_t at, const Context& contex
   return recognise::MatchRc5(d, at);
 }
 
-std::int32_t ToMicroseconds(double ms) {
+std::int32_t ClampedMicroseconds(double ms) {
   const double us = std::round(ms * 1000);
   if (!(us > 0)) return 0;  // negative and NaN alike: fits no protocol
   constexpr double kLongest = std::numeric_limits<std::int32_t>::max();
@@ -98,7 +123,7 @@ std::vector<IrCode> RecogniseCodes(std::span<const std::int32_t> durations_us) {
 std::vector<IrCode> RecogniseCodes(const TIRTime& record) {
   std::vector<std::int32_t> us;
   us.reserve(record.Times.size());
-  for (const TIRTimeItem& item : record.Times) us.push_back(ToMicroseconds(item.Time));
+  for (const TIRTimeItem& item : record.Times) us.push_back(ClampedMicroseconds(item.Time));
   return RecogniseCodes(us);
 }
 

@@ -20,7 +20,8 @@ constexpr PulseDistanceTiming kNecBits{562.5, 1125, 2250, 5000};
 constexpr PulseDistanceTiming kJvcBits{525, 1050, 2100, 5000};
 constexpr PulseDistanceTiming kXboxBits{550, 1450, 2450, 5000};
 // Sharp's periods are 1 and 2 ms; the kernel's encoder sends 1.32 and 2.32 ms.
-constexpr PulseDistanceTiming kSharpBits{320, 1160, 2160, 5000};
+constexpr PulseDistanceTiming kSharpBits{320, 1000, 2000, 5000};
+constexpr PulseDistanceTiming kSharpKernelBits{320, 1320, 2320, 5000};
 
 constexpr double kNecLeaderMark = 9000;
 constexpr double kSamsungLeaderMark = 4500;  // Samsung's NEC variant
@@ -50,6 +51,7 @@ std::optional<Bits> ReadBits(Durations d, std::size_t at, const PulseDistanceTim
     const double mark = d[j] / scale;
     if (mark < 0.5 * timing.mark || mark > 1.25 * timing.mark + 250) return std::nullopt;
     if (EndsFrame(d, j + 1, timing.min_gap, scale)) {
+      if (!PeriodsFit(d, at, bits.value, bits.count, timing.zero, timing.one)) return std::nullopt;
       bits.end = j + 1;
       return bits;
     }
@@ -146,12 +148,12 @@ std::optional<Frame> MatchXboxDvd(Durations d, std::size_t at) {
 
 // Two halves 40 ms apart, each of 5 address bits, 8 command bits, an
 // expansion and a check bit, LSB first; the second half inverts all but the address.
-std::optional<Frame> MatchSharp(Durations d, std::size_t at) {
-  const auto first = ReadBits(d, at, kSharpBits, 1);
+std::optional<Frame> MatchSharp(Durations d, std::size_t at, const PulseDistanceTiming& timing) {
+  const auto first = ReadBits(d, at, timing, 1);
   if (!first || first->count != 15 || first->end >= d.size()) return std::nullopt;
   const double echo = d[first->end];
   if (echo < kSharpEchoShortest || echo > kSharpEchoLongest) return std::nullopt;
-  const auto second = ReadBits(d, first->end + 1, kSharpBits, 1);
+  const auto second = ReadBits(d, first->end + 1, timing, 1);
   if (!second || second->count != 15) return std::nullopt;
   const std::uint32_t address = LsbFirst(first->value, 0, 5);
   const std::uint32_t command = LsbFirst(first->value, 5, 8);
@@ -170,7 +172,8 @@ std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Conte
   if (auto frame = MatchNecOrSanyo(d, at, context)) return frame;
   if (auto frame = MatchJvc(d, at, context)) return frame;
   if (auto frame = MatchXboxDvd(d, at)) return frame;
-  return MatchSharp(d, at);
+  if (auto frame = MatchSharp(d, at, kSharpBits)) return frame;
+  return MatchSharp(d, at, kSharpKernelBits);
 }
 
 }  // namespace tavik::recognise

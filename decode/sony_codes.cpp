@@ -39,6 +39,7 @@ std::optional<Frame> MatchSony(Durations d, std::size_t at) {
     bits |= static_cast<std::uint32_t>(one) << count++;
     stretch_sum += mark - (one ? 2 * kUnit : kUnit);
   }
+  if (!PeriodsFit(d, at + 2, bits, count, kZeroPeriod, kOnePeriod)) return std::nullopt;
   // The last mark has no space after it: the stretch of the others, or of the
   // leader's when it is the only one, tells its length.
   const double stretch = count > 0 ? stretch_sum / count : leader->shift / scale;

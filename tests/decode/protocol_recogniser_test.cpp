@@ -75,6 +75,22 @@ TEST(ProtocolRecogniser, JvcRepeatsWithoutLeaderOnlyAfterAJvcFrame) {
             std::vector<std::string>{"nec:0x48"});
 }
 
+TEST(ProtocolRecogniser, SharpAtItsOwnTimingAsAtTheKernelEncoders) {
+  // Address 0x12 and command 0x34 LSB first, expansion 1 and check 0; then the
+  // echo 40 ms later with the command and both bits inverted.
+  const auto sharp = [](double zero, double one) {
+    return Join({Bits("010010010110010", 0.32, zero, one),
+                 {0.32, 40.0},
+                 Bits("010011101001101", 0.32, zero, one),
+                 {0.32}});
+  };
+  EXPECT_EQ(Named(sharp(0.68, 1.68)), std::vector<std::string>{"sharp:0x1234"});
+  EXPECT_EQ(Named(sharp(1.00, 2.00)), std::vector<std::string>{"sharp:0x1234"});
+  // The echo alone, or a first half whose echo does not invert the command, is no frame.
+  const Train half = Join({Bits("010010010110010", 0.32, 0.68, 1.68), {0.32}});
+  EXPECT_EQ(Named(Join({half, {40.0}, half})), std::vector<std::string>());
+}
+
 // Trains of other protocols, and of none, are not named.
 TEST(ProtocolRecogniser, UnknownTrainsAreNotNamed) {
   const Train kaseikyo =
