@@ -75,6 +75,7 @@ class TForm3 : public QWidget {
   QComboBox* cb = nullptr;
   QLineEdit* logichex = nullptr;
   QLineEdit* logic = nullptr;
+  QLineEdit* code = nullptr;  // the named codes of the analysis on show
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
   QPushButton* BitBtn3 = nullptr;
