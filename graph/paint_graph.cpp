@@ -175,9 +175,11 @@ void PaintFrom(QPainter& canvas, const GraphView& view, const TrainIndex* index)
     tail = painter.Durations(0, view.record.Count, kTrainStart - scroll, kTrainStartState);
   } else {
     const std::int64_t reach = painter.LabelReach();
-    const auto range = index->Overlapping(scroll - reach, scroll + view.picture.width() + reach);
-    painter.Durations(range.first, range.end, index->LeftEdge(range.first) - scroll,
-                      index->StateBefore(range.first));
+    for (const auto& run :
+         index->Overlapping(scroll - reach, scroll + view.picture.width() + reach)) {
+      painter.Durations(run.first, run.end, index->LeftEdge(run.first) - scroll,
+                        index->StateBefore(run.first));
+    }
     tail = index->LeftEdge(view.record.Count) - scroll;
   }
   painter.RedLine(tail);
@@ -192,8 +194,7 @@ void PaintGraph(QPainter& canvas, const GraphView& view) {
 }
 
 void PaintGraph(QPainter& canvas, const GraphView& view, const TrainIndex& index) {
-  const bool usable = index.zoom() == view.zoom && index.edges_ascend();
-  PaintFrom(canvas, view, usable ? &index : nullptr);
+  PaintFrom(canvas, view, index.zoom() == view.zoom ? &index : nullptr);
 }
 
 QImage GraphBitmap(QSize size) {

@@ -41,8 +41,8 @@ struct GraphView {
 void PaintGraph(QPainter& canvas, const GraphView& view);
 
 // The same pixels, walking only the durations that can touch the picture.
-// `index` must be built from view.record; when its zoom is not view.zoom, or a
-// negative duration breaks the order of its edges, the whole train is walked.
+// `index` must be built from view.record; when its zoom is not view.zoom, the
+// whole train is walked.
 void PaintGraph(QPainter& canvas, const GraphView& view, const TrainIndex& index);
 
 // A white bitmap for the drawing, at 96 dots per inch so that font sizes in
