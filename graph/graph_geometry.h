@@ -19,6 +19,8 @@ inline constexpr double kCoarseZoomStep = 5.0;
 inline constexpr int kLeadInStart = 20;
 inline constexpr int kLeadInLength = 30;
 inline constexpr int kTrainStart = kLeadInStart + kLeadInLength;
+// The drawing's width beyond its durations: as much after the last as before the first.
+inline constexpr int kTrainMargins = 2 * kTrainStart;
 
 // A duration's width is clamped to this many pixels so that absurd durations
 // (1e308 ms) keep every running position inside 64 bits for any train length.
@@ -30,7 +32,9 @@ inline constexpr std::int64_t kMaxPixelWidth = std::int64_t{1} << 31;
 // A real rounded halves to even and clamped into an int; NaN gives 0.
 [[nodiscard]] int RoundToInt(long double value);
 
-// The sum of time × zoom over the durations, unrounded, plus 100; 0 for no durations.
+// The width of the drawing: the durations' pixel widths as the drawing rounds
+// them, summed, plus 100; 0 for no durations. The sum of the unrounded
+// products would let the scroll range stop short of the drawn end or run past it.
 [[nodiscard]] double GraphWidth(const TIRTime& record, double zoom);
 
 // round(graph width − picture width), never below 0 and never beyond what an

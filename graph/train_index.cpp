@@ -55,19 +55,16 @@ void TrainIndex::SetZoom(double zoom) {
   if (record_ == nullptr || zoom == zoom_) return;
   zoom_ = zoom;
   const auto count = static_cast<std::size_t>(record_->Count);
-  // One pass for the edges, the blocks' spans and GraphWidth's unrounded sum:
-  // a zoom step at a million durations has to stay well under a frame.
+  // One pass for the edges, the blocks' spans and the drawing's width: a zoom
+  // step at a million durations has to stay well under a frame.
   std::int64_t x = kTrainStart;
-  long double unrounded = 0;
   Span* leaf = spans_.data() + leaf_count_;
   for (std::size_t first = 0; first < count; first += kBlock, ++leaf) {
     const std::size_t end = std::min(first + kBlock, count);
     Span span{x, x};
     for (std::size_t i = first; i < end; ++i) {
       edges_[i] = x;
-      const double time = record_->Times[i].Time;
-      unrounded += static_cast<long double>(time) * zoom;
-      x += PixelWidth(time, zoom);
+      x += PixelWidth(record_->Times[i].Time, zoom);
       span.lo = std::min(span.lo, x);
       span.hi = std::max(span.hi, x);
     }
@@ -79,7 +76,7 @@ void TrainIndex::SetZoom(double zoom) {
     const Span& right = spans_[2 * node + 1];
     spans_[node] = Span{std::min(left.lo, right.lo), std::max(left.hi, right.hi)};
   }
-  graph_width_ = count == 0 ? 0 : static_cast<double>(unrounded + 100);
+  graph_width_ = count == 0 ? 0 : static_cast<double>(x - kTrainStart + kTrainMargins);
 }
 
 TrainState TrainIndex::StateBefore(std::int32_t i) const {

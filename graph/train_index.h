@@ -37,6 +37,7 @@ class TrainIndex {
   void SetZoom(double zoom);
 
   [[nodiscard]] double zoom() const { return zoom_; }
+  // What GraphWidth gives, summed with the edges.
   [[nodiscard]] double graph_width() const { return graph_width_; }
   // The state before duration `i` (0 to Count; Count gives the state at the tail).
   [[nodiscard]] TrainState StateBefore(std::int32_t i) const;

@@ -41,12 +41,24 @@ TEST(PixelWidth, RoundsHalvesToEvenAndClampsAbsurdDurations) {
   }
 }
 
-TEST(GraphWidth, SumsUnroundedProductsPlusTheLeadInAndTail) {
-  EXPECT_EQ(GraphWidth(RecordOf({}), 7.0), 0);
-  EXPECT_DOUBLE_EQ(GraphWidth(RecordOf({9.0, 4.5}), 7.0), 94.5 + 100);
-  EXPECT_DOUBLE_EQ(GraphWidth(RecordOf({1.5, 1.5}), 7.0), 21 + 100);  // not 10 + 10
-  EXPECT_DOUBLE_EQ(GraphWidth(RecordOf({0, 0, 0}), 154.5), 100);
-  EXPECT_EQ(GraphWidth(RecordOf({1e308, 1e308}), 154.5), kInf);
+TEST(GraphWidth, SumsTheDrawnWidthsPlusTheLeadInAndTail) {
+  struct Case {
+    testing::Train train;
+    double zoom, width;
+  } cases[] = {
+      {{}, 7.0, 0},
+      {{9.0, 4.5}, 7.0, 63 + 32 + 100},  // 31.5 to the even 32
+      {{1.5, 1.5}, 7.0, 10 + 10 + 100},  // not 21 + 100
+      {{0.56, 0.56, 1.69}, 1.0, 1 + 1 + 2 + 100},
+      {{0.56, 0.56, 1.69}, 6.0, 3 + 3 + 10 + 100},
+      {{0, 0, 0}, 154.5, 100},
+      {{5.0, -3.0}, 7.0, 35 - 21 + 100},
+      {{1e308, 1e308}, 154.5, 2.0 * kMaxPixelWidth + 100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GraphWidth(RecordOf(c.train), c.zoom), c.width)
+        << c.train.size() << " durations at " << c.zoom;
+  }
 }
 
 TEST(TrainIndex, KeepsGraphWidthAndEdgesOfEveryZoom) {

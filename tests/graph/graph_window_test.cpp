@@ -193,6 +193,30 @@ TEST_F(GraphWindowTest, UpAndDownZoomAroundTheMiddleAfterTheScrollBarMoved) {
   EXPECT_EQ(form->sb->value(), 0);
 }
 
+// The rightmost column of the red rest level: the end of the tail when it shows.
+int RightmostRestRed(const QImage& picture) {
+  for (int x = picture.width() - 1; x >= 0; --x) {
+    if (picture.pixelColor(x, 20) == QColor(255, 0, 0)) return x;
+  }
+  return -1;
+}
+
+// End scrolls to exactly the end of what is drawn, at every zoom: the tail
+// then ends 20 pixels before the picture's right edge, as the lead-in starts
+// 20 after its left edge.
+TEST_F(GraphWindowTest, EndShowsTheTailAtTheRightEdgeAtEveryZoom) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  const QPoint outside = form->sb->mapToGlobal(QPoint(5, 5));
+  while (form->ZoomFactor() > 1.0) form->ZoomAt(-1, Qt::ControlModifier, outside);
+  for (;;) {
+    KeyClick(form, Qt::Key_End);
+    EXPECT_EQ(RightmostRestRed(form->Picture()), form->img->width() - 20)
+        << "zoom " << form->ZoomFactor();
+    if (form->ZoomFactor() >= 150.0) break;
+    form->ZoomAt(1, Qt::NoModifier, outside);
+  }
+}
+
 TEST_F(GraphWindowTest, ZoomStopsAtItsBoundsWithoutMovingTheView) {
   TForm4* form = NewGraph("", LongText(), nullptr);
   // Coarse steps from 7.0 pass 150 at 152; from there nothing zooms in.
