@@ -42,6 +42,12 @@ int ScrollMaximum(double graph_width, int picture_width) {
   return std::max(0, RoundToInt(static_cast<long double>(graph_width) - picture_width));
 }
 
+int MovedPosition(int position, int step) {
+  const std::int64_t moved = static_cast<std::int64_t>(position) + step;
+  return static_cast<int>(std::clamp<std::int64_t>(moved, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
 double NextZoom(double zoom, int direction, bool coarse) {
   const double step = coarse ? kCoarseZoomStep : kFineZoomStep;
   if (direction > 0) return zoom < kZoomInLimit ? zoom + step : zoom;

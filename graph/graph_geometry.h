@@ -41,6 +41,11 @@ inline constexpr std::int64_t kMaxPixelWidth = std::int64_t{1} << 31;
 // int holds (an absurd train is wider than any scroll bar).
 [[nodiscard]] int ScrollMaximum(double graph_width, int picture_width);
 
+// `position` moved by `step` pixels without overflow, held within what an int
+// holds; the scroll bar then holds it within its range. At the end of a range
+// as wide as an int, a step on stays there rather than wrapping to the start.
+[[nodiscard]] int MovedPosition(int position, int step);
+
 // One zoom step: in (direction > 0) only below 150, out only from 1.5 on and
 // never below 1.0; `coarse` (Ctrl held) steps by 5.0 instead of 0.5.
 [[nodiscard]] double NextZoom(double zoom, int direction, bool coarse);

@@ -201,7 +201,7 @@ void TForm4::FormMouseWheel(Qt::KeyboardModifiers shift, QPoint angle_delta, QPo
     ZoomAt(angle_delta.y(), shift, point);
   } else if (angle_delta.x() != 0) {
     // A turn to the left (positive) scrolls towards the start, as scroll bars do.
-    sb->setValue(sb->value() + (angle_delta.x() > 0 ? -kSmallStep : kSmallStep));
+    sb->setValue(MovedPosition(sb->value(), angle_delta.x() > 0 ? -kSmallStep : kSmallStep));
   }
 }
 
@@ -221,21 +221,21 @@ void TForm4::sbChange() {
 
 bool TForm4::ScrollBarKeyPress(int key) {
   // The scroll bar's own keys, left to right: Up and Left go towards the start.
+  const auto move_by = [this](int step) {
+    sb->setValue(MovedPosition(sb->value(), step));
+    return true;
+  };
   switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Left:
-      sb->setValue(sb->value() - kSmallStep);
-      return true;
+      return move_by(-kSmallStep);
     case Qt::Key_Down:
     case Qt::Key_Right:
-      sb->setValue(sb->value() + kSmallStep);
-      return true;
+      return move_by(kSmallStep);
     case Qt::Key_PageUp:
-      sb->setValue(sb->value() - kLargeStep);
-      return true;
+      return move_by(-kLargeStep);
     case Qt::Key_PageDown:
-      sb->setValue(sb->value() + kLargeStep);
-      return true;
+      return move_by(kLargeStep);
     case Qt::Key_Home:
       sb->setValue(sb->minimum());
       return true;

@@ -310,6 +310,26 @@ TEST_F(GraphWindowTest, AbsurdDurationsNeitherOverflowNorHang) {
   EXPECT_EQ(zeros->sb->maximum(), 0);
 }
 
+// A range as wide as an int: a step on from either end stays at that end.
+TEST_F(GraphWindowTest, StepsBeyondTheEndsOfTheWidestRangeStayThere) {
+  TForm4* form = NewGraph("", "\\1e308/1e308", nullptr);
+  ASSERT_EQ(form->sb->maximum(), std::numeric_limits<int>::max());
+  struct Case {
+    int end_key, key, horizontal_wheel;
+  } cases[] = {
+      {Qt::Key_End, Qt::Key_Right, 0}, {Qt::Key_End, Qt::Key_PageDown, 0}, {Qt::Key_End, 0, -120},
+      {Qt::Key_Home, Qt::Key_Left, 0}, {Qt::Key_Home, Qt::Key_PageUp, 0},  {Qt::Key_Home, 0, 120},
+  };
+  for (const Case& c : cases) {
+    KeyClick(form, c.end_key);
+    const int end = form->sb->value();
+    if (c.key != 0) KeyClick(form, c.key);
+    if (c.horizontal_wheel != 0) Wheel(form, QPoint(c.horizontal_wheel, 0), QPoint(150, 100));
+    EXPECT_EQ(form->sb->value(), end) << "key " << c.key << " wheel " << c.horizontal_wheel;
+  }
+  EXPECT_EQ(form->sb->maximum(), std::numeric_limits<int>::max());
+}
+
 TEST_F(GraphWindowTest, SavePictureWritesThePictureAsShown) {
   const testing::TempDir dir;
   const QString path = QString::fromStdString(dir.File("graph.png"));
