@@ -31,6 +31,9 @@ constexpr int kScrollBarHeight = 17;
 constexpr int kPictureWidth = 592;
 constexpr int kPictureHeight = 271;
 constexpr int kMinPictureHeight = 20;
+// Narrower, the picture would show little beyond its zoom labels; this keeps
+// the lead-in and some of the train in view.
+constexpr int kMinPictureWidth = 150;
 // The outer height stays at most 350; the window system's tool frame takes about 34 of it.
 constexpr int kMaxClientHeight = 350 - 34;
 constexpr int kSmallStep = 25;
@@ -101,7 +104,7 @@ TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
   connect(img, &QWidget::customContextMenuRequested, this,
           [this](QPoint at) { PopupMenu1->popup(img->mapToGlobal(at)); });
 
-  setMinimumHeight(kScrollBarHeight + kMinPictureHeight);
+  setMinimumSize(kMinPictureWidth, kScrollBarHeight + kMinPictureHeight);
   setMaximumHeight(kMaxClientHeight);
   resize(kPictureWidth, kScrollBarHeight + kPictureHeight);
   PlaceControls();

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <filesystem>
 #include <limits>
 
 #include "decode/train_builder.h"
@@ -106,6 +107,30 @@ TEST_F(GraphWindowTest, StartsAtTheDesignLayoutWithNamedControls) {
   EXPECT_GE(form->img->height(), 20);
   EXPECT_EQ(form->Picture().size(), form->img->size());
   EXPECT_EQ(form->sb->maximum(), ScrollMaximum(GraphWidth(form->IRTime(), 7.0), 300));
+}
+
+// A graph window is never narrower than its smallest size, and a saved state
+// below that size (a window once shrunk to a pixel) does not make new windows
+// that small: they come at the design size.
+TEST_F(GraphWindowTest, HasASmallestSizeAndIgnoresStatesBelowIt) {
+  const testing::TempDir config;
+  const QByteArray saved_config_home = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  const QSize design = form->size();
+  form->resize(1, 1);
+  EXPECT_GE(form->width(), 150);
+  EXPECT_GE(form->img->height(), 20);
+  form->close();  // saves the state
+  EXPECT_EQ(NewGraph("", LongText(), nullptr)->size(), form->size());
+
+  std::filesystem::create_directories(config.path() / "tavik");
+  for (const char* state :
+       {"x=40\ny=50\nwidth=1\nheight=288\n", "x=40\ny=50\nwidth=592\nheight=1\n"}) {
+    config.Write("tavik/window-state.ini", std::string("[Graph]\n") + state);
+    EXPECT_EQ(NewGraph("", LongText(), nullptr)->size(), design) << state;
+  }
+  qputenv("XDG_CONFIG_HOME", saved_config_home);
 }
 
 TEST_F(GraphWindowTest, ClosingHidesAndKeepsRecordZoomAndScroll) {
