@@ -28,8 +28,6 @@ namespace tavik {
 namespace {
 
 constexpr int kScrollBarHeight = 17;
-constexpr int kPictureWidth = 592;
-constexpr int kPictureHeight = 271;
 constexpr int kMinPictureHeight = 20;
 // Narrower, the picture would show little beyond its zoom labels; this keeps
 // the lead-in and some of the train in view.
@@ -106,7 +104,7 @@ TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
 
   setMinimumSize(kMinPictureWidth, kScrollBarHeight + kMinPictureHeight);
   setMaximumHeight(kMaxClientHeight);
-  resize(kPictureWidth, kScrollBarHeight + kPictureHeight);
+  resize(kDesignPicture.width(), kScrollBarHeight + kDesignPicture.height());
   PlaceControls();
   sb->setFocus();
   FormCreate();

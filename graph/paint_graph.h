@@ -26,6 +26,10 @@ inline const QColor clTeal{0, 128, 128};
 // Bits between two byte separators.
 inline constexpr int BitsPerGroup = 8;
 
+// The picture of a new graph window: every text line of the drawing shows
+// whole at this size.
+inline constexpr QSize kDesignPicture{592, 271};
+
 // The levels of the square wave: spaces rest at the top, marks drop.
 inline constexpr int kSpaceLevel = 20;
 inline constexpr int kMarkLevel = 120;

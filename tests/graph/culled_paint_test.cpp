@@ -71,9 +71,11 @@ TEST(CulledPaint, DecodedTextsLongerThanThePictureShowAsWrittenWhole) {
     {
       QPainter canvas(&whole_texts);
       canvas.setFont(GraphFont(16));
-      DrawRotatedText(TA_BASELINE, canvas, 20, 250, 90, QString::fromStdString(record.Logic),
-                      clBlack);
-      DrawRotatedText(TA_BASELINE, canvas, 20, 275, 90, QString::fromStdString(record.LogicHex),
+      // The bytes' descent ends on the picture's last row, the bits stand a line above.
+      const int bytes_y = 271 - QFontMetrics(canvas.font()).descent();
+      DrawRotatedText(TA_BASELINE, canvas, 20, bytes_y - 25, 90,
+                      QString::fromStdString(record.Logic), clBlack);
+      DrawRotatedText(TA_BASELINE, canvas, 20, bytes_y, 90, QString::fromStdString(record.LogicHex),
                       clBlack);
     }
     // Below y 225 only the decoded texts are drawn.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -16,6 +17,8 @@
 
 #include "decode/train_builder.h"
 #include "graph/graph_geometry.h"
+#include "graph/paint_graph.h"
+#include "graph/paint_probe.h"
 #include "support/box_recorder.h"
 #include "support/temp_dir.h"
 
@@ -131,6 +134,29 @@ TEST_F(GraphWindowTest, HasASmallestSizeAndIgnoresStatesBelowIt) {
     EXPECT_EQ(NewGraph("", LongText(), nullptr)->size(), design) << state;
   }
   qputenv("XDG_CONFIG_HOME", saved_config_home);
+}
+
+// At the design size every line of text shows whole, on screen and so in a
+// saved picture: the same view painted into a taller picture draws nothing
+// below the window's, at the smallest zoom and the largest.
+TEST_F(GraphWindowTest, EveryTextLineShowsWholeAtTheDesignSize) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  ASSERT_EQ(form->Picture().size(), QSize(592, 271));
+  ASSERT_NE(form->IRTime().Protocol, 0);  // with the decoded texts
+  const QPoint outside = form->sb->mapToGlobal(QPoint(5, 5));
+  for (const int direction : {-1, 1}) {
+    for (int i = 0; i < 40; ++i) form->ZoomAt(direction, Qt::ControlModifier, outside);
+    QImage taller = GraphBitmap(QSize(592, 400));
+    {
+      QPainter canvas(&taller);
+      PaintGraph(canvas,
+                 GraphView{form->IRTime(), form->ZoomFactor(), form->sb->value(), taller.size()});
+    }
+    const QRect below(0, 271, 592, 129);
+    EXPECT_EQ(testing::CountColour(taller, below, clWhite), below.width() * below.height())
+        << "zoom " << form->ZoomFactor();
+    EXPECT_TRUE(taller.copy(0, 0, 592, 271) == form->Picture()) << "zoom " << form->ZoomFactor();
+  }
 }
 
 TEST_F(GraphWindowTest, ClosingHidesAndKeepsRecordZoomAndScroll) {
