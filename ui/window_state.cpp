@@ -81,6 +81,10 @@ QString WindowStateFilePath() {
 bool RestoreGeometry(QWidget* window, const QString& key) {
   const std::optional<SavedGeometry> saved = Load(key);
   if (!saved) return false;
+  // Smaller than the window can be: a damaged state, not a size the user chose.
+  if (saved->rect.width() < window->minimumWidth() ||
+      saved->rect.height() < window->minimumHeight())
+    return false;
   const QScreen* screen = ScreenShowing(saved->rect);
   if (!screen) return false;
   // A window left on a larger screen shrinks to fit the one it comes back on.

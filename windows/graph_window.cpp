@@ -30,9 +30,10 @@ namespace tavik {
 namespace {
 
 constexpr int kScrollBarHeight = 17;
-constexpr int kPictureWidth = 592;
-constexpr int kPictureHeight = 271;
 constexpr int kMinPictureHeight = 20;
+// Narrower, the picture would show little beyond its zoom labels; this keeps
+// the lead-in and some of the train in view.
+constexpr int kMinPictureWidth = 150;
 // The outer height stays at most 350; the window system's tool frame takes about 34 of it.
 constexpr int kMaxClientHeight = 350 - 34;
 constexpr int kSmallStep = 25;
@@ -103,9 +104,9 @@ TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
   connect(img, &QWidget::customContextMenuRequested, this,
           [this](QPoint at) { PopupMenu1->popup(img->mapToGlobal(at)); });
 
-  setMinimumHeight(kScrollBarHeight + kMinPictureHeight);
+  setMinimumSize(kMinPictureWidth, kScrollBarHeight + kMinPictureHeight);
   setMaximumHeight(kMaxClientHeight);
-  resize(kPictureWidth, kScrollBarHeight + kPictureHeight);
+  resize(kDesignPicture.width(), kScrollBarHeight + kDesignPicture.height());
   PlaceControls();
   sb->setFocus();
   FormCreate();
@@ -202,7 +203,7 @@ void TForm4::FormMouseWheel(Qt::KeyboardModifiers shift, QPoint angle_delta, QPo
     ZoomAt(angle_delta.y(), shift, point);
   } else if (angle_delta.x() != 0) {
     // A turn to the left (positive) scrolls towards the start, as scroll bars do.
-    sb->setValue(sb->value() + (angle_delta.x() > 0 ? -kSmallStep : kSmallStep));
+    sb->setValue(MovedPosition(sb->value(), angle_delta.x() > 0 ? -kSmallStep : kSmallStep));
   }
 }
 
@@ -222,21 +223,21 @@ void TForm4::sbChange() {
 
 bool TForm4::ScrollBarKeyPress(int key) {
   // The scroll bar's own keys, left to right: Up and Left go towards the start.
+  const auto move_by = [this](int step) {
+    sb->setValue(MovedPosition(sb->value(), step));
+    return true;
+  };
   switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Left:
-      sb->setValue(sb->value() - kSmallStep);
-      return true;
+      return move_by(-kSmallStep);
     case Qt::Key_Down:
     case Qt::Key_Right:
-      sb->setValue(sb->value() + kSmallStep);
-      return true;
+      return move_by(kSmallStep);
     case Qt::Key_PageUp:
-      sb->setValue(sb->value() - kLargeStep);
-      return true;
+      return move_by(-kLargeStep);
     case Qt::Key_PageDown:
-      sb->setValue(sb->value() + kLargeStep);
-      return true;
+      return move_by(kLargeStep);
     case Qt::Key_Home:
       sb->setValue(sb->minimum());
       return true;

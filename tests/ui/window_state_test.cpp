@@ -108,6 +108,7 @@ TEST_F(WindowState, ABrokenStateFileChangesNothing) {
       {"title bar above the screen", "[MainWindow]\nx=10\ny=-380\nwidth=600\nheight=400\n"},
       {"left of the screen", "[MainWindow]\nx=-580\ny=20\nwidth=600\nheight=400\n"},
       {"absurd numbers", "[MainWindow]\nx=10\ny=20\nwidth=99999999999\nheight=400\n"},
+      {"smaller than the window can be", "[MainWindow]\nx=10\ny=20\nwidth=1\nheight=400\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
