@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +14,7 @@
 #include <QTextCursor>
 
 #include "app/dialogs.h"
+#include "app/program.h"
 #include "app/wait.h"
 #include "app/window_state.h"
 #include "base/settings.h"
@@ -265,9 +265,7 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   SaveGeometry(this, kGeometryKey);
   QMainWindow::closeEvent(event);
-  // A command waiting for its reply must not hold up the end of the program.
-  EndWaits();
-  QCoreApplication::quit();
+  EndProgram(this);
 }
 
 void TForm1::AddLog(const QString& text) {

@@ -2,10 +2,14 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/start_file.h"
+#include "app/wait.h"
 #include "decode/decode_line_window.h"
 
 namespace tavik {
@@ -32,6 +36,25 @@ int RunWindows(const std::string& timing_file) {
   delete Form1;
   Form1 = nullptr;
   return result;
+}
+
+void EndProgram(QWidget* closing) {
+  // A command waiting for its reply must not hold up the end.
+  EndWaits();
+  // Qt's own quit asks the windows in no fixed order and gives up at the first
+  // that refuses (a graph window only hides), which could leave the Decode Line
+  // window open and the program running. Here every window is asked, so that it
+  // keeps its place for the next start, and hidden when it stays open; then
+  // nothing is left to refuse the end.
+  std::vector<QPointer<QWidget>> open;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window != closing && window->isVisible()) open.emplace_back(window);
+  }
+  for (const QPointer<QWidget>& window : open) {
+    if (window) window->close();
+    if (window) window->hide();
+  }
+  QCoreApplication::quit();
 }
 
 }  // namespace tavik

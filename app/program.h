@@ -1,8 +1,10 @@
 // The program's windows from start to end: made, shown, the message loop, and
-// destroyed at the end.
+// the end that closing the main window brings, whatever other window is open.
 #pragma once
 
 #include <string>
+
+class QWidget;
 
 namespace tavik {
 
@@ -11,5 +13,10 @@ namespace tavik {
 // loop until the program ends, and destroys every window. Returns the loop's
 // exit code. Closing any other window never ends the program.
 int RunWindows(const std::string& timing_file);
+
+// Ends the program as the main window `closing` closes: every wait returns,
+// every other window is closed (a window that refuses is hidden), and the
+// message loop ends. Window thread only.
+void EndProgram(QWidget* closing);
 
 }  // namespace tavik
