@@ -4,10 +4,14 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QString>
 #include <deque>
 #include <mutex>
 #include <utility>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "app/main_window.h"
 #include "ui/dialogs.h"
@@ -16,17 +20,25 @@ namespace tavik {
 namespace {
 
 // Carries work from the receive thread to the window thread. The work waits in
-// a queue under this program's own lock, and only an argument-less signal,
-// whose queued connection was made on the window thread, crosses Qt's event
-// queue: every hand-over is ordered by a lock that ThreadSanitizer can see.
+// a queue under this program's own lock, and the other thread then only counts
+// up an event counter that a socket notifier of the window thread watches.
+// Nothing made on one thread is freed on the other behind Qt's own locks, which
+// ThreadSanitizer cannot see: even an argument-less queued signal posts an
+// event object made on the emitting thread and deleted on the receiving one.
 class WindowThreadPoster final : public QObject {
-  Q_OBJECT
-
  public:
-  explicit WindowThreadPoster(QObject* parent) : QObject(parent) {
-    connect(this, &WindowThreadPoster::Posted, this, &WindowThreadPoster::RunPosted,
-            Qt::QueuedConnection);
+  explicit WindowThreadPoster(QObject* parent)
+      : QObject(parent), counter_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (counter_ < 0) return;  // out of descriptors: Post falls back on Qt's event queue
+    notifier_ = new QSocketNotifier(counter_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &WindowThreadPoster::RunPosted);
   }
+  ~WindowThreadPoster() override {
+    delete notifier_;
+    if (counter_ >= 0) ::close(counter_);
+  }
+  WindowThreadPoster(const WindowThreadPoster&) = delete;
+  WindowThreadPoster& operator=(const WindowThreadPoster&) = delete;
 
   // Any thread.
   void Post(std::function<void()> work) {
@@ -34,14 +46,19 @@ class WindowThreadPoster final : public QObject {
       const std::lock_guard lock(mutex_);
       queue_.push_back(std::move(work));
     }
-    emit Posted();
+    if (counter_ >= 0) {
+      eventfd_write(counter_, 1);
+    } else {
+      QMetaObject::invokeMethod(this, &WindowThreadPoster::RunPosted, Qt::QueuedConnection);
+    }
   }
-
- signals:
-  void Posted();
 
  private:
   void RunPosted() {
+    // Reset before the queue is read: a count after this point comes with work
+    // that the next activation finds.
+    eventfd_t count = 0;
+    if (counter_ >= 0) eventfd_read(counter_, &count);
     for (;;) {
       std::function<void()> work;
       {
@@ -54,6 +71,8 @@ class WindowThreadPoster final : public QObject {
     }
   }
 
+  const int counter_;
+  QSocketNotifier* notifier_ = nullptr;
   std::mutex mutex_;
   std::deque<std::function<void()>> queue_;
 };
@@ -81,5 +100,3 @@ ReceiveSink LogReceiveSink(TForm1* form) {
 }
 
 }  // namespace tavik
-
-#include "log_receive_sink.moc"

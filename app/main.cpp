@@ -1,16 +1,13 @@
-// Program start: the command line, name and folder, the two windows, the message loop.
+// Program start: the command line, name and folder, then the windows until the end.
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/main_window.h"
-#include "app/start_file.h"
+#include "app/program.h"
 #include "base/program_paths.h"
-#include "windows/decode_line_window.h"
 
 namespace {
 
@@ -43,23 +40,5 @@ int main(int argc, char* argv[]) {
   // Ties the windows to the installed desktop entry and icon; nothing when not installed.
   QGuiApplication::setDesktopFileName(QStringLiteral("tavik"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavik")));
-  QApplication::setQuitOnLastWindowClosed(false);
-
-  tavik::Form1 = new tavik::TForm1;
-  tavik::Form3 = new tavik::TForm3;
-  tavik::Form1->show();
-  // The main window starts active, as on a desktop whose window manager does not
-  // activate new windows by itself (a bare X server, for one).
-  tavik::Form1->activateWindow();
-  if (!options.timing_file.empty()) {
-    QTimer::singleShot(0, [&options] { tavik::OpenTimingFileAtStart(options.timing_file); });
-  }
-  const int result = QApplication::exec();
-
-  // The Decode Line window goes first; the main window's destruction releases the port.
-  delete tavik::Form3;
-  tavik::Form3 = nullptr;
-  delete tavik::Form1;
-  tavik::Form1 = nullptr;
-  return result;
+  return tavik::RunWindows(options.timing_file);
 }

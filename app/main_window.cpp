@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +13,7 @@
 #include <QStatusBar>
 #include <QTextCursor>
 
+#include "app/program.h"
 #include "base/settings.h"
 #include "serial/port_state.h"
 #include "ui/dialogs.h"
@@ -269,9 +269,7 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   SaveGeometry(this, kGeometryKey);
   QMainWindow::closeEvent(event);
-  // A command waiting for its reply must not hold up the end of the program.
-  EndWaits();
-  QCoreApplication::quit();
+  EndProgram(this);
 }
 
 void TForm1::AddLog(const QString& text) {

@@ -6,10 +6,12 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
@@ -159,6 +161,7 @@ void TForm4::SetScrollMaximum() {
 
 void TForm4::PaintGraph() {
   index_.SetZoom(zoom_);
+  if (bitmap_.isNull()) return;  // hidden: the showing paints
   {
     QPainter canvas(&bitmap_);
     ::tavik::PaintGraph(canvas, GraphView{record_, zoom_, sb->value(), bitmap_.size()}, index_);
@@ -178,6 +181,19 @@ void TForm4::closeEvent(QCloseEvent* event) {
   event->ignore();
   SaveGeometry(this, kGeometryKey);
   hide();
+}
+
+void TForm4::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // Closed windows are never destroyed and their number is not bounded: each
+  // gives back its picture, the one part of it that is quick to make again. A
+  // window minimised by the window system keeps it.
+  if (!event->spontaneous()) bitmap_ = QImage();
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (bitmap_.size() != img->size()) FormResize();
 }
 
 QPoint TForm4::KeyZoomPoint() const {

@@ -32,7 +32,7 @@ class TForm4 : public QWidget {
   // The analysis this window draws, filled once when the window is made.
   [[nodiscard]] const TIRTime& IRTime() const { return record_; }
   [[nodiscard]] double ZoomFactor() const { return zoom_; }
-  // The picture exactly as the window shows it.
+  // The picture exactly as the window shows it; none while the window is hidden.
   [[nodiscard]] const QImage& Picture() const { return bitmap_; }
 
   // Draws the picture, then shows the window and brings it to the front.
@@ -68,6 +68,10 @@ class TForm4 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormCloseQuery: hides only
+  // A hidden window keeps what it draws from, not the picture: the picture is
+  // drawn again when the window shows.
+  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

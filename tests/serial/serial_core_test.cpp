@@ -155,6 +155,15 @@ class PortOnSimulator : public ::testing::Test {
                : "<failed>";
   }
 
+  // The device goes away; true once the simulator has let go of the line.
+  bool Vanish() {
+    sim_.Vanish();
+    const auto deadline = Clock::now() + std::chrono::seconds(3);
+    while (!sim_.Vanished() && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return sim_.Vanished();
+  }
+
   devsim::DeviceSimulator sim_;
   PortHandle port_;
 };
@@ -215,11 +224,7 @@ TEST_F(PortOnSimulator, CancelledReadReturnsAtOnce) {
 }
 
 TEST_F(PortOnSimulator, VanishedDeviceFailsWritesAndNeverBlocksReads) {
-  sim_.Vanish();
-  const auto deadline = Clock::now() + std::chrono::seconds(3);
-  while (!sim_.Vanished() && Clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(sim_.Vanished());
+  ASSERT_TRUE(Vanish());
   EXPECT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
   EXPECT_EQ(serial::LastPortError(), EIO);
   std::vector<std::uint8_t> into(10);
@@ -227,6 +232,18 @@ TEST_F(PortOnSimulator, VanishedDeviceFailsWritesAndNeverBlocksReads) {
   const auto got = serial::ReadPort(port_, into);
   EXPECT_TRUE(!got || *got == 0u);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+}
+
+// Tests run side by side, each with its own simulator: a path that a test still
+// names after its device went away must not lead to another test's line.
+TEST_F(PortOnSimulator, AVanishedDevicesPathNeverLeadsToAnotherSimulator) {
+  ASSERT_TRUE(Vanish());
+  ASSERT_TRUE(serial::ClosePort(port_));
+  port_ = PortHandle::Invalid();
+  devsim::DeviceSimulator next;
+  ASSERT_TRUE(next.Start()) << next.Error();
+  EXPECT_NE(next.SlavePath(), sim_.SlavePath());
+  EXPECT_TRUE(serial::OpenPort(sim_.SlavePath()).IsInvalid());
 }
 
 TEST_F(PortOnSimulator, WriteThatCannotFinishGivesUpAfterAboutTwoSeconds) {

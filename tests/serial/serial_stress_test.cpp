@@ -2,6 +2,8 @@
 // window thread clears and reads the receive buffer and the thread is restarted:
 // run under ThreadSanitizer, this checks the sharing between the two threads.
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "serial/serial_port.h"
 #include "serial_fixture.h"
@@ -73,6 +75,23 @@ TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
   }
   thread.reset();
   serial::ClosePort(port);
+}
+
+// Work handed over from another thread as fast as it can post: each runs once,
+// in order, on the window thread. Under ThreadSanitizer this also checks that
+// nothing the other thread made is freed by the window thread behind a lock
+// the sanitizer cannot see (Qt's own event queue).
+TEST_F(SerialStress, BurstsOfHandOversFromAnotherThread) {
+  const ReceiveSink sink = LogReceiveSink(&Form());
+  constexpr int kPosts = 20000;
+  std::vector<int> ran;
+  std::thread sender([&] {
+    for (int i = 0; i < kPosts; ++i) sink.post([&ran, i] { ran.push_back(i); });
+  });
+  const bool all_ran = EventsUntil([&] { return ran.size() == kPosts; }, 30000, 0);
+  sender.join();
+  ASSERT_TRUE(all_ran) << ran.size();
+  for (int i = 0; i < kPosts; ++i) ASSERT_EQ(ran[static_cast<std::size_t>(i)], i);
 }
 
 }  // namespace

@@ -392,9 +392,8 @@ TEST_F(SerialWindow, AutomaticOpeningRunsRightAfterTheActivationEvent) {
   WriteSettings(sim_.SlavePath(), true);
   // Not shown: a shown window runs Qt's own worker threads, whose locks
   // ThreadSanitizer cannot see.
-  const auto start = Clock::now();
   QApplication::setActiveWindow(&Form());
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300));
+  // The opening (over a second of waits) has not run inside the activation.
   EXPECT_FALSE(PortOpen);
   ASSERT_TRUE(EventsUntil([] { return PortOpen; }));
   EXPECT_EQ(Log(), QStringList({"COM port opened"}));

@@ -166,10 +166,17 @@ TEST_F(GraphWindowTest, ClosingHidesAndKeepsRecordZoomAndScroll) {
 
   EXPECT_FALSE(form->close());
   EXPECT_FALSE(form->isVisible());
+  // A hidden window keeps no picture: the next showing draws it again.
+  EXPECT_TRUE(form->Picture().isNull());
   form->show();
   EXPECT_EQ(GraphCount, 1);
   EXPECT_EQ(form->ZoomFactor(), 7.5);
   EXPECT_EQ(form->sb->value(), 300);
+  EXPECT_EQ(form->Picture().size(), form->img->size());
+  EXPECT_EQ(form->Picture(), shown);
+  // Shown again from the Decode Line window's list (a plain show), twice over.
+  form->close();
+  form->show();
   EXPECT_EQ(form->Picture(), shown);
 }
 

@@ -192,7 +192,7 @@ void DeviceSimulator::WriteAll(const std::string& bytes) {
 }
 
 void DeviceSimulator::CloseDeviceSide(bool drain) {
-  if (drain && own_slave_ >= 0) {
+  if (drain && own_slave_ >= 0 && master_ >= 0) {
     // The reader may not have taken the last reply yet; closing now would throw it away.
     for (int waited = 0; waited < kDrainLimitMs; waited += 5) {
       int unread = 0;
@@ -200,9 +200,14 @@ void DeviceSimulator::CloseDeviceSide(bool drain) {
       ::usleep(5000);
     }
   }
-  for (int* fd : {&master_, &own_slave_}) {
-    if (*fd >= 0) ::close(*fd);
-    *fd = -1;
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+  // A device that vanishes keeps its own end of the line until the simulator
+  // stops: the system gives the terminal's number to no new one meanwhile, so
+  // the path that still names this line never leads to another simulator's.
+  if (drain && own_slave_ >= 0) {
+    ::close(own_slave_);
+    own_slave_ = -1;
   }
   const std::lock_guard lock(mutex_);
   vanished_ = !drain || vanished_;

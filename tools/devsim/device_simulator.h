@@ -87,7 +87,9 @@ class DeviceSimulator {
   bool vanished_ = false;
 
   int master_ = -1;
-  int own_slave_ = -1;  // keeps the line's settings and shows what is still unread
+  // Keeps the line's settings, shows what is still unread, and holds the
+  // terminal's number until the simulator stops.
+  int own_slave_ = -1;
   int wake_read_ = -1;
   int wake_write_ = -1;
   std::string slave_path_;

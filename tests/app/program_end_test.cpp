@@ -1,0 +1,141 @@
+// The program's end through its real windows: Exit, or closing the main window,
+// ends the message loop and every window, whatever other windows are open,
+// hidden or waiting on a modal box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "ui/dialogs.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "windows/decode_line_window.h"
+#include "decode/timing_file.h"
+#include "windows/graph_window.h"
+#include "support/box_recorder.h"
+#include "support/temp_dir.h"
+
+namespace tavik {
+namespace {
+
+using testing::TempDir;
+
+// Past this an end counts as a hang; an end that works takes a few milliseconds.
+constexpr int kHangMs = 5000;
+// Qt keeps its windows in a hash: each run meets them in another order.
+constexpr int kRounds = 10;
+
+void OpenAnotherGraph() {
+  Form3->BitBtn3->click();
+}
+
+void Exit() {
+  Form1->Exit1->trigger();
+}
+
+struct Ending {
+  const char* name;
+  std::function<void()> end;  // runs once the start file's graph window shows
+};
+
+const Ending kEndings[] = {
+    {"Exit with the Decode Line window and three graph windows shown",
+     [] {
+       OpenAnotherGraph();
+       OpenAnotherGraph();
+       Exit();
+     }},
+    {"closing the main window with one graph window hidden and two shown",
+     [] {
+       OpenAnotherGraph();
+       OpenAnotherGraph();
+       GraphForms[2]->close();
+       Form1->close();
+     }},
+    {"Exit with the Decode Line window hidden and its graph windows shown",
+     [] {
+       OpenAnotherGraph();
+       Form3->close();
+       Exit();
+     }},
+    {"Exit while a graph window's box waits for its answer",
+     [] {
+       OpenAnotherGraph();
+       QTimer::singleShot(0, Form1, Exit);
+       SetMessageBoxHook({});  // the real, modal box
+       GraphForms[1]->Translatetologic1->trigger();
+     }},
+};
+
+class ProgramEnd : public ::testing::Test {
+ protected:
+  ProgramEnd() {
+    TStoreData store;
+    store.ResultText = R"(\9.00/4.50\0.56/0.56\0.56/1.69\0.56)";
+    store.TimerPeriod = kDefaultFilePeriod;
+    TIRTime record;
+    ClearIRTime(record);
+    SaveTimingFile(file_, store, record);
+  }
+  ~ProgramEnd() override { testing::FailOnUnexpectedBoxes(); }
+
+  // Runs the program on the timing file as `tavik FILE.ird` does and, once the
+  // file's graph window shows, `end`. Succeeds when the message loop then ends
+  // by itself with every window gone.
+  ::testing::AssertionResult RunAndEnd(const std::function<void()>& end) const {
+    bool ended = false;
+    bool hung = false;
+    QTimer graph_shown;
+    graph_shown.setInterval(5);
+    QObject::connect(&graph_shown, &QTimer::timeout, [&] {
+      if (ended || GraphCount < 1 || !GraphForms[1]->isVisible()) return;
+      ended = true;
+      end();
+    });
+    graph_shown.start();
+    QTimer hang;
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, [&] {
+      hung = true;
+      QCoreApplication::exit(1);
+    });
+    hang.start(kHangMs);
+
+    const int result = RunWindows(file_);
+    if (!ended) return ::testing::AssertionFailure() << "the graph window never showed";
+    if (hung)
+      return ::testing::AssertionFailure() << "the program still ran after " << kHangMs << " ms";
+    if (result != 0) return ::testing::AssertionFailure() << "the loop ended with " << result;
+    if (Form1 != nullptr || Form3 != nullptr || GraphCount != 0)
+      return ::testing::AssertionFailure() << "a window of the program was left";
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->isVisible())
+        return ::testing::AssertionFailure()
+               << "left on screen: " << window->windowTitle().toStdString();
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  TempDir dir_;
+  const std::string file_ = dir_.File("capture.ird");
+};
+
+TEST_F(ProgramEnd, ExitAndClosingTheMainWindowEndTheProgramWhateverWindowsAreOpen) {
+  for (const Ending& ending : kEndings) {
+    SCOPED_TRACE(ending.name);
+    for (int round = 0; round < kRounds; ++round) {
+      const ::testing::AssertionResult ended = RunAndEnd(ending.end);
+      testing::FailOnUnexpectedBoxes();
+      if (!ended) {
+        ADD_FAILURE() << "round " << round << ": " << ended.message();
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavik
