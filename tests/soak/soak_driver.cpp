@@ -37,6 +37,7 @@ constexpr auto kCaptureWait = std::chrono::seconds(10);
 // The run alternates: faults for one phase, then a phase without any, in which
 // most commands can be checked against the device model.
 constexpr auto kPhase = std::chrono::seconds(20);
+constexpr auto kSampleInterval = std::chrono::seconds(30);
 constexpr auto kShownWait = std::chrono::milliseconds(1500);
 constexpr std::size_t kMaxFailuresKept = 20;
 
@@ -74,6 +75,18 @@ long ResidentKb() {
   long resident = 0;
   statm >> pages >> resident;
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+qsizetype PictureBytes() {
+  qsizetype bytes = 0;
+  for (std::size_t i = 1; i < GraphForms.size(); ++i) {
+    if (GraphForms[i] == nullptr) continue;
+    bytes += GraphForms[i]->Picture().sizeInBytes();
+  }
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) bytes += qsizetype(window->width()) * window->height() * 4;
+  }
+  return bytes;
 }
 
 SoakDriver::SoakDriver(std::uint32_t seed, std::chrono::milliseconds duration, std::string dir,
@@ -170,6 +183,7 @@ DeviceState SoakDriver::State() const {
 
 void SoakDriver::Count(const QStringList& lines) {
   for (const QString& line : lines) {
+    log_chars_added_ += line.size() + 1;
     if (line.startsWith(QStringLiteral("S: "))) ++figures_.transactions;
     if (line.startsWith(QStringLiteral("COM port lost"))) ++figures_.lost_device;
     if (line == QStringLiteral("Receive error!")) ++figures_.receive_errors;
@@ -203,6 +217,8 @@ void SoakDriver::Step() {
       return;
     }
     Count(log_.Take());
+    if (Clock::now() >= started_ + kSampleInterval * rss_samples_kb_.size())
+      rss_samples_kb_.push_back(ResidentKb());
     if (!reconnect_pending_ && sim_->Vanished()) {
       reconnect_pending_ = true;
       reconnect_at_ = Clock::now() + std::chrono::milliseconds(Random(100, 2000));
@@ -456,7 +472,8 @@ void SoakDriver::SelectAndCalc(int block_number, int from, int length) {
 void SoakDriver::NoteGraphMade() {
   ++figures_.graphs;
   warm_rss_kb_ = ResidentKb();
-  warm_log_chars_ = log_.Characters();
+  warm_log_chars_ = log_chars_added_;
+  warm_picture_bytes_ = PictureBytes();
 }
 
 void SoakDriver::WindowStep() {

@@ -65,9 +65,15 @@ class SoakDriver : public QObject {
 
   [[nodiscard]] const SoakFigures& Figures() const { return figures_; }
   [[nodiscard]] const LogWatch& Log() const { return log_; }
-  // Resident memory when the last graph window was made (0 if none was).
+  // When the last graph window was made: resident memory (0 if none was made),
+  // the characters the log had taken in and the graph windows' pictures.
   [[nodiscard]] long WarmResidentKb() const { return warm_rss_kb_; }
   [[nodiscard]] qsizetype WarmLogCharacters() const { return warm_log_chars_; }
+  [[nodiscard]] qsizetype WarmPictureBytes() const { return warm_picture_bytes_; }
+  // Resident memory in KiB, sampled every 30 s from the start.
+  [[nodiscard]] const std::vector<long>& ResidentSamplesKb() const { return rss_samples_kb_; }
+  // Every character the log took in, also those cleared since.
+  [[nodiscard]] qsizetype LogCharactersAdded() const { return log_chars_added_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -121,10 +127,17 @@ class SoakDriver : public QObject {
   std::map<std::string, int> failure_counts_;
   long warm_rss_kb_ = 0;
   qsizetype warm_log_chars_ = 0;
+  qsizetype warm_picture_bytes_ = 0;
+  qsizetype log_chars_added_ = 0;
+  std::vector<long> rss_samples_kb_;
   bool ending_ = false;
 };
 
 // The process's resident memory in KiB.
 [[nodiscard]] long ResidentKb();
+
+// The bytes of the graph windows' pictures and of the shown windows' backing
+// stores (four bytes a pixel), which grow and shrink with their sizes.
+[[nodiscard]] qsizetype PictureBytes();
 
 }  // namespace tavik::soak

@@ -104,11 +104,16 @@ int main(int argc, char** argv) {
                 f.captures_decoded, f.captures_sent, f.captures_not_found);
     std::printf(
         "resident memory: start %.1f MiB, after the last graph window %.1f MiB, end %.1f MiB; "
-        "the log: %d lines, %lld characters (%.1f MiB as UTF-16), %.1f MiB of them added after "
-        "the last graph window\n",
-        Mib(start_kb), Mib(driver.WarmResidentKb()), Mib(end_kb), log.Lines(),
-        static_cast<long long>(log.Characters()), Mib(log.Characters() * 2 / 1024),
-        Mib((log.Characters() - driver.WarmLogCharacters()) * 2 / 1024));
+        "since the last graph window the log took in %.2f MiB of text (UTF-16) and the graph "
+        "pictures and window buffers went from %.1f to %.1f MiB; the log holds %d lines, "
+        "%lld characters\n",
+        Mib(start_kb), Mib(driver.WarmResidentKb()), Mib(end_kb),
+        Mib((driver.LogCharactersAdded() - driver.WarmLogCharacters()) * 2 / 1024),
+        Mib(driver.WarmPictureBytes() / 1024), Mib(tavik::soak::PictureBytes() / 1024), log.Lines(),
+        static_cast<long long>(log.Characters()));
+    std::printf("resident memory every 30 s (MiB):");
+    for (const long kb : driver.ResidentSamplesKb()) std::printf(" %.1f", Mib(kb));
+    std::printf("\n");
     std::printf("window thread blocked: longest %lld ms; gaps over 100 ms: %d, over 200 ms: %d\n",
                 static_cast<long long>(watchdog.LongestBlockMs()), watchdog.GapsOver100Ms(),
                 watchdog.GapsOver200Ms());
