@@ -111,8 +111,12 @@ bool SoakDriver::Chance(int percent) {
   return Random(0, 99) < percent;
 }
 
-void SoakDriver::WriteSettings() {
-  std::ofstream(dir_ + "/tavik.ini") << "[init]\nport=" << sim_->SlavePath() << "\nautoopen=0\n";
+void SoakDriver::WriteSettings(const std::string& port) {
+  std::ofstream(dir_ + "/tavik.ini") << "[init]\nport=" << port << "\nautoopen=0\n";
+}
+
+void SoakDriver::Unplugged() {
+  WriteSettings(dir_ + "/unplugged-device");
 }
 
 bool SoakDriver::StartSimulator() {
@@ -123,7 +127,7 @@ bool SoakDriver::StartSimulator() {
   }
   sim_->SetTemperature(temperature_);
   thermometer_faulty_ = false;
-  WriteSettings();
+  WriteSettings(sim_->SlavePath());
   return true;
 }
 
@@ -220,6 +224,7 @@ void SoakDriver::Step() {
     if (Clock::now() >= started_ + kSampleInterval * rss_samples_kb_.size())
       rss_samples_kb_.push_back(ResidentKb());
     if (!reconnect_pending_ && sim_->Vanished()) {
+      Unplugged();
       reconnect_pending_ = true;
       reconnect_at_ = Clock::now() + std::chrono::milliseconds(Random(100, 2000));
     }
@@ -398,6 +403,7 @@ void SoakDriver::InjectStep() {
     MarkDirty(1500);
   } else if (choice < 88) {
     sim_->Vanish();
+    Unplugged();
     ++figures_.vanished;
   } else {
     thermometer_faulty_ = !thermometer_faulty_;

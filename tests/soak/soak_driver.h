@@ -97,7 +97,11 @@ class SoakDriver : public QObject {
   [[nodiscard]] DeviceState State() const;
   [[nodiscard]] int Random(int low, int high);  // both included
   [[nodiscard]] bool Chance(int percent);
-  void WriteSettings();
+  // Names `port` in the settings file.
+  void WriteSettings(const std::string& port);
+  // A pulled-out device's path is gone; a closed pseudo-terminal's number is
+  // soon given to another one, which the program must not open instead.
+  void Unplugged();
   void NoteGraphMade();
 
   std::mt19937 random_;
