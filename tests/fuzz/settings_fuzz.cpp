@@ -16,11 +16,7 @@
 namespace {
 
 const std::string& SettingsPath() {
-  static const std::string path = [] {
-    std::string name = "/tmp/tavik-settings-fuzz-" + std::to_string(::getpid()) + ".ini";
-    std::atexit([] { ::unlink(SettingsPath().c_str()); });
-    return name;
-  }();
+  static const std::string path = "/tmp/tavik-settings-fuzz-" + std::to_string(::getpid()) + ".ini";
   return path;
 }
 
@@ -56,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tavik::UpdateMenuFromStatus = true;
   tavik::LoadStartupSettings(SettingsPath());
   const tavik::PortSettings port = tavik::ReadPortSettings(SettingsPath());
+  ::unlink(SettingsPath().c_str());  // libFuzzer ends without running exit handlers
 
   tavik::IniFile ini = tavik::IniFile::Parse(text);
   const Read read = ReadAll(ini);
