@@ -400,7 +400,8 @@ void TForm3::ExportClick() {
   // hand replaces them without one.
   TIRTime shown;
   BoxPrompter prompter;
-  ParseDurations(Durations(), shown, prompter);
+  // The part before a parse error is no export: the file stays as it was.
+  if (!ParseDurations(Durations(), shown, prompter)) return;
   ExportOptions options;
   options.carrier_khz = carrier_khz_;
   ExportResult result;

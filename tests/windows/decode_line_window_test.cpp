@@ -370,6 +370,28 @@ TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
   EXPECT_EQ(TempDir::Read(edited).substr(0, 32), "pulse 2000\nspace 1000\npulse 500\n");
 }
 
+// Durations that do not parse (a letter O for a zero) are no export: the error
+// is shown and the file the user named stays as it was, or is not made.
+TEST_F(DecodeLineWindow, ExportOfDurationsThatDoNotParseLeavesTheFile) {
+  Window().res->setPlainText("\\9.00/4.50\\O.56/1.69\\0.56");
+  FileDialogRecorder files;
+  for (const char* name : {"old.conf", "old.pronto", "old.mode2", "new.mode2"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir_.File(name);
+    if (std::string(name).starts_with("old")) dir_.Write(name, "old export\n");
+    files.ChooseNext(QString::fromStdString(path));
+    Window().ExportButton->click();
+    EXPECT_EQ(boxes_.Texts(BoxKind::kError).back(),
+              "'O.56' is not a valid floating point value! Position 2");
+    if (std::string(name).starts_with("old")) {
+      EXPECT_EQ(TempDir::Read(path), "old export\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(path));
+    }
+  }
+  EXPECT_EQ(boxes_.boxes().size(), 4u);
+}
+
 TEST_F(DecodeLineWindow, LongDecodedTextsShowTheirBeginning) {
   // Eight frames of the NEC-like train: both lines are far wider than the window.
   std::string train = NecTimerData();
