@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QToolButton>
 
@@ -47,10 +48,32 @@ constexpr const char* kDefaultTimerPeriod = "0.0000231481";
 constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
 constexpr const char* kTimingFileSuffix = "ird";
 constexpr const char* kNotFoundPattern = "\"%s\" not found!";
-constexpr const char* kExportFilter = "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2)";
-constexpr const char* kExportSuffixProblem =
-    "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex) or .mode2 "
-    "(mode2).";
+
+// The export formats, one filter each; the filter chosen in the dialog decides
+// the format (and the suffix of a name typed without one).
+struct ExportFormat {
+  const char* filter;
+  ExportResult (*write)(const TIRTime& record, const ExportOptions& options);
+};
+constexpr ExportFormat kExportFormats[] = {
+    {"lircd.conf (*.conf)", ExportLirc},
+    {"Pronto hex (*.pronto)", ExportPronto},
+    {"mode2 (*.mode2)", ExportModeTwo},
+};
+
+QString ExportFilter() {
+  QStringList filters;
+  for (const ExportFormat& format : kExportFormats) filters << QString::fromLatin1(format.filter);
+  return filters.join(QStringLiteral(";;"));
+}
+
+// A dialog starts with the first filter chosen.
+const ExportFormat& ExportFormatOf(const QString& filter) {
+  for (const ExportFormat& format : kExportFormats) {
+    if (filter == QLatin1String(format.filter)) return format;
+  }
+  return kExportFormats[0];
+}
 
 QFont FixedFont(int pixels) {
   QFont font(QStringLiteral("Liberation Mono"));
@@ -393,9 +416,11 @@ void TForm3::ShowSummary(const TIRTime& record) {
 }
 
 void TForm3::ExportClick() {
-  const QString path = ChooseSaveFile(this, QStringLiteral("Export"), kExportFilter,
-                                      QStringLiteral("conf"), QString::fromStdString(ProgramDir));
-  if (path.isEmpty()) return;
+  const FileDialogChoice choice = ChooseSaveFileAndFilter(
+      this, QStringLiteral("Export"), ExportFilter(), SuffixOfFilter(kExportFormats[0].filter),
+      QString::fromStdString(ProgramDir));
+  if (choice.path.isEmpty()) return;
+  const QString& path = choice.path;
   // The durations on show, not the last "Calc": an opened file or an edit by
   // hand replaces them without one.
   TIRTime shown;
@@ -404,17 +429,7 @@ void TForm3::ExportClick() {
   if (!ParseDurations(Durations(), shown, prompter)) return;
   ExportOptions options;
   options.carrier_khz = carrier_khz_;
-  ExportResult result;
-  if (path.endsWith(QStringLiteral(".conf"))) {
-    result = ExportLirc(shown, options);
-  } else if (path.endsWith(QStringLiteral(".pronto"))) {
-    result = ExportPronto(shown, options);
-  } else if (path.endsWith(QStringLiteral(".mode2"))) {
-    result = ExportModeTwo(shown, options);
-  } else {
-    ErrorBox(QString::fromLatin1(kExportSuffixProblem));
-    return;
-  }
+  const ExportResult result = ExportFormatOf(choice.filter).write(shown, options);
   if (!result.error.empty()) {
     ErrorBox(QString::fromStdString(result.error));
     return;

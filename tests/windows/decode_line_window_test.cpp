@@ -334,22 +334,36 @@ TEST_F(DecodeLineWindow, ClearTimerDataAsksAndEmptiesOnlyTheTimerData) {
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
 }
 
-TEST_F(DecodeLineWindow, ExportWritesTheChosenFormatWithTheDeviceCarrier) {
+// The filter chosen in the dialog decides the format, and the suffix of a name
+// typed without one; a name's own ending does not. Pronto carries the carrier
+// last set on the device.
+TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
   Analyse();
   Form1->SetFrequencyMenu(0x40, 0);  // as a status report naming 56 kHz does
+  struct Case {
+    const char* typed;
+    const char* filter;
+    const char* written;
+    std::string start;
+  };
+  const Case cases[] = {
+      {"tv", "Pronto hex (*.pronto)", "tv.pronto", "0000 004A "},
+      {"tv", "mode2 (*.mode2)", "tv.mode2", "pulse 9000\nspace 4490\n"},
+      {"tv", "lircd.conf (*.conf)", "tv.conf", "begin remote\n"},
+      {"box.conf", "mode2 (*.mode2)", "box.conf", "pulse 9000\nspace 4490\n"},
+      {"remote.txt", "Pronto hex (*.pronto)", "remote.txt", "0000 004A "},
+  };
   FileDialogRecorder files;
-  const std::string pronto = dir_.File("tv.pronto");
-  const std::string mode2 = dir_.File("tv.mode2");
-  files.ChooseNext(QString::fromStdString(pronto));
-  files.ChooseNext(QString::fromStdString(mode2));
-  files.ChooseNext(QString::fromStdString(dir_.File("tv.txt")));
-  Window().ExportButton->click();
-  Window().ExportButton->click();
-  Window().ExportButton->click();
-  EXPECT_EQ(TempDir::Read(pronto).substr(0, 10), "0000 004A ");
-  EXPECT_EQ(TempDir::Read(mode2).substr(0, 22), "pulse 9000\nspace 4490\n");
-  EXPECT_FALSE(std::filesystem::exists(dir_.File("tv.txt")));
-  EXPECT_EQ(boxes_.Texts(BoxKind::kError).size(), 1u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + c.filter);
+    files.ChooseNext(QString::fromStdString(dir_.File(c.typed)), c.filter);
+    Window().ExportButton->click();
+    EXPECT_EQ(TempDir::Read(dir_.File(c.written)).substr(0, c.start.size()), c.start);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("tv")));
+  EXPECT_EQ(files.requests().front().filter,
+            "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2)");
+  EXPECT_TRUE(boxes_.Texts(BoxKind::kError).empty());
 }
 
 TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
@@ -361,10 +375,10 @@ TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
   const std::string opened = dir_.File("opened.mode2");
   const std::string edited = dir_.File("edited.mode2");
   FileDialogRecorder files;
-  files.ChooseNext(QString::fromStdString(opened));
+  files.ChooseNext(QString::fromStdString(opened), "mode2 (*.mode2)");
   Window().ExportButton->click();
   Window().res->setPlainText("\\2.00/1.00\\0.50");
-  files.ChooseNext(QString::fromStdString(edited));
+  files.ChooseNext(QString::fromStdString(edited), "mode2 (*.mode2)");
   Window().ExportButton->click();
   EXPECT_EQ(TempDir::Read(opened).substr(0, 43), "pulse 9000\nspace 4500\npulse 560\nspace 1690\n");
   EXPECT_EQ(TempDir::Read(edited).substr(0, 32), "pulse 2000\nspace 1000\npulse 500\n");
@@ -375,15 +389,22 @@ TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
 TEST_F(DecodeLineWindow, ExportOfDurationsThatDoNotParseLeavesTheFile) {
   Window().res->setPlainText("\\9.00/4.50\\O.56/1.69\\0.56");
   FileDialogRecorder files;
-  for (const char* name : {"old.conf", "old.pronto", "old.mode2", "new.mode2"}) {
+  const std::pair<const char*, const char*> exports[] = {
+      {"old.conf", "lircd.conf (*.conf)"},
+      {"old.pronto", "Pronto hex (*.pronto)"},
+      {"old.mode2", "mode2 (*.mode2)"},
+      {"new.mode2", "mode2 (*.mode2)"},
+  };
+  for (const auto& [name, filter] : exports) {
     SCOPED_TRACE(name);
     const std::string path = dir_.File(name);
-    if (std::string(name).starts_with("old")) dir_.Write(name, "old export\n");
-    files.ChooseNext(QString::fromStdString(path));
+    const bool old = std::string(name).starts_with("old");
+    if (old) dir_.Write(name, "old export\n");
+    files.ChooseNext(QString::fromStdString(path), filter);
     Window().ExportButton->click();
     EXPECT_EQ(boxes_.Texts(BoxKind::kError).back(),
               "'O.56' is not a valid floating point value! Position 2");
-    if (std::string(name).starts_with("old")) {
+    if (old) {
       EXPECT_EQ(TempDir::Read(path), "old export\n");
     } else {
       EXPECT_FALSE(std::filesystem::exists(path));
