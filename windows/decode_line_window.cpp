@@ -2,10 +2,10 @@
 // run the Qt-free analysis, the graph windows and the timing files.
 #include "windows/decode_line_window.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -147,6 +147,9 @@ void TForm3::CreateControls() {
     // Durations and counts hold few blanks: looking for word boundaries in one
     // long line costs far more than breaking it at the edge, character by character.
     memo->setWordWrapMode(QTextOption::WrapAnywhere);
+    // Tab and Shift+Tab move the focus, as in the other fields, and never
+    // replace a selection of data with a tab.
+    memo->setTabChangesFocus(true);
     memo->setAccessibleName(QString::fromLatin1(name));
     return memo;
   };
@@ -234,12 +237,17 @@ void TForm3::WireControls() {
           [this] { RunGuarded([this] { SpeedButton1Click(); }); });
   connect(cb, &QComboBox::activated, this, [this] { RunGuarded([this] { cbClick(); }); });
   connect(data, &QPlainTextEdit::textChanged, this, [this] { dataChange(); });
-  // Escape presses "Close" wherever the focus is in the window.
-  auto* escape = new QAction(this);
-  escape->setShortcut(Qt::Key_Escape);
-  escape->setShortcutContext(Qt::WindowShortcut);
-  connect(escape, &QAction::triggered, BitBtn2, &QPushButton::click);
-  addAction(escape);
+}
+
+// Escape presses "Close" wherever the focus is in the window, as in a dialog:
+// the key comes here only when no control used it, so the graph list's open
+// drop-down takes its own Escape (a window shortcut would also close the window).
+void TForm3::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    BitBtn2->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 // Positions in the 606 x 356 client area the window opens with; each control

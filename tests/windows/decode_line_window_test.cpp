@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -439,21 +441,61 @@ TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
   EXPECT_EQ(Window().BitBtn5->toolTip(), "Open");
 }
 
+// Escape, a key on whichever control has the focus, presses "Close"; closing
+// only hides the window and keeps its contents and graph windows.
 TEST_F(DecodeLineWindow, EscapeClosesAndCloseKeepsEverything) {
   Analyse();
   Window().BitBtn3->click();
-  Form1->Decodeline1->trigger();
-  ASSERT_TRUE(Window().isVisible());
-  QAction* escape = nullptr;
-  for (QAction* action : Window().actions()) {
-    if (action->shortcut() == QKeySequence(Qt::Key_Escape)) escape = action;
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Window().data, Window().res, Window().cb, Window().logic,
+                                       Window().irtimer, Window().BitBtn1, Window().ExportButton}) {
+    SCOPED_TRACE(control->accessibleName().toStdString());
+    Form1->Decodeline1->trigger();
+    ASSERT_TRUE(Window().isVisible());
+    QApplication::setActiveWindow(&Window());
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_FALSE(Window().isVisible());
   }
-  ASSERT_NE(escape, nullptr);
-  escape->trigger();
-  EXPECT_FALSE(Window().isVisible());
   EXPECT_EQ(GraphCount, 1);
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
   EXPECT_FALSE(Window().data->toPlainText().isEmpty());
+}
+
+// With the graph list dropped down, Escape closes the list and nothing else.
+TEST_F(DecodeLineWindow, EscapeInTheOpenGraphListClosesOnlyTheList) {
+  Analyse();
+  Window().BitBtn3->click();
+  Window().show();
+  QApplication::setActiveWindow(&Window());
+  Window().cb->setFocus();
+  Window().cb->showPopup();
+  ASSERT_TRUE(Window().cb->view()->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(Window().cb->view()->isVisible());
+  EXPECT_TRUE(Window().isVisible());
+}
+
+// Tab and Shift+Tab in the memos move the focus along the keyboard order and
+// leave the text alone, a selection included.
+TEST_F(DecodeLineWindow, TabInTheMemosMovesTheFocus) {
+  Window().show();
+  QApplication::setActiveWindow(&Window());
+  Window().data->setPlainText("01 85 00 C2");
+  Window().res->setPlainText("\\9.00/4.49");
+  for (QPlainTextEdit* memo : {Window().data, Window().res}) {
+    const QString text = memo->toPlainText();
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(memo->toPlainText(), text);
+    EXPECT_NE(QApplication::focusWidget(), memo);
+  }
+  Window().data->setFocus();
+  QTest::keyClick(Window().data, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Window().res);
+  QTest::keyClick(Window().res, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Window().data);
 }
 
 TEST_F(DecodeLineWindow, ComesBackAsLargeAsTheUserLeftIt) {
