@@ -179,6 +179,28 @@ TEST_F(DecodeLineWindow, ModeTwoTextBecomesDurations) {
   EXPECT_TRUE(Window().res->toPlainText().isEmpty());
 }
 
+// A timing file keeps the timer data on one line: mode2 lines saved that way
+// must reopen to the same analysis.
+TEST_F(DecodeLineWindow, ModeTwoTimerDataSavedAndReopenedGivesTheSameAnalysis) {
+  std::string mode2 = "pulse 9000\nspace 4500\n";
+  for (const char bit : std::string("00000000111111110001001011101101")) {
+    mode2 += "pulse 560\nspace " + std::string(bit == '1' ? "1690" : "560") + "\n";
+  }
+  Calc(mode2 + "pulse 560\n");
+  const QString durations = Window().res->toPlainText();
+  ASSERT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  const std::string path = dir_.File("mode2.ird");
+  SaveTo(path);
+
+  delete Form3;
+  Form3 = new TForm3;
+  OpenFrom(path);
+  Window().BitBtn1->click();
+  EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes().front().text.toStdString();
+  EXPECT_EQ(Window().res->toPlainText(), durations);
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+}
+
 TEST_F(DecodeLineWindow, EachGraphAddsAWindowAndAnItem) {
   Window().BitBtn3->click();  // nothing to draw yet
   EXPECT_EQ(GraphCount, 0);
