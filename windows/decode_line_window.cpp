@@ -24,6 +24,7 @@
 #include "decode/durations.h"
 #include "decode/durations_lines.h"
 #include "decode/ir_export.h"
+#include "decode/log_selection.h"
 #include "decode/mode2.h"
 #include "decode/summary.h"
 #include "decode/timer_data.h"
@@ -316,7 +317,7 @@ void TForm3::dataChange() {
 
 void TForm3::TimerToDurations(const QString& timer_data, double tick_ms) {
   BoxPrompter prompter;
-  const std::string text = timer_data.toStdString();
+  const std::string text = PlainTimerData(timer_data.toStdString());
   std::optional<std::string> line = ModeTwoToDurations(text, prompter);
   if (!line) line = ConvertTimerData(text, tick_ms, prompter);
   if (!line->empty()) res->appendPlainText(QString::fromStdString(SplitDurationsLines(*line)));

@@ -59,7 +59,8 @@ class TForm3 : public QWidget {
   void cbClick();
   void dataChange();
   void ShowSummary(const TIRTime& record);
-  // Converts timer data (or mode2 text) into one durations line added to `res`.
+  // Converts timer data (or mode2 text) into one durations line added to `res`;
+  // the "R: " prefixes of log lines are ignored, as tavik-decode ignores them.
   void TimerToDurations(const QString& timer_data, double tick_ms);
   // The text of `res` with the line breaks of its display joined back.
   [[nodiscard]] std::string Durations() const;

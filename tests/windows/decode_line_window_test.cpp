@@ -201,6 +201,30 @@ TEST_F(DecodeLineWindow, ModeTwoTimerDataSavedAndReopenedGivesTheSameAnalysis) {
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
 }
 
+// "Calc" reads timer data as tavik-decode does: log lines with their "R: "
+// prefixes, and mode2 text behind a byte-order mark or with CR line ends.
+TEST_F(DecodeLineWindow, CalcReadsLogLinesAndModeTwoAsTheCommandLineTool) {
+  const std::string counts = NecTimerData();
+  const std::size_t half = counts.find(' ', counts.size() / 2);
+  std::string mode2 = "pulse 9000\rspace 4500\r";
+  for (const char bit : std::string("00000000111111110001001011101101")) {
+    mode2 += "pulse 560\rspace " + std::string(bit == '1' ? "1690" : "560") + "\r";
+  }
+  mode2 += "pulse 560\r";
+  const QString texts[] = {
+      QString::fromStdString("R: " + counts),
+      QString::fromStdString("R: " + counts.substr(0, half) + "\nR:" + counts.substr(half)),
+      QChar(0xFEFF) + QString::fromStdString(mode2),
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.left(40).toStdString());
+    Window().data->setPlainText(text);
+    Window().BitBtn1->click();
+    EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  }
+  EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes().front().text.toStdString();
+}
+
 TEST_F(DecodeLineWindow, EachGraphAddsAWindowAndAnItem) {
   Window().BitBtn3->click();  // nothing to draw yet
   EXPECT_EQ(GraphCount, 0);
