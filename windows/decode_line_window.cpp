@@ -28,6 +28,7 @@
 #include "decode/mode2.h"
 #include "decode/summary.h"
 #include "decode/timer_data.h"
+#include "decode/timer_data_lines.h"
 #include "decode/timing_file.h"
 #include "ui/box_prompter.h"
 #include "ui/dialogs.h"
@@ -45,6 +46,8 @@ constexpr int kFrameHeight = 31;
 constexpr int kMinOuterWidth = 610;
 constexpr int kMinOuterHeight = 360;
 constexpr const char* kGeometryKey = "DecodeLine";
+// Both memos are this wide at the design size, and never narrower.
+constexpr int kMemoWidth = 447;
 constexpr const char* kDefaultTimerPeriod = "0.0000231481";
 constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
 constexpr const char* kTimingFileSuffix = "ird";
@@ -113,10 +116,6 @@ QIcon PulseIcon() {
   return QIcon(pixmap);
 }
 
-QString Trimmed(const QString& text) {
-  return QString::fromStdString(Trim(text.toStdString()));
-}
-
 }  // namespace
 
 QString TimingFileUnreadable(const QString& path, const std::string& reason) {
@@ -141,12 +140,14 @@ TForm3::~TForm3() {
 }
 
 void TForm3::CreateControls() {
-  const auto make_memo = [this](const char* text, const char* name) {
-    auto* memo = new QPlainTextEdit(QString::fromLatin1(text), this);
+  const auto make_memo = [this](RowMemo::Split split, RowMemo::Join join, const char* text,
+                                const char* name) {
+    auto* memo = new RowMemo(split, join, kMemoWidth, this);
+    memo->setPlainText(QString::fromLatin1(text));
     memo->setFont(FixedFont(16));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Durations and counts hold few blanks: looking for word boundaries in one
-    // long line costs far more than breaking it at the edge, character by character.
+    // Rows fit the memo, so this only breaks what is typed past its edge;
+    // looking for word boundaries in one long typed line would cost far more.
     memo->setWordWrapMode(QTextOption::WrapAnywhere);
     // Tab and Shift+Tab move the focus, as in the other fields, and never
     // replace a selection of data with a tab.
@@ -175,8 +176,8 @@ void TForm3::CreateControls() {
   };
 
   Label2 = new QLabel(QStringLiteral("Timer data"), this);
-  data = make_memo("data", "Timer data");
-  res = make_memo("result", "Durations");
+  data = make_memo(SplitTimerDataLines, JoinTimerDataLines, "data", "Timer data");
+  res = make_memo(SplitDurationsLines, JoinDurationsLines, "result", "Durations");
   datax = new QLabel(QStringLiteral("Bits"), this);
   datax->setFont(FixedFont(13));
   datax->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -257,8 +258,8 @@ void TForm3::PlaceControls() {
   const int dx = width() - kClientWidth;
   const int dy = height() - kClientHeight;
   Label2->setGeometry(11, 5, Label2->sizeHint().width(), 13);
-  data->setGeometry(9, 19, 447 + dx, 92);
-  res->setGeometry(9, 120, 447 + dx, 91 + dy);
+  data->setGeometry(9, 19, kMemoWidth + dx, 92);
+  res->setGeometry(9, 120, kMemoWidth + dx, 91 + dy);
   datax->move(468 + dx, 17);
   datax->adjustSize();
   ExportButton->setGeometry(468 + dx, 193 + dy, 130, 25);
@@ -308,7 +309,8 @@ void TForm3::FormDestroy() {
 }
 
 void TForm3::SetTimerData(const QString& text) {
-  if (data->toPlainText() != text) data->setPlainText(text);
+  const std::string given = text.toStdString();
+  if (TimerData() != JoinTimerDataLines(given)) data->SetText(given);
 }
 
 void TForm3::dataChange() {
@@ -320,15 +322,19 @@ void TForm3::TimerToDurations(const QString& timer_data, double tick_ms) {
   const std::string text = PlainTimerData(timer_data.toStdString());
   std::optional<std::string> line = ModeTwoToDurations(text, prompter);
   if (!line) line = ConvertTimerData(text, tick_ms, prompter);
-  if (!line->empty()) res->appendPlainText(QString::fromStdString(SplitDurationsLines(*line)));
+  if (!line->empty()) res->AppendText(*line);
 }
 
 std::string TForm3::Durations() const {
-  return JoinDurationsLines(res->toPlainText().toStdString());
+  return res->Text();
+}
+
+std::string TForm3::TimerData() const {
+  return data->Text();
 }
 
 void TForm3::BitBtn1Click() {
-  const QString timer_data = Trimmed(data->toPlainText());
+  const QString timer_data = QString::fromStdString(Trim(TimerData()));
   if (timer_data.isEmpty()) return;
   ClearIRTime(record_);
   res->clear();
@@ -376,7 +382,7 @@ void TForm3::BitBtn4Click() {
   const QString path = ChooseSaveFile(this, QStringLiteral("Save"), kTimingFileFilter,
                                       kTimingFileSuffix, QString::fromStdString(ProgramDir));
   if (path.isEmpty()) return;
-  store.TimerText = Trim(data->toPlainText().toStdString());
+  store.TimerText = Trim(TimerData());
   store.ResultText = Trim(Durations());
   store.TimerPeriod = StrToFloat(Trim(irtimer->text().toStdString()));
   SaveTimingFile(path.toStdString(), store, record_);
@@ -401,7 +407,7 @@ void TForm3::OpenTimingFile(const QString& path) {
   }
   record_ = std::move(loaded);
   SetTimerData(QString::fromStdString(store.TimerText));
-  res->setPlainText(QString::fromStdString(SplitDurationsLines(Trim(store.ResultText))));
+  res->SetText(Trim(store.ResultText));
   irtimer->setText(QString::fromStdString(FormatFixed(store.TimerPeriod, 10)));
   // After the timer data, whose change empties the name.
   file_name_ = QString::fromStdString(store.FileName);

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +16,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <filesystem>
@@ -23,6 +28,7 @@
 #include "app/start_file.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
+#include "base/text.h"
 #include "decode/timing_file.h"
 #include "device/frequency_state.h"
 #include "support/box_recorder.h"
@@ -106,7 +112,7 @@ TEST_F(DecodeLineWindow, LogSelectionThroughCalcToTheSummary) {
   Form1->AddToHiTimer1->trigger();
 
   EXPECT_TRUE(Window().isVisible());
-  EXPECT_EQ(Window().data->toPlainText(), QString::fromStdString(NecTimerData() + "\n"));
+  EXPECT_EQ(Window().TimerData(), NecTimerData() + "\n");
   Window().BitBtn1->click();
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
   EXPECT_EQ(Window().logic->text(), "00000000 11111111 00010010 11101101 ");
@@ -471,6 +477,77 @@ TEST_F(DecodeLineWindow, LongDecodedTextsShowTheirBeginning) {
             Window().logic->width());
   EXPECT_EQ(Window().logic->cursorPosition(), 0);
   EXPECT_EQ(Window().logichex->cursorPosition(), 0);
+}
+
+// Every row of a memo shows whole at the window's design size (a row that
+// wrapped would break inside a number), each durations row starts with an item
+// letter, and the texts read back as they were given.
+TEST_F(DecodeLineWindow, MemoRowsFitAndBreakOnlyBetweenItems) {
+  const auto rows_fit = [](const QPlainTextEdit* memo) {
+    for (QTextBlock row = memo->document()->begin(); row.isValid(); row = row.next()) {
+      memo->document()->documentLayout()->blockBoundingRect(row);  // lays the row out
+      if (row.layout()->lineCount() != 1) return "wraps: " + row.text().toStdString();
+    }
+    return std::string();
+  };
+  std::string mode2 = "pulse 9000\nspace 4500\n";
+  for (int bit = 0; bit < 64; ++bit) mode2 += "pulse 560\nspace 16875\n";
+  std::string long_line;
+  for (int pair = 0; pair < 2000; ++pair) long_line += pair % 3 ? "00 18 00 49 " : "01 85 0 C2 ";
+  Window().show();
+  for (const std::string& timer_data : {NecTimerData(), mode2}) {
+    Calc(timer_data);
+    for (QTextBlock row = Window().res->document()->begin(); row.isValid(); row = row.next()) {
+      EXPECT_TRUE(row.text().startsWith('\\') || row.text().startsWith('/'))
+          << row.text().toStdString();
+    }
+    EXPECT_EQ(rows_fit(Window().res), "");
+  }
+  const std::string durations = Window().Durations();
+  EXPECT_EQ(durations.substr(0, 24), "\\9.000/4.500\\0.560/16.87");
+
+  Window().SetTimerData(QString::fromStdString("R: " + long_line));
+  EXPECT_GT(Window().data->document()->blockCount(), 100);
+  EXPECT_EQ(rows_fit(Window().data), "");
+  EXPECT_EQ(Window().TimerData(), "R: " + long_line);
+  const std::string path = dir_.File("long.ird");
+  const std::string saved = SaveTo(path);
+  EXPECT_NE(saved.find("DataTimer=R: " + Trim(long_line) + "\n"), std::string::npos);
+  EXPECT_NE(saved.find("Result=" + durations + "\n"), std::string::npos);
+  delete Form3;
+  Form3 = new TForm3;
+  Window().show();
+  OpenFrom(path);
+  EXPECT_EQ(rows_fit(Window().data), "");
+  EXPECT_EQ(rows_fit(Window().res), "");
+  EXPECT_EQ(Window().TimerData(), "R: " + Trim(long_line));
+  EXPECT_EQ(Window().Durations(), durations);
+}
+
+// A number of a hundred thousand digits in a file's durations: shown in rows
+// like any text, and refused with the whole number in the message.
+TEST_F(DecodeLineWindow, HugeNumberInTheDurationsIsShownInRowsAndRefusedWhole) {
+  const std::string number(100'000, '1');
+  const std::string path = dir_.Write("number.ird", "[init]\nResult=\\" + number + "/0.56\n");
+  Window().show();
+  OpenFrom(path);
+  EXPECT_GT(Window().res->document()->blockCount(), 1000);
+  EXPECT_EQ(Window().Durations(), "\\" + number + "/0.56");
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError),
+            std::vector<QString>({QString::fromStdString(
+                "'" + number + "' is not a valid floating point value! Position 0")}));
+}
+
+// Pasted text is shown in rows too, and reads back as it was.
+TEST_F(DecodeLineWindow, PastedLongLineIsShownInRows) {
+  std::string long_line;
+  for (int pair = 0; pair < 1000; ++pair) long_line += "00 18 00 49 ";
+  QApplication::clipboard()->setText(QString::fromStdString(long_line));
+  Window().data->setPlainText("01 85 ");
+  Window().data->moveCursor(QTextCursor::End);
+  Window().data->paste();
+  EXPECT_GT(Window().data->document()->blockCount(), 100);
+  EXPECT_EQ(Window().TimerData(), "01 85 " + long_line);
 }
 
 TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
