@@ -27,8 +27,10 @@ class CommentLine {
   bool comment_ = false;
 };
 
-bool StartsToken(char c) {
-  return !IsBlankOrControl(c) && c != '#';
+// A token a row may start with: not a comment's "#", and not the "R: " of a
+// log line, which must stay at the start of its line to be read as a prefix.
+bool StartsToken(std::string_view text, std::size_t at) {
+  return !IsBlankOrControl(text[at]) && text[at] != '#' && !text.substr(at).starts_with("R: ");
 }
 
 }  // namespace
@@ -38,7 +40,7 @@ std::string SplitTimerDataLines(std::string_view text, std::size_t row_chars) {
   CommentLine line;
   for (std::size_t at = 0; at < text.size(); ++at) {
     line.Take(text[at]);
-    const bool token_after_blank = at > 0 && text[at - 1] == ' ' && StartsToken(text[at]);
+    const bool token_after_blank = at > 0 && text[at - 1] == ' ' && StartsToken(text, at);
     rows.Take(at, token_after_blank && !line.comment());
   }
   return rows.Finish();
@@ -56,7 +58,7 @@ std::string JoinTimerDataLines(std::string_view text) {
     const char c = text[at];
     const bool row_break = c == '\n' && !line.comment() && !joined.empty() &&
                            joined.back() == ' ' && at + 1 < text.size() &&
-                           StartsToken(text[at + 1]);
+                           StartsToken(text, at + 1);
     if (row_break) continue;
     line.Take(c);
     joined += c;

@@ -55,6 +55,7 @@ TEST(TimerDataLines, SplitBreaksBehindBlanksAndJoinGivesTheTextBack) {
       {"# a b c d e\n01 85 00 C2", 6, "# a b " + M + "c d e\n01 85 \n00 C2"},
       {"01 85 #x yy", 6, "01 \n85 #x \nyy"},
       {"01 #xyzw", 6, "01 #xy" + M + "zw"},
+      {"01 85 R: 00", 6, "01 \n85 R: \n00"},
       {"0123456789", 4, "0123" + M + "4567" + M + "89"},
       {"01 85\n00 C2 \n", 6, "01 85\n00 C2 \n"},
   };
@@ -69,7 +70,7 @@ TEST(TimerDataLines, SplitBreaksBehindBlanksAndJoinGivesTheTextBack) {
 // straight after a token (part of it for timer data), before a comment, in one.
 TEST(TimerDataLines, JoinKeepsBreaksThatMatter) {
   for (const char* text : {"01 85\n00 C2", "pulse 9000 \n# note\nspace 1", "# note \nspace 1",
-                           "01 85 \n\n00 C2", "01 85 \n 00 C2"}) {
+                           "01 85 \n\n00 C2", "01 85 \n 00 C2", "R: 01 85 \nR: 00 C2"}) {
     EXPECT_EQ(JoinTimerDataLines(text), text);
   }
   EXPECT_EQ(JoinTimerDataLines("01 85 \n00 C2"), "01 85 00 C2");
