@@ -1,15 +1,20 @@
 // Speed of the Decode Line window on long captures: "Add to Timer Data" of the
 // device's largest burst with "Calc" and the summary, opening a timing file of
 // many durations (memos filled, graph drawn), and scrolling the durations memo
-// afterwards.
+// afterwards, and timing files whose timer data or durations are one long line.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "app/main_window.h"
 #include "decode/timing_file.h"
@@ -82,12 +87,11 @@ std::string TimingFileOf(const testing::TempDir& dir, std::int64_t count) {
   return file;
 }
 
-// Opening the file as "Open Graph" does: memos filled, the graph window opened
-// and drawn, the Decode Line window painted.
-void BM_OpenTimingFile(benchmark::State& state) {
-  const testing::TempDir dir;
-  const QString file = QString::fromStdString(TimingFileOf(dir, state.range(0)));
-  Windows windows;
+// Opening `file` as "Open Graph" does (memos filled, the graph window opened
+// and drawn) and painting the Decode Line window; the graph windows are closed
+// again between runs.
+void OpenAndPaint(benchmark::State& state, const QString& file) {
+  const Windows windows;
   Form3->show();
   for (auto _ : state) {
     Form3->OpenTimingFile(file);
@@ -96,6 +100,11 @@ void BM_OpenTimingFile(benchmark::State& state) {
     FreeGraphs();
     state.ResumeTiming();
   }
+}
+
+void BM_OpenTimingFile(benchmark::State& state) {
+  const testing::TempDir dir;
+  OpenAndPaint(state, QString::fromStdString(TimingFileOf(dir, state.range(0))));
 }
 BENCHMARK(BM_OpenTimingFile)
     ->Arg(100'000)
@@ -151,6 +160,81 @@ BENCHMARK(BM_TypeInDurationsMemo)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
+
+// A timing file whose value of `key` in section "init" is the one line given.
+std::string OneLineFileOf(const testing::TempDir& dir, const char* key, const std::string& line) {
+  return dir.Write("one-line.ird", "[init]\n" + std::string(key) + "=" + line + "\n");
+}
+
+// Timer data of about `bytes` characters on one line.
+std::string LongTimerDataLine(std::int64_t bytes) {
+  std::string line;
+  line.reserve(static_cast<std::size_t>(bytes) + 16);
+  while (static_cast<std::int64_t>(line.size()) < bytes) line += "01 85 00 C2 00 18 00 49 ";
+  return line;
+}
+
+// A file whose timer data is one long line.
+void BM_OpenLongTimerDataLine(benchmark::State& state) {
+  const testing::TempDir dir;
+  OpenAndPaint(state, QString::fromStdString(
+                          OneLineFileOf(dir, "DataTimer", LongTimerDataLine(state.range(0)))));
+}
+BENCHMARK(BM_OpenLongTimerDataLine)
+    ->Arg(300'000)
+    ->Arg(3'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The window left idle for a second with the keyboard focus in the timer data
+// memo after such a file: the blinking cursor repaints its row, and the cost of
+// that must not grow with the line. Reported as CPU time per idle second.
+void BM_IdleAfterLongTimerDataLine(benchmark::State& state) {
+  const testing::TempDir dir;
+  const QString file =
+      QString::fromStdString(OneLineFileOf(dir, "DataTimer", LongTimerDataLine(state.range(0))));
+  const Windows windows;
+  Form3->show();
+  Form3->OpenTimingFile(file);
+  QApplication::setActiveWindow(Form3);
+  Form3->data->setFocus();
+  for (auto _ : state) {
+    const double cpu = ProcessCpuSeconds();
+    QEventLoop idle;
+    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    state.SetIterationTime(ProcessCpuSeconds() - cpu);
+  }
+  if (!Form3->data->hasFocus()) state.SkipWithError("the memo never had the focus");
+}
+BENCHMARK(BM_IdleAfterLongTimerDataLine)
+    ->Arg(1'000)
+    ->Arg(300'000)
+    ->Arg(3'000'000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A file whose durations text is one number of `bytes` digits: opened, shown,
+// and refused by the graph with its error box.
+void BM_OpenLongNumberAsDurations(benchmark::State& state) {
+  const testing::TempDir dir;
+  const std::string number(static_cast<std::size_t>(state.range(0)), '1');
+  OpenAndPaint(state,
+               QString::fromStdString(OneLineFileOf(dir, "Result", "\\" + number + "/0.56")));
+}
+BENCHMARK(BM_OpenLongNumberAsDurations)
+    ->Arg(1'000'000)
+    ->Arg(5'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace tavik

@@ -37,11 +37,11 @@ class LetterFinder {
 
 }  // namespace
 
-void ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter) {
+bool ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter) {
   record.Text = Trim(text);
   record.Count = 0;
   record.Times.clear();
-  if (text.empty()) return;
+  if (text.empty()) return true;
 
   // The remaining text is text[begin, end). It is trimmed on the right after
   // each item; before the first item it is the text exactly as given.
@@ -73,17 +73,18 @@ void ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter) 
       if (!value) {
         prompter.ShowError(FillPattern(
             kParseFailurePattern, {NotValidFloatMessage(number), std::to_string(record.Count)}));
-        return;
+        return false;
       }
       record.Times.push_back(TIRTimeItem{*value, kKindUnclassified});
       ++record.Count;
     } catch (const std::exception& failure) {
       prompter.ShowError(
           FillPattern(kParseFailurePattern, {failure.what(), std::to_string(record.Count)}));
-      return;
+      return false;
     }
   }
   Decode(record, prompter);
+  return true;
 }
 
 }  // namespace tavik

@@ -1,5 +1,7 @@
-// Splitting the durations text into short lines and joining it back.
+// Splitting the durations text into rows and joining it back.
 #include "decode/durations_lines.h"
+
+#include "decode/memo_rows.h"
 
 namespace tavik {
 
@@ -11,23 +13,20 @@ bool IsItemLetter(char c) {
 
 }  // namespace
 
-std::string SplitDurationsLines(std::string_view text, int per_line) {
-  std::string lines;
-  lines.reserve(text.size() + text.size() / 16);
-  int items = 0;
-  for (const char c : text) {
-    if (IsItemLetter(c) && items++ > 0 && per_line > 0 && (items - 1) % per_line == 0) {
-      lines += '\n';
-    }
-    lines += c;
-  }
-  return lines;
+std::string SplitDurationsLines(std::string_view text, std::size_t row_chars) {
+  RowSplitter rows(text, row_chars);
+  for (std::size_t at = 0; at < text.size(); ++at) rows.Take(at, IsItemLetter(text[at]));
+  return rows.Finish();
 }
 
 std::string JoinDurationsLines(std::string_view text) {
   std::string line;
   line.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
+    if (const std::size_t mark = RowBreakMarkLength(text, at); mark > 0) {
+      at += mark - 1;
+      continue;
+    }
     const bool crlf = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
     const std::size_t after = at + (crlf ? 2 : 1);
     const bool break_before_item =

@@ -1,24 +1,22 @@
-// The durations text as the result memo shows it: broken into short lines, so
-// that a text widget never holds one line of a whole capture (laying out such a
-// line again costs seconds per keystroke), and joined back when it is read.
+// The durations text as the result memo shows it: in rows that break only
+// between items (see memo_rows.h), joined back when it is read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tavik {
 
-// Durations per shown line: four mark and space pairs fill one row of the memo.
-inline constexpr int kDurationsPerLine = 8;
-
-// A line break before every `per_line`-th item letter ("\" or "/") after the
-// first; nothing else changes.
-[[nodiscard]] std::string SplitDurationsLines(std::string_view text,
-                                              int per_line = kDurationsPerLine);
+// A line break before an item letter ("\" or "/") wherever the next item would
+// make the row longer than `row_chars`; an item longer than a row is broken
+// with a row break mark. Nothing else changes.
+[[nodiscard]] std::string SplitDurationsLines(std::string_view text, std::size_t row_chars);
 
 // Every line break ("\n", or "\r\n") that stands right before an item letter
-// removed. The reader skips such breaks anyway, so this changes no analysis;
-// it gives back the one line that was split.
+// removed, and every row break mark with the line break behind it. The reader
+// skips such breaks anyway, so this changes no analysis; it gives back the one
+// line that was split.
 [[nodiscard]] std::string JoinDurationsLines(std::string_view text);
 
 }  // namespace tavik

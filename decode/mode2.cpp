@@ -98,22 +98,24 @@ class TrainCollector {
   std::int64_t run_us_ = 0;
 };
 
-// Reads one line into `collector`; false when the line is none of the forms.
+// Reads one line into `collector`: one or more items, each a keyword with its
+// microseconds or a signed number, so that the lines of a capture joined into
+// one (as a timing file keeps timer data) read as they did. False when an item
+// is none of the forms.
 bool ReadLine(std::string_view line, TrainCollector& collector) {
   std::string_view rest = line;
-  const std::string_view first = NextWord(rest);
-  if (IsKeyword(first)) {
-    const auto us = ReadMicroseconds(NextWord(rest));
-    if (!us || !TrimView(rest).empty()) return false;
-    collector.Add(first == "pulse", *us);
-    return true;
-  }
-  rest = line;
   for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
-    if (!IsSignedNumber(word)) return false;
-    const auto us = ReadMicroseconds(word.substr(1));
+    bool mark = false;
+    std::optional<std::int64_t> us;
+    if (IsKeyword(word)) {
+      mark = word == "pulse";
+      us = ReadMicroseconds(NextWord(rest));
+    } else if (IsSignedNumber(word)) {
+      mark = word[0] == '+';
+      us = ReadMicroseconds(word.substr(1));
+    }
     if (!us) return false;
-    collector.Add(word[0] == '+', *us);
+    collector.Add(mark, *us);
   }
   return true;
 }

@@ -1,5 +1,5 @@
 // LIRC mode2 text ("pulse 9000" / "space 4500" / "timeout 12000" lines, or bare
-// signed numbers "+9000 -4500") read into pulse trains.
+// signed numbers "+9000 -4500", also several to a line) read into pulse trains.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace tavik {
@@ -13,41 +14,67 @@ FileDialogHook& Hook() {
   return hook;
 }
 
-QString ShowDialog(QWidget* parent, const FileDialogRequest& request) {
+FileDialogChoice ShowDialog(QWidget* parent, const FileDialogRequest& request) {
   QFileDialog dialog(parent, request.title, request.start_dir, request.filter);
   const bool save = request.kind == FileDialogKind::kSave;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(request.default_suffix);
+  if (save) {
+    // The dialog's own suffix follows the chosen filter, so that the name it
+    // asks about before replacing a file is the name that will be written.
+    const auto follow = [&dialog, &request](const QString& filter) {
+      const QString suffix = SuffixOfFilter(filter);
+      dialog.setDefaultSuffix(suffix.isEmpty() ? request.default_suffix : suffix);
+    };
+    follow(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+  }
   dialog.setWindowModality(Qt::ApplicationModal);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
-  return chosen.isEmpty() ? QString() : chosen.first();
+  if (chosen.isEmpty()) return {};
+  return {chosen.first(), dialog.selectedNameFilter()};
 }
 
 // The dialog itself appends the suffix to a typed name; doing it here as well
 // gives every path the same rule, whichever dialog (or test) chose it.
-QString WithDefaultSuffix(const QString& path, const QString& suffix) {
+QString WithSuffix(const QString& path, const QString& suffix) {
   if (path.isEmpty() || suffix.isEmpty()) return path;
   if (QFileInfo(path).fileName().contains(QChar('.'))) return path;
   return path + QChar('.') + suffix;
 }
 
-QString Choose(QWidget* parent, const FileDialogRequest& request) {
-  const QString chosen = Hook() ? Hook()(request) : ShowDialog(parent, request);
-  return WithDefaultSuffix(chosen, request.default_suffix);
+FileDialogChoice Choose(QWidget* parent, const FileDialogRequest& request) {
+  FileDialogChoice choice = Hook() ? Hook()(request) : ShowDialog(parent, request);
+  if (request.kind == FileDialogKind::kSave) {
+    const QString suffix = SuffixOfFilter(choice.filter);
+    choice.path = WithSuffix(choice.path, suffix.isEmpty() ? request.default_suffix : suffix);
+  }
+  return choice;
 }
 
 }  // namespace
 
+QString SuffixOfFilter(const QString& filter) {
+  static const QRegularExpression first_pattern(QStringLiteral("\\(\\s*\\*\\.([^\\s*?\\[\\])]+)"));
+  const QRegularExpressionMatch match = first_pattern.match(filter);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
 QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter,
                        const QString& default_suffix, const QString& start_dir) {
+  return ChooseSaveFileAndFilter(parent, title, filter, default_suffix, start_dir).path;
+}
+
+FileDialogChoice ChooseSaveFileAndFilter(QWidget* parent, const QString& title,
+                                         const QString& filter, const QString& default_suffix,
+                                         const QString& start_dir) {
   return Choose(parent, {FileDialogKind::kSave, title, filter, default_suffix, start_dir});
 }
 
 QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter,
                        const QString& start_dir) {
-  return Choose(parent, {FileDialogKind::kOpen, title, filter, QString(), start_dir});
+  return Choose(parent, {FileDialogKind::kOpen, title, filter, QString(), start_dir}).path;
 }
 
 void SetFileDialogHook(FileDialogHook hook) {

@@ -23,22 +23,41 @@ struct FileDialogRequest {
   QString start_dir;
 };
 
+// What the user chose.
+struct FileDialogChoice {
+  // Empty when the user cancelled.
+  QString path;
+  // The entry of the request's filter chosen with it ("Text files (*.txt)").
+  QString filter;
+};
+
 // Asks the user for a file to write. A save dialog asks before it replaces an
-// existing file. Returns the chosen path, with ".<default_suffix>" appended
-// when its file name has no suffix of its own, or an empty text when the user
-// cancelled. Window thread only.
+// existing file. Returns the chosen path, or an empty text when the user
+// cancelled. A file name without a suffix of its own gets the suffix of the
+// chosen filter (its first pattern "*.<suffix>"), or ".<default_suffix>" when
+// that filter names none ("All files (*)"). Window thread only.
 QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter,
                        const QString& default_suffix, const QString& start_dir = {});
+
+// ChooseSaveFile for a file that can be written in several formats, one filter
+// each: also returns the chosen filter, which decides the format.
+FileDialogChoice ChooseSaveFileAndFilter(QWidget* parent, const QString& title,
+                                         const QString& filter, const QString& default_suffix,
+                                         const QString& start_dir = {});
 
 // Asks the user for an existing file to read. Returns its path, or an empty
 // text when the user cancelled. Window thread only.
 QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter,
                        const QString& start_dir = {});
 
-// Receives the request in place of a real dialog and returns the path "chosen"
-// (empty for a cancel). The default suffix is applied to what it returns. An
-// empty hook puts the real dialogs back. Window thread only.
-using FileDialogHook = std::function<QString(const FileDialogRequest& request)>;
+// The suffix a filter entry names in its first pattern: "pronto" for
+// "Pronto hex (*.pronto)", empty for "All files (*)" or "*.* (*)".
+[[nodiscard]] QString SuffixOfFilter(const QString& filter);
+
+// Receives the request in place of a real dialog and returns what was "chosen"
+// (an empty path for a cancel). The suffix rule above is applied to what it
+// returns. An empty hook puts the real dialogs back. Window thread only.
+using FileDialogHook = std::function<FileDialogChoice(const FileDialogRequest& request)>;
 void SetFileDialogHook(FileDialogHook hook);
 
 }  // namespace tavik

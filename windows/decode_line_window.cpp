@@ -2,16 +2,17 @@
 // run the Qt-free analysis, the graph windows and the timing files.
 #include "windows/decode_line_window.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QToolButton>
 
@@ -25,10 +26,12 @@
 #include "decode/durations_lines.h"
 #include "decode/ir_export.h"
 #include "decode/keymap_export.h"
+#include "decode/log_selection.h"
 #include "decode/mode2.h"
 #include "decode/protocol_recogniser.h"
 #include "decode/summary.h"
 #include "decode/timer_data.h"
+#include "decode/timer_data_lines.h"
 #include "decode/timing_file.h"
 #include "ui/box_prompter.h"
 #include "ui/dialogs.h"
@@ -46,15 +49,40 @@ constexpr int kFrameHeight = 31;
 constexpr int kMinOuterWidth = 610;
 constexpr int kMinOuterHeight = 360;
 constexpr const char* kGeometryKey = "DecodeLine";
+// Both memos are this wide at the design size, and never narrower.
+constexpr int kMemoWidth = 447;
 constexpr const char* kDefaultTimerPeriod = "0.0000231481";
 constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
 constexpr const char* kTimingFileSuffix = "ird";
 constexpr const char* kNotFoundPattern = "\"%s\" not found!";
-constexpr const char* kExportFilter =
-    "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2);;ir-keytable keymap (*.toml)";
-constexpr const char* kExportSuffixProblem =
-    "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex), .mode2 "
-    "(mode2) or .toml (ir-keytable keymap).";
+
+// The export formats, one filter each; the filter chosen in the dialog decides
+// the format (and the suffix of a name typed without one).
+struct ExportFormat {
+  const char* filter;
+  ExportResult (*write)(const TIRTime& record, const ExportOptions& options);
+};
+constexpr ExportFormat kExportFormats[] = {
+    {"lircd.conf (*.conf)", ExportLirc},
+    {"Pronto hex (*.pronto)", ExportPronto},
+    {"mode2 (*.mode2)", ExportModeTwo},
+    // The keymap is named after a file, so it is written apart (KeymapOfShown).
+    {"ir-keytable keymap (*.toml)", nullptr},
+};
+
+QString ExportFilter() {
+  QStringList filters;
+  for (const ExportFormat& format : kExportFormats) filters << QString::fromLatin1(format.filter);
+  return filters.join(QStringLiteral(";;"));
+}
+
+// A dialog starts with the first filter chosen.
+const ExportFormat& ExportFormatOf(const QString& filter) {
+  for (const ExportFormat& format : kExportFormats) {
+    if (filter == QLatin1String(format.filter)) return format;
+  }
+  return kExportFormats[0];
+}
 
 QFont FixedFont(int pixels) {
   QFont font(QStringLiteral("Liberation Mono"));
@@ -93,10 +121,6 @@ QIcon PulseIcon() {
   return QIcon(pixmap);
 }
 
-QString Trimmed(const QString& text) {
-  return QString::fromStdString(Trim(text.toStdString()));
-}
-
 // A keymap of one key, the first code on show, named after the timing file on
 // show or, without one, after the keymap's own file (KEY_POWER.toml).
 ExportResult KeymapOfShown(const TIRTime& shown, const QString& timing_file, const QString& path) {
@@ -133,13 +157,18 @@ TForm3::~TForm3() {
 }
 
 void TForm3::CreateControls() {
-  const auto make_memo = [this](const char* text, const char* name) {
-    auto* memo = new QPlainTextEdit(QString::fromLatin1(text), this);
+  const auto make_memo = [this](RowMemo::Split split, RowMemo::Join join, const char* text,
+                                const char* name) {
+    auto* memo = new RowMemo(split, join, kMemoWidth, this);
+    memo->setPlainText(QString::fromLatin1(text));
     memo->setFont(FixedFont(16));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Durations and counts hold few blanks: looking for word boundaries in one
-    // long line costs far more than breaking it at the edge, character by character.
+    // Rows fit the memo, so this only breaks what is typed past its edge;
+    // looking for word boundaries in one long typed line would cost far more.
     memo->setWordWrapMode(QTextOption::WrapAnywhere);
+    // Tab and Shift+Tab move the focus, as in the other fields, and never
+    // replace a selection of data with a tab.
+    memo->setTabChangesFocus(true);
     memo->setAccessibleName(QString::fromLatin1(name));
     return memo;
   };
@@ -164,8 +193,8 @@ void TForm3::CreateControls() {
   };
 
   Label2 = new QLabel(QStringLiteral("Timer data"), this);
-  data = make_memo("data", "Timer data");
-  res = make_memo("result", "Durations");
+  data = make_memo(SplitTimerDataLines, JoinTimerDataLines, "data", "Timer data");
+  res = make_memo(SplitDurationsLines, JoinDurationsLines, "result", "Durations");
   datax = new QLabel(QStringLiteral("Bits"), this);
   datax->setFont(FixedFont(13));
   datax->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -229,12 +258,17 @@ void TForm3::WireControls() {
           [this] { RunGuarded([this] { SpeedButton1Click(); }); });
   connect(cb, &QComboBox::activated, this, [this] { RunGuarded([this] { cbClick(); }); });
   connect(data, &QPlainTextEdit::textChanged, this, [this] { dataChange(); });
-  // Escape presses "Close" wherever the focus is in the window.
-  auto* escape = new QAction(this);
-  escape->setShortcut(Qt::Key_Escape);
-  escape->setShortcutContext(Qt::WindowShortcut);
-  connect(escape, &QAction::triggered, BitBtn2, &QPushButton::click);
-  addAction(escape);
+}
+
+// Escape presses "Close" wherever the focus is in the window, as in a dialog:
+// the key comes here only when no control used it, so the graph list's open
+// drop-down takes its own Escape (a window shortcut would also close the window).
+void TForm3::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    BitBtn2->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 // Positions in the 606 x 356 client area the window opens with; each control
@@ -243,8 +277,8 @@ void TForm3::PlaceControls() {
   const int dx = width() - kClientWidth;
   const int dy = height() - kClientHeight;
   Label2->setGeometry(11, 5, Label2->sizeHint().width(), 13);
-  data->setGeometry(9, 19, 447 + dx, 92);
-  res->setGeometry(9, 120, 447 + dx, 91 + dy);
+  data->setGeometry(9, 19, kMemoWidth + dx, 92);
+  res->setGeometry(9, 120, kMemoWidth + dx, 91 + dy);
   datax->move(468 + dx, 17);
   datax->adjustSize();
   ExportButton->setGeometry(468 + dx, 193 + dy, 130, 25);
@@ -296,7 +330,8 @@ void TForm3::FormDestroy() {
 }
 
 void TForm3::SetTimerData(const QString& text) {
-  if (data->toPlainText() != text) data->setPlainText(text);
+  const std::string given = text.toStdString();
+  if (TimerData() != JoinTimerDataLines(given)) data->SetText(given);
 }
 
 void TForm3::dataChange() {
@@ -305,18 +340,22 @@ void TForm3::dataChange() {
 
 void TForm3::TimerToDurations(const QString& timer_data, double tick_ms) {
   BoxPrompter prompter;
-  const std::string text = timer_data.toStdString();
+  const std::string text = PlainTimerData(timer_data.toStdString());
   std::optional<std::string> line = ModeTwoToDurations(text, prompter);
   if (!line) line = ConvertTimerData(text, tick_ms, prompter);
-  if (!line->empty()) res->appendPlainText(QString::fromStdString(SplitDurationsLines(*line)));
+  if (!line->empty()) res->AppendText(*line);
 }
 
 std::string TForm3::Durations() const {
-  return JoinDurationsLines(res->toPlainText().toStdString());
+  return res->Text();
+}
+
+std::string TForm3::TimerData() const {
+  return data->Text();
 }
 
 void TForm3::BitBtn1Click() {
-  const QString timer_data = Trimmed(data->toPlainText());
+  const QString timer_data = QString::fromStdString(Trim(TimerData()));
   if (timer_data.isEmpty()) return;
   ClearIRTime(record_);
   res->clear();
@@ -365,7 +404,7 @@ void TForm3::BitBtn4Click() {
   const QString path = ChooseSaveFile(this, QStringLiteral("Save"), kTimingFileFilter,
                                       kTimingFileSuffix, QString::fromStdString(ProgramDir));
   if (path.isEmpty()) return;
-  store.TimerText = Trim(data->toPlainText().toStdString());
+  store.TimerText = Trim(TimerData());
   store.ResultText = Trim(Durations());
   store.TimerPeriod = StrToFloat(Trim(irtimer->text().toStdString()));
   SaveTimingFile(path.toStdString(), store, record_);
@@ -394,7 +433,7 @@ void TForm3::OpenTimingFile(const std::string& path) {
   }
   record_ = std::move(loaded);
   SetTimerData(QString::fromStdString(store.TimerText));
-  res->setPlainText(QString::fromStdString(SplitDurationsLines(Trim(store.ResultText))));
+  res->SetText(Trim(store.ResultText));
   irtimer->setText(QString::fromStdString(FormatFixed(store.TimerPeriod, 10)));
   // After the timer data, whose change empties the name.
   file_name_ = QFile::decodeName(store.FileName.c_str());
@@ -422,29 +461,22 @@ void TForm3::ShowSummary(const TIRTime& record) {
 }
 
 void TForm3::ExportClick() {
-  const QString path = ChooseSaveFile(this, QStringLiteral("Export"), kExportFilter,
-                                      QStringLiteral("conf"), QString::fromStdString(ProgramDir));
-  if (path.isEmpty()) return;
+  const FileDialogChoice choice = ChooseSaveFileAndFilter(
+      this, QStringLiteral("Export"), ExportFilter(), SuffixOfFilter(kExportFormats[0].filter),
+      QString::fromStdString(ProgramDir));
+  if (choice.path.isEmpty()) return;
+  const QString& path = choice.path;
   // The durations on show, not the last "Calc": an opened file or an edit by
   // hand replaces them without one.
   TIRTime shown;
   BoxPrompter prompter;
-  ParseDurations(Durations(), shown, prompter);
+  // The part before a parse error is no export: the file stays as it was.
+  if (!ParseDurations(Durations(), shown, prompter)) return;
   ExportOptions options;
   options.carrier_khz = carrier_khz_;
-  ExportResult result;
-  if (path.endsWith(QStringLiteral(".conf"))) {
-    result = ExportLirc(shown, options);
-  } else if (path.endsWith(QStringLiteral(".pronto"))) {
-    result = ExportPronto(shown, options);
-  } else if (path.endsWith(QStringLiteral(".mode2"))) {
-    result = ExportModeTwo(shown, options);
-  } else if (path.endsWith(QStringLiteral(".toml"))) {
-    result = KeymapOfShown(shown, file_name_, path);
-  } else {
-    ErrorBox(QString::fromLatin1(kExportSuffixProblem));
-    return;
-  }
+  const ExportFormat& format = ExportFormatOf(choice.filter);
+  const ExportResult result =
+      format.write ? format.write(shown, options) : KeymapOfShown(shown, file_name_, path);
   if (!result.error.empty()) {
     ErrorBox(QString::fromStdString(result.error));
     return;

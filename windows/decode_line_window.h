@@ -8,11 +8,11 @@
 #include <string>
 
 #include "decode/ir_time.h"
+#include "windows/row_memo.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
@@ -62,15 +62,17 @@ class TForm3 : public QWidget {
   void cbClick();
   void dataChange();
   void ShowSummary(const TIRTime& record);
-  // Converts timer data (or mode2 text) into one durations line added to `res`.
+  // Converts timer data (or mode2 text) into one durations line added to `res`;
+  // the "R: " prefixes of log lines are ignored, as tavik-decode ignores them.
   void TimerToDurations(const QString& timer_data, double tick_ms);
-  // The text of `res` with the line breaks of its display joined back.
+  // The texts of `res` and `data`, the rows they are shown in joined back.
   [[nodiscard]] std::string Durations() const;
+  [[nodiscard]] std::string TimerData() const;
 
   // Controls.
   QLabel* Label2 = nullptr;
-  QPlainTextEdit* data = nullptr;
-  QPlainTextEdit* res = nullptr;
+  RowMemo* data = nullptr;
+  RowMemo* res = nullptr;
   QLabel* datax = nullptr;
   QComboBox* cb = nullptr;
   QLineEdit* logichex = nullptr;
@@ -88,6 +90,7 @@ class TForm3 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -61,8 +61,9 @@ TEST_P(ParseDurationsCase, ReadsItemsAndReportsFailures) {
   ClearIRTime(record);
   record.Start0 = 7;  // kept when nothing is decoded
   RecordingPrompter prompter;
-  ParseDurations(c.text, record, prompter);
+  const bool whole = ParseDurations(c.text, record, prompter);
 
+  EXPECT_EQ(whole, c.error.empty());
   ASSERT_EQ(record.Times.size(), c.times.size());
   EXPECT_EQ(record.Count, static_cast<int>(c.times.size()));
   for (std::size_t i = 0; i < c.times.size(); ++i)

@@ -49,6 +49,9 @@ TEST(ModeTwo, KeywordAndBareFormsGiveTheSameTrain) {
   EXPECT_EQ(Read("+9000 -4500\n+560  -1690\t+560")[0].durations_us, expected);
   EXPECT_EQ(Read("# comment\r\n\r\npulse 9000\r\n-4500\r\n+560 -1690 +560\r\n")[0].durations_us,
             expected);
+  // The lines joined into one, as a timing file keeps timer data.
+  EXPECT_EQ(Read("pulse 9000 space 4500 pulse 560 space 1690 pulse 560")[0].durations_us, expected);
+  EXPECT_EQ(Read("pulse 9000 -4500 +560 space 1690 pulse 560 ")[0].durations_us, expected);
 }
 
 TEST(ModeTwo, RunsAddUpAndTheLeadingSpaceIsDropped) {

@@ -8,9 +8,10 @@ namespace tavik::testing {
 FileDialogRecorder::FileDialogRecorder() {
   SetFileDialogHook([this](const FileDialogRequest& request) {
     requests_.push_back(request);
-    if (answers_.empty()) return QString();
-    QString answer = answers_.front();
+    if (answers_.empty()) return FileDialogChoice{};
+    FileDialogChoice answer = answers_.front();
     answers_.pop_front();
+    if (answer.filter.isEmpty()) answer.filter = request.filter.section(QStringLiteral(";;"), 0, 0);
     return answer;
   });
 }
@@ -22,7 +23,7 @@ FileDialogRecorder::~FileDialogRecorder() {
 void FailOnUnexpectedFileDialogs() {
   SetFileDialogHook([](const FileDialogRequest& request) {
     ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
-    return QString();
+    return FileDialogChoice{};
   });
 }
 

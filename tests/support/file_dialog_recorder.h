@@ -21,14 +21,18 @@ class FileDialogRecorder {
   FileDialogRecorder(const FileDialogRecorder&) = delete;
   FileDialogRecorder& operator=(const FileDialogRecorder&) = delete;
 
-  // The path the next dialog returns, in order; an empty path, or none queued, cancels.
-  void ChooseNext(const QString& path) { answers_.push_back(path); }
+  // The path the next dialog returns, in order, and the filter chosen with it
+  // (by default the request's first, as a dialog starts with that one); an
+  // empty path, or none queued, cancels.
+  void ChooseNext(const QString& path, const QString& filter = {}) {
+    answers_.push_back({path, filter});
+  }
 
   [[nodiscard]] const std::vector<FileDialogRequest>& requests() const { return requests_; }
 
  private:
   std::vector<FileDialogRequest> requests_;
-  std::deque<QString> answers_;
+  std::deque<FileDialogChoice> answers_;
 };
 
 }  // namespace tavik::testing

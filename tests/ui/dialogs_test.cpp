@@ -6,6 +6,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -193,6 +197,74 @@ TEST(FileDialogs, RequestsReachTheSeamAndOnlySavesGetTheDefaultSuffix) {
     EXPECT_EQ(asked.default_suffix, c.save ? "ird" : "");
     EXPECT_EQ(asked.start_dir, c.save ? "/start" : "");
   }
+}
+
+// A save in one of several formats hands the chosen filter back; that filter's
+// suffix goes on a name typed without one, the default only where it names none.
+TEST(FileDialogs, ChosenFilterComesBackAndGivesItsSuffix) {
+  FileDialogRecorder dialogs;
+  const QString filter = "Text (*.txt);;Pronto hex (*.pronto);;All files (*)";
+  struct Case {
+    QString chosen;
+    QString filter;  // empty: the dialog's first
+    QString returned;
+    QString returned_filter;
+  };
+  const Case cases[] = {
+      {"/tmp/a", "Pronto hex (*.pronto)", "/tmp/a.pronto", "Pronto hex (*.pronto)"},
+      {"/tmp/a", "All files (*)", "/tmp/a.txt", "All files (*)"},
+      {"/tmp/a.conf", "Pronto hex (*.pronto)", "/tmp/a.conf", "Pronto hex (*.pronto)"},
+      {"/tmp/a", "", "/tmp/a.txt", "Text (*.txt)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.chosen + " " + c.filter).toStdString());
+    dialogs.ChooseNext(c.chosen, c.filter);
+    const FileDialogChoice choice = ChooseSaveFileAndFilter(nullptr, "Export", filter, "txt");
+    EXPECT_EQ(choice.path, c.returned);
+    EXPECT_EQ(choice.filter, c.returned_filter);
+  }
+  for (const auto& [entry, suffix] : std::vector<std::pair<QString, QString>>{
+           {"*.ird (*.ird)", "ird"},
+           {"*.* (*)", ""},
+           {"Archives (*.tar.gz *.zip)", "tar.gz"},
+           {"Sources (*.[ch])", ""},
+           {"", ""},
+       }) {
+    EXPECT_EQ(SuffixOfFilter(entry), suffix) << entry.toStdString();
+  }
+}
+
+// The real dialog: a name typed without a suffix after choosing a filter comes
+// back with that filter's suffix, so the name the dialog checks before replacing
+// a file is the name that is written.
+TEST(FileDialogs, RealDialogGivesTheChosenFiltersSuffix) {
+  SetFileDialogHook({});
+  const QString folder = QDir::tempPath();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* types = dialog ? dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+    auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (types == nullptr || name == nullptr) return;
+    seen = true;
+    // What a user's choice emits.
+    types->setCurrentIndex(1);
+    emit types->activated(1);
+    emit types->textActivated(types->itemText(1));
+    name->setText("tv-export-test");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  QTimer::singleShot(3000, [] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
+  });
+  const FileDialogChoice choice = ChooseSaveFileAndFilter(
+      nullptr, "Export", "Text (*.txt);;Pronto hex (*.pronto)", "txt", folder);
+  testing::FailOnUnexpectedFileDialogs();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(choice.path, QDir(folder).filePath("tv-export-test.pronto"));
+  EXPECT_EQ(choice.filter, "Pronto hex (*.pronto)");
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -12,8 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <filesystem>
@@ -22,6 +29,7 @@
 #include "app/start_file.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
+#include "base/text.h"
 #include "decode/timing_file.h"
 #include "decode/train_builder.h"
 #include "device/frequency_state.h"
@@ -106,7 +114,7 @@ TEST_F(DecodeLineWindow, LogSelectionThroughCalcToTheSummary) {
   Form1->AddToHiTimer1->trigger();
 
   EXPECT_TRUE(Window().isVisible());
-  EXPECT_EQ(Window().data->toPlainText(), QString::fromStdString(NecTimerData() + "\n"));
+  EXPECT_EQ(Window().TimerData(), NecTimerData() + "\n");
   Window().BitBtn1->click();
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
   EXPECT_EQ(Window().logic->text(), "00000000 11111111 00010010 11101101 ");
@@ -177,6 +185,52 @@ TEST_F(DecodeLineWindow, ModeTwoTextBecomesDurations) {
   EXPECT_EQ(boxes_.Texts(BoxKind::kError),
             std::vector<QString>({"Data error sprace 4500! Index 2"}));
   EXPECT_TRUE(Window().res->toPlainText().isEmpty());
+}
+
+// A timing file keeps the timer data on one line: mode2 lines saved that way
+// must reopen to the same analysis.
+TEST_F(DecodeLineWindow, ModeTwoTimerDataSavedAndReopenedGivesTheSameAnalysis) {
+  std::string mode2 = "pulse 9000\nspace 4500\n";
+  for (const char bit : std::string("00000000111111110001001011101101")) {
+    mode2 += "pulse 560\nspace " + std::string(bit == '1' ? "1690" : "560") + "\n";
+  }
+  Calc(mode2 + "pulse 560\n");
+  const QString durations = Window().res->toPlainText();
+  ASSERT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  const std::string path = dir_.File("mode2.ird");
+  SaveTo(path);
+
+  delete Form3;
+  Form3 = new TForm3;
+  OpenFrom(path);
+  Window().BitBtn1->click();
+  EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes().front().text.toStdString();
+  EXPECT_EQ(Window().res->toPlainText(), durations);
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+}
+
+// "Calc" reads timer data as tavik-decode does: log lines with their "R: "
+// prefixes, and mode2 text behind a byte-order mark or with CR line ends.
+TEST_F(DecodeLineWindow, CalcReadsLogLinesAndModeTwoAsTheCommandLineTool) {
+  const std::string counts = NecTimerData();
+  const std::size_t half = counts.find(' ', counts.size() / 2);
+  std::string mode2 = "pulse 9000\rspace 4500\r";
+  for (const char bit : std::string("00000000111111110001001011101101")) {
+    mode2 += "pulse 560\rspace " + std::string(bit == '1' ? "1690" : "560") + "\r";
+  }
+  mode2 += "pulse 560\r";
+  const QString texts[] = {
+      QString::fromStdString("R: " + counts),
+      QString::fromStdString("R: " + counts.substr(0, half) + "\nR:" + counts.substr(half)),
+      QChar(0xFEFF) + QString::fromStdString(mode2),
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.left(40).toStdString());
+    Window().data->setPlainText(text);
+    Window().BitBtn1->click();
+    EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  }
+  EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes().front().text.toStdString();
 }
 
 TEST_F(DecodeLineWindow, EachGraphAddsAWindowAndAnItem) {
@@ -336,22 +390,36 @@ TEST_F(DecodeLineWindow, ClearTimerDataAsksAndEmptiesOnlyTheTimerData) {
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
 }
 
-TEST_F(DecodeLineWindow, ExportWritesTheChosenFormatWithTheDeviceCarrier) {
+// The filter chosen in the dialog decides the format, and the suffix of a name
+// typed without one; a name's own ending does not. Pronto carries the carrier
+// last set on the device.
+TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
   Analyse();
   Form1->SetFrequencyMenu(0x40, 0);  // as a status report naming 56 kHz does
+  struct Case {
+    const char* typed;
+    const char* filter;
+    const char* written;
+    std::string start;
+  };
+  const Case cases[] = {
+      {"tv", "Pronto hex (*.pronto)", "tv.pronto", "0000 004A "},
+      {"tv", "mode2 (*.mode2)", "tv.mode2", "pulse 9000\nspace 4490\n"},
+      {"tv", "lircd.conf (*.conf)", "tv.conf", "begin remote\n"},
+      {"box.conf", "mode2 (*.mode2)", "box.conf", "pulse 9000\nspace 4490\n"},
+      {"remote.txt", "Pronto hex (*.pronto)", "remote.txt", "0000 004A "},
+  };
   FileDialogRecorder files;
-  const std::string pronto = dir_.File("tv.pronto");
-  const std::string mode2 = dir_.File("tv.mode2");
-  files.ChooseNext(QString::fromStdString(pronto));
-  files.ChooseNext(QString::fromStdString(mode2));
-  files.ChooseNext(QString::fromStdString(dir_.File("tv.txt")));
-  Window().ExportButton->click();
-  Window().ExportButton->click();
-  Window().ExportButton->click();
-  EXPECT_EQ(TempDir::Read(pronto).substr(0, 10), "0000 004A ");
-  EXPECT_EQ(TempDir::Read(mode2).substr(0, 22), "pulse 9000\nspace 4490\n");
-  EXPECT_FALSE(std::filesystem::exists(dir_.File("tv.txt")));
-  EXPECT_EQ(boxes_.Texts(BoxKind::kError).size(), 1u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + c.filter);
+    files.ChooseNext(QString::fromStdString(dir_.File(c.typed)), c.filter);
+    Window().ExportButton->click();
+    EXPECT_EQ(TempDir::Read(dir_.File(c.written)).substr(0, c.start.size()), c.start);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("tv")));
+  EXPECT_EQ(files.requests().front().filter,
+            "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2)");
+  EXPECT_TRUE(boxes_.Texts(BoxKind::kError).empty());
 }
 
 TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
@@ -363,10 +431,10 @@ TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
   const std::string opened = dir_.File("opened.mode2");
   const std::string edited = dir_.File("edited.mode2");
   FileDialogRecorder files;
-  files.ChooseNext(QString::fromStdString(opened));
+  files.ChooseNext(QString::fromStdString(opened), "mode2 (*.mode2)");
   Window().ExportButton->click();
   Window().res->setPlainText("\\2.00/1.00\\0.50");
-  files.ChooseNext(QString::fromStdString(edited));
+  files.ChooseNext(QString::fromStdString(edited), "mode2 (*.mode2)");
   Window().ExportButton->click();
   EXPECT_EQ(TempDir::Read(opened).substr(0, 43), "pulse 9000\nspace 4500\npulse 560\nspace 1690\n");
   EXPECT_EQ(TempDir::Read(edited).substr(0, 32), "pulse 2000\nspace 1000\npulse 500\n");
@@ -399,7 +467,7 @@ TEST_F(DecodeLineWindow, CodeShowsTheNamedCodesOfTheAnalysisOnShow) {
 TEST_F(DecodeLineWindow, ExportWritesAKeymapOfOneKeyNamedAfterTheFile) {
   const auto export_to = [this](const std::string& path) {
     FileDialogRecorder files;
-    files.ChooseNext(QString::fromStdString(path));
+    files.ChooseNext(QString::fromStdString(path), "ir-keytable keymap (*.toml)");
     Window().ExportButton->click();
   };
   Analyse();
@@ -421,6 +489,35 @@ TEST_F(DecodeLineWindow, ExportWritesAKeymapOfOneKeyNamedAfterTheFile) {
   EXPECT_NE(TempDir::Read(remote).find("0x48 = \"KEY_MUTE\""), std::string::npos);
 }
 
+// Durations that do not parse (a letter O for a zero) are no export: the error
+// is shown and the file the user named stays as it was, or is not made.
+TEST_F(DecodeLineWindow, ExportOfDurationsThatDoNotParseLeavesTheFile) {
+  Window().res->setPlainText("\\9.00/4.50\\O.56/1.69\\0.56");
+  FileDialogRecorder files;
+  const std::pair<const char*, const char*> exports[] = {
+      {"old.conf", "lircd.conf (*.conf)"},
+      {"old.pronto", "Pronto hex (*.pronto)"},
+      {"old.mode2", "mode2 (*.mode2)"},
+      {"new.mode2", "mode2 (*.mode2)"},
+  };
+  for (const auto& [name, filter] : exports) {
+    SCOPED_TRACE(name);
+    const std::string path = dir_.File(name);
+    const bool old = std::string(name).starts_with("old");
+    if (old) dir_.Write(name, "old export\n");
+    files.ChooseNext(QString::fromStdString(path), filter);
+    Window().ExportButton->click();
+    EXPECT_EQ(boxes_.Texts(BoxKind::kError).back(),
+              "'O.56' is not a valid floating point value! Position 2");
+    if (old) {
+      EXPECT_EQ(TempDir::Read(path), "old export\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(path));
+    }
+  }
+  EXPECT_EQ(boxes_.boxes().size(), 4u);
+}
+
 TEST_F(DecodeLineWindow, LongDecodedTextsShowTheirBeginning) {
   // Eight frames of the NEC-like train: both lines are far wider than the window.
   std::string train = NecTimerData();
@@ -431,6 +528,77 @@ TEST_F(DecodeLineWindow, LongDecodedTextsShowTheirBeginning) {
             Window().logic->width());
   EXPECT_EQ(Window().logic->cursorPosition(), 0);
   EXPECT_EQ(Window().logichex->cursorPosition(), 0);
+}
+
+// Every row of a memo shows whole at the window's design size (a row that
+// wrapped would break inside a number), each durations row starts with an item
+// letter, and the texts read back as they were given.
+TEST_F(DecodeLineWindow, MemoRowsFitAndBreakOnlyBetweenItems) {
+  const auto rows_fit = [](const QPlainTextEdit* memo) {
+    for (QTextBlock row = memo->document()->begin(); row.isValid(); row = row.next()) {
+      memo->document()->documentLayout()->blockBoundingRect(row);  // lays the row out
+      if (row.layout()->lineCount() != 1) return "wraps: " + row.text().toStdString();
+    }
+    return std::string();
+  };
+  std::string mode2 = "pulse 9000\nspace 4500\n";
+  for (int bit = 0; bit < 64; ++bit) mode2 += "pulse 560\nspace 16875\n";
+  std::string long_line;
+  for (int pair = 0; pair < 2000; ++pair) long_line += pair % 3 ? "00 18 00 49 " : "01 85 0 C2 ";
+  Window().show();
+  for (const std::string& timer_data : {NecTimerData(), mode2}) {
+    Calc(timer_data);
+    for (QTextBlock row = Window().res->document()->begin(); row.isValid(); row = row.next()) {
+      EXPECT_TRUE(row.text().startsWith('\\') || row.text().startsWith('/'))
+          << row.text().toStdString();
+    }
+    EXPECT_EQ(rows_fit(Window().res), "");
+  }
+  const std::string durations = Window().Durations();
+  EXPECT_EQ(durations.substr(0, 24), "\\9.000/4.500\\0.560/16.87");
+
+  Window().SetTimerData(QString::fromStdString("R: " + long_line));
+  EXPECT_GT(Window().data->document()->blockCount(), 100);
+  EXPECT_EQ(rows_fit(Window().data), "");
+  EXPECT_EQ(Window().TimerData(), "R: " + long_line);
+  const std::string path = dir_.File("long.ird");
+  const std::string saved = SaveTo(path);
+  EXPECT_NE(saved.find("DataTimer=R: " + Trim(long_line) + "\n"), std::string::npos);
+  EXPECT_NE(saved.find("Result=" + durations + "\n"), std::string::npos);
+  delete Form3;
+  Form3 = new TForm3;
+  Window().show();
+  OpenFrom(path);
+  EXPECT_EQ(rows_fit(Window().data), "");
+  EXPECT_EQ(rows_fit(Window().res), "");
+  EXPECT_EQ(Window().TimerData(), "R: " + Trim(long_line));
+  EXPECT_EQ(Window().Durations(), durations);
+}
+
+// A number of a hundred thousand digits in a file's durations: shown in rows
+// like any text, and refused with the whole number in the message.
+TEST_F(DecodeLineWindow, HugeNumberInTheDurationsIsShownInRowsAndRefusedWhole) {
+  const std::string number(100'000, '1');
+  const std::string path = dir_.Write("number.ird", "[init]\nResult=\\" + number + "/0.56\n");
+  Window().show();
+  OpenFrom(path);
+  EXPECT_GT(Window().res->document()->blockCount(), 1000);
+  EXPECT_EQ(Window().Durations(), "\\" + number + "/0.56");
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError),
+            std::vector<QString>({QString::fromStdString(
+                "'" + number + "' is not a valid floating point value! Position 0")}));
+}
+
+// Pasted text is shown in rows too, and reads back as it was.
+TEST_F(DecodeLineWindow, PastedLongLineIsShownInRows) {
+  std::string long_line;
+  for (int pair = 0; pair < 1000; ++pair) long_line += "00 18 00 49 ";
+  QApplication::clipboard()->setText(QString::fromStdString(long_line));
+  Window().data->setPlainText("01 85 ");
+  Window().data->moveCursor(QTextCursor::End);
+  Window().data->paste();
+  EXPECT_GT(Window().data->document()->blockCount(), 100);
+  EXPECT_EQ(Window().TimerData(), "01 85 " + long_line);
 }
 
 TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
@@ -452,21 +620,61 @@ TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
   EXPECT_EQ(Window().BitBtn5->toolTip(), "Open");
 }
 
+// Escape, a key on whichever control has the focus, presses "Close"; closing
+// only hides the window and keeps its contents and graph windows.
 TEST_F(DecodeLineWindow, EscapeClosesAndCloseKeepsEverything) {
   Analyse();
   Window().BitBtn3->click();
-  Form1->Decodeline1->trigger();
-  ASSERT_TRUE(Window().isVisible());
-  QAction* escape = nullptr;
-  for (QAction* action : Window().actions()) {
-    if (action->shortcut() == QKeySequence(Qt::Key_Escape)) escape = action;
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Window().data, Window().res, Window().cb, Window().logic,
+                                       Window().irtimer, Window().BitBtn1, Window().ExportButton}) {
+    SCOPED_TRACE(control->accessibleName().toStdString());
+    Form1->Decodeline1->trigger();
+    ASSERT_TRUE(Window().isVisible());
+    QApplication::setActiveWindow(&Window());
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_FALSE(Window().isVisible());
   }
-  ASSERT_NE(escape, nullptr);
-  escape->trigger();
-  EXPECT_FALSE(Window().isVisible());
   EXPECT_EQ(GraphCount, 1);
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
   EXPECT_FALSE(Window().data->toPlainText().isEmpty());
+}
+
+// With the graph list dropped down, Escape closes the list and nothing else.
+TEST_F(DecodeLineWindow, EscapeInTheOpenGraphListClosesOnlyTheList) {
+  Analyse();
+  Window().BitBtn3->click();
+  Window().show();
+  QApplication::setActiveWindow(&Window());
+  Window().cb->setFocus();
+  Window().cb->showPopup();
+  ASSERT_TRUE(Window().cb->view()->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(Window().cb->view()->isVisible());
+  EXPECT_TRUE(Window().isVisible());
+}
+
+// Tab and Shift+Tab in the memos move the focus along the keyboard order and
+// leave the text alone, a selection included.
+TEST_F(DecodeLineWindow, TabInTheMemosMovesTheFocus) {
+  Window().show();
+  QApplication::setActiveWindow(&Window());
+  Window().data->setPlainText("01 85 00 C2");
+  Window().res->setPlainText("\\9.00/4.49");
+  for (QPlainTextEdit* memo : {Window().data, Window().res}) {
+    const QString text = memo->toPlainText();
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(memo->toPlainText(), text);
+    EXPECT_NE(QApplication::focusWidget(), memo);
+  }
+  Window().data->setFocus();
+  QTest::keyClick(Window().data, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Window().res);
+  QTest::keyClick(Window().res, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Window().data);
 }
 
 TEST_F(DecodeLineWindow, ComesBackAsLargeAsTheUserLeftIt) {
