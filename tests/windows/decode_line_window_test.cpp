@@ -417,8 +417,9 @@ TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
     EXPECT_EQ(TempDir::Read(dir_.File(c.written)).substr(0, c.start.size()), c.start);
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tv")));
-  EXPECT_EQ(files.requests().front().filter,
-            "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2)");
+  EXPECT_EQ(
+      files.requests().front().filter,
+      "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2);;ir-keytable keymap (*.toml)");
   EXPECT_TRUE(boxes_.Texts(BoxKind::kError).empty());
 }
 
