@@ -11,6 +11,8 @@ namespace tavik {
 // Fills `Text`, `Count` and `Times` from `text` and, when the whole text was
 // read, decodes the record. A number that does not read is shown through
 // `prompter` as "<reason>! Position <n>" and ends the parse without decoding.
-void ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter);
+// Returns whether the whole text was read (the decoder's own errors aside);
+// callers that only show the record may ignore it, as the error has been shown.
+bool ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter);
 
 }  // namespace tavik
