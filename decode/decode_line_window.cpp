@@ -49,10 +49,6 @@ constexpr const char* kDefaultTimerPeriod = "0.0000231481";
 constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
 constexpr const char* kTimingFileSuffix = "ird";
 constexpr const char* kNotFoundPattern = "\"%s\" not found!";
-constexpr const char* kExportFilter = "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2)";
-constexpr const char* kExportSuffixProblem =
-    "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex) or .mode2 "
-    "(mode2).";
 
 QFont FixedFont(int pixels) {
   QFont font(QStringLiteral("Liberation Mono"));
@@ -89,6 +85,16 @@ QIcon PulseIcon() {
     high = !high;
   }
   return QIcon(pixmap);
+}
+
+// "lircd.conf (*.conf);;Pronto hex (*.pronto);;..." from the table of formats.
+QString ExportFilter() {
+  QStringList filters;
+  for (const ExportFormatInfo& format : kExportFormats) {
+    filters << QStringLiteral("%1 (*.%2)")
+                   .arg(QString::fromLatin1(format.title), QString::fromLatin1(format.suffix));
+  }
+  return filters.join(QStringLiteral(";;"));
 }
 
 QString Trimmed(const QString& text) {
@@ -403,8 +409,9 @@ void TForm3::ShowSummary(const TIRTime& record) {
 }
 
 void TForm3::ExportClick() {
-  const QString path = ChooseSaveFile(this, QStringLiteral("Export"), kExportFilter,
-                                      QStringLiteral("conf"), QString::fromStdString(ProgramDir));
+  const QString path = ChooseSaveFile(this, QStringLiteral("Export"), ExportFilter(),
+                                      QString::fromLatin1(kExportFormats[0].suffix),
+                                      QString::fromStdString(ProgramDir));
   if (path.isEmpty()) return;
   // The durations on show, not the last "Calc": an opened file or an edit by
   // hand replaces them without one.
@@ -413,17 +420,12 @@ void TForm3::ExportClick() {
   ParseDurations(Durations(), shown, prompter);
   ExportOptions options;
   options.carrier_khz = CarrierKhz();
-  ExportResult result;
-  if (path.endsWith(QStringLiteral(".conf"))) {
-    result = ExportLirc(shown, options);
-  } else if (path.endsWith(QStringLiteral(".pronto"))) {
-    result = ExportPronto(shown, options);
-  } else if (path.endsWith(QStringLiteral(".mode2"))) {
-    result = ExportModeTwo(shown, options);
-  } else {
-    ErrorBox(QString::fromLatin1(kExportSuffixProblem));
+  const auto format = ExportFormatOfFileName(path.toStdString());
+  if (!format) {
+    ErrorBox(QString::fromStdString(ExportFileNameProblem()));
     return;
   }
+  const ExportResult result = Export(*format, shown, options);
   if (!result.error.empty()) {
     ErrorBox(QString::fromStdString(result.error));
     return;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode/ir_time.h"
@@ -22,6 +23,32 @@ struct ExportResult {
   std::string error;               // why nothing could be written
 };
 
+// The formats a record can be written in. A format is added by a row in
+// kExportFormats and a case in Export(); both front ends take it from there.
+enum class ExportFormat { kLirc, kPronto, kModeTwo };
+
+struct ExportFormatInfo {
+  ExportFormat format;
+  const char* name;    // as tavik-decode's --to takes it
+  const char* title;   // as the Decode Line window's file dialog offers it
+  const char* suffix;  // the file name ending that chooses it there, without the dot
+};
+
+inline constexpr ExportFormatInfo kExportFormats[] = {
+    {ExportFormat::kLirc, "lirc", "lircd.conf", "conf"},
+    {ExportFormat::kPronto, "pronto", "Pronto hex", "pronto"},
+    {ExportFormat::kModeTwo, "mode2", "mode2", "mode2"},
+};
+
+[[nodiscard]] std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
+// By the ending "." + suffix, in the case the table gives it.
+[[nodiscard]] std::optional<ExportFormat> ExportFormatOfFileName(std::string_view file_name);
+// "lirc, pronto or mode2", for a message.
+[[nodiscard]] std::string ExportFormatNames();
+// Why a file name chooses no format: "Export needs a file name ending in .conf
+// (lircd.conf), .pronto (Pronto hex) or .mode2 (mode2)."
+[[nodiscard]] std::string ExportFileNameProblem();
+
 inline constexpr const char* kLircKeyName = "captured";
 inline constexpr const char* kNoDurationsToExport = "No durations to export";
 
@@ -37,6 +64,10 @@ inline constexpr const char* kNoDurationsToExport = "No durations to export";
 
 // "pulse N" and "space N" lines in whole microseconds, marks at even places.
 [[nodiscard]] ExportResult ExportModeTwo(const TIRTime& record, const ExportOptions& options);
+
+// The record in `format`: one of the writers below.
+[[nodiscard]] ExportResult Export(ExportFormat format, const TIRTime& record,
+                                  const ExportOptions& options);
 
 // The remote name as LIRC reads it: blanks and "#" become "_", empty is "tavik".
 [[nodiscard]] std::string LircName(std::string_view name);

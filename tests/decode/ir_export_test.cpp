@@ -187,6 +187,27 @@ TEST(LircExport, DurationsLongerThanLircHoldsAreRefused) {
   EXPECT_TRUE(Contains(longest.text, "  gap   16777215\n")) << longest.text;
 }
 
+TEST(ExportFormats, ChosenByNameOrFileNameAndListedInMessages) {
+  EXPECT_EQ(ExportFormatNamed("lirc"), ExportFormat::kLirc);
+  EXPECT_EQ(ExportFormatNamed("pronto"), ExportFormat::kPronto);
+  EXPECT_EQ(ExportFormatNamed("mode2"), ExportFormat::kModeTwo);
+  EXPECT_FALSE(ExportFormatNamed("json"));
+  EXPECT_EQ(ExportFormatOfFileName("/tmp/tv.conf"), ExportFormat::kLirc);
+  EXPECT_EQ(ExportFormatOfFileName("tv.pronto"), ExportFormat::kPronto);
+  EXPECT_EQ(ExportFormatOfFileName("tv.mode2"), ExportFormat::kModeTwo);
+  EXPECT_FALSE(ExportFormatOfFileName("tv.CONF"));
+  EXPECT_FALSE(ExportFormatOfFileName("conf"));
+  EXPECT_EQ(ExportFormatNames(), "lirc, pronto or mode2");
+  EXPECT_EQ(ExportFileNameProblem(),
+            "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex) or "
+            ".mode2 (mode2).");
+  // Export() is each writer by its format.
+  const TIRTime record = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
+  EXPECT_EQ(Export(ExportFormat::kLirc, record, {}).text, ExportLirc(record, {}).text);
+  EXPECT_EQ(Export(ExportFormat::kPronto, record, {}).text, ExportPronto(record, {}).text);
+  EXPECT_EQ(Export(ExportFormat::kModeTwo, record, {}).text, ExportModeTwo(record, {}).text);
+}
+
 TEST(ProntoExport, OnceAndRepeatSequencesInCarrierPeriods) {
   ExportOptions options;
   const TIRTime one = Decoded({9.00, 4.50, 0.56, 40.00});
