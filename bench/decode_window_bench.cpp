@@ -14,6 +14,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "decode/decode_line_window.h"
+#include "decode/timer_data.h"
 #include "decode/timing_file.h"
 #include "decode/train_builder.h"
 #include "graph/graph_window.h"
@@ -76,7 +77,7 @@ std::string TimingFileOf(const testing::TempDir& dir, std::int64_t count) {
   train.resize(static_cast<std::size_t>(count));
   TStoreData store;
   store.ResultText = testing::DurationsText(train);
-  store.TimerPeriod = 0.0000231481;
+  store.TimerPeriod = kDefaultTimerPeriod;
   const std::string file = dir.File("capture.ird");
   SaveTimingFile(file, store, TIRTime{});
   return file;

@@ -27,9 +27,9 @@
 #include "decode/durations.h"
 #include "decode/durations_lines.h"
 #include "decode/ir_export.h"
-#include "decode/mode2.h"
 #include "decode/summary.h"
 #include "decode/timer_data.h"
+#include "decode/timer_text.h"
 #include "decode/timing_file.h"
 #include "device/frequency_modes.h"
 #include "device/frequency_state.h"
@@ -45,7 +45,6 @@ constexpr int kFrameHeight = 31;
 constexpr int kMinOuterWidth = 610;
 constexpr int kMinOuterHeight = 360;
 constexpr const char* kGeometryKey = "DecodeLine";
-constexpr const char* kDefaultTimerPeriod = "0.0000231481";
 constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
 constexpr const char* kTimingFileSuffix = "ird";
 constexpr const char* kNotFoundPattern = "\"%s\" not found!";
@@ -188,7 +187,7 @@ void TForm3::CreateControls() {
   ExportButton->setAccessibleName(QStringLiteral("Export"));
   Label1 = new QLabel(QStringLiteral("Timer"), this);
   Label1->setFont(SansFont(16, true));
-  irtimer = new QLineEdit(QString::fromLatin1(kDefaultTimerPeriod), this);
+  irtimer = new QLineEdit(QString::fromStdString(FormatFixed(kDefaultTimerPeriod, 10)), this);
   irtimer->setFont(FixedFont(16));
   irtimer->setAccessibleName(QStringLiteral("Timer period"));
   Label1->setBuddy(irtimer);
@@ -299,12 +298,10 @@ void TForm3::dataChange() {
   file_name_.clear();
 }
 
-void TForm3::TimerToDurations(const QString& timer_data, double tick_ms) {
+void TForm3::TimerToDurations(const QString& timer_data, double period_seconds) {
   BoxPrompter prompter;
-  const std::string text = timer_data.toStdString();
-  std::optional<std::string> line = ModeTwoToDurations(text, prompter);
-  if (!line) line = ConvertTimerData(text, tick_ms, prompter);
-  if (!line->empty()) res->appendPlainText(QString::fromStdString(SplitDurationsLines(*line)));
+  const std::string line = TimerTextToDurations(timer_data.toStdString(), period_seconds, prompter);
+  if (!line.empty()) res->appendPlainText(QString::fromStdString(SplitDurationsLines(line)));
 }
 
 std::string TForm3::Durations() const {
@@ -317,7 +314,7 @@ void TForm3::BitBtn1Click() {
   ClearIRTime(record_);
   res->clear();
   const double period = StrToFloat(Trim(irtimer->text().toStdString()));
-  TimerToDurations(timer_data, TickLengthMs(period));
+  TimerToDurations(timer_data, period);
   datax->clear();
   logic->clear();
   logichex->clear();

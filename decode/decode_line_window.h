@@ -57,7 +57,7 @@ class TForm3 : public QWidget {
   void dataChange();
   void ShowSummary(const TIRTime& record);
   // Converts timer data (or mode2 text) into one durations line added to `res`.
-  void TimerToDurations(const QString& timer_data, double tick_ms);
+  void TimerToDurations(const QString& timer_data, double period_seconds);
   // The text of `res` with the line breaks of its display joined back.
   [[nodiscard]] std::string Durations() const;
 

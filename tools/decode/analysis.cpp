@@ -58,7 +58,7 @@ void AnalyseTimerData(std::string_view text, double period, InputAnalysis& analy
   analysis.save.TimerPeriod = period;
   if (data.empty()) return;
   ClearIRTime(analysis.record);
-  std::string line = ConvertTimerData(data, TickLengthMs(period), prompter);
+  std::string line = ConvertTimerData(data, period, prompter);
   analysis.save.ResultText = line;
   if (line.empty()) return;
   analysis.converted_line = line;
