@@ -191,5 +191,10 @@ int Main(int argc, char** argv) {
 }  // namespace tavik::cli
 
 int main(int argc, char** argv) {
+  // Standard output goes through one large buffer of its own: a long capture's
+  // output is written in a few large writes, not line by line through stdio.
+  std::ios::sync_with_stdio(false);
+  static char output_buffer[1 << 20];
+  std::cout.rdbuf()->pubsetbuf(output_buffer, sizeof output_buffer);
   return tavik::cli::Main(argc, argv);
 }

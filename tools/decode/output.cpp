@@ -57,7 +57,7 @@ void PrintJson(std::ostream& out, const InputAnalysis& analysis, const ExportRes
         .Integer("protocol", loaded.Protocol);
     object.Object("file", file);
   }
-  out << object.ToString() << '\n';
+  out << object << '\n';
 }
 
 void PrintPlain(std::ostream& out, const InputAnalysis& analysis, bool with_header) {
