@@ -11,10 +11,12 @@ set -euo pipefail
 
 build=${1:-build}
 runs=${2:-7}
-decoder=$build/bin/tavik-decode
-[ -x "$decoder" ] || { echo "no $decoder: build it first" >&2; exit 2; }
+decoder=$(realpath "$build/bin/tavik-decode" 2>/dev/null || true)
+[ -x "$decoder" ] || { echo "no $build/bin/tavik-decode: build it first" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# irsimreceive leaves a dummy.out in the folder it runs in.
+cd "$work"
 
 # A 9.00/4.50 leader, 32 bits (every third a one) and a 0.56 stop, then 40 ms,
 # repeated and cut to `count` durations, as `kind`: durations, timer or mode2.
