@@ -9,7 +9,6 @@ namespace tavik {
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 enum class LineKind { kOther, kSection, kKey };
 

@@ -171,6 +171,24 @@ FileText ReadRegularFile(const std::string& path) {
   return file;
 }
 
+FileText ReadDescriptor(int fd) {
+  FileText file;
+  // A regular file behind the descriptor is read in one go into a buffer of its size.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (static_cast<std::size_t>(info.st_size) > kLargestTextFile) {
+      file.error = SystemText(EFBIG);
+      return file;
+    }
+    file.text.resize(static_cast<std::size_t>(info.st_size) + 1);
+  }
+  if (std::string error = ReadToEnd(fd, file.text); !error.empty()) {
+    file.text.clear();
+    file.error = std::move(error);
+  }
+  return file;
+}
+
 std::string ReplaceRegularFile(const std::string& path, std::string_view text) {
   std::string target;
   if (std::string why = FollowSymlinks(path, target); !why.empty()) return why;

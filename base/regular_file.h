@@ -13,7 +13,7 @@ namespace tavik {
 // read into memory (a read needs about two to three times the file's size).
 inline constexpr std::size_t kLargestTextFile = std::size_t{256} << 20;
 
-struct FileText {
+struct [[nodiscard]] FileText {
   std::string text;
   std::string error;     // why it was not read, in the system's words; empty when read
   bool missing = false;  // no file of that name (`error` says so too)
@@ -21,6 +21,10 @@ struct FileText {
 
 // The whole file when it is a regular file of at most kLargestTextFile bytes.
 [[nodiscard]] FileText ReadRegularFile(const std::string& path);
+
+// Everything an open descriptor gives until its end (standard input, a pipe),
+// refused beyond kLargestTextFile bytes, as a pipe can feed without end.
+[[nodiscard]] FileText ReadDescriptor(int fd);
 
 // Replaces a regular file's content in one step: a temporary file beside it is
 // written, flushed to disk and renamed over it, so a failure leaves the old file

@@ -5,22 +5,6 @@
 
 namespace tavik {
 
-std::string_view TrimLeftView(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size() && IsBlankOrControl(text[start])) ++start;
-  return text.substr(start);
-}
-
-std::string_view TrimRightView(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && IsBlankOrControl(text[end - 1])) --end;
-  return text.substr(0, end);
-}
-
-std::string_view TrimView(std::string_view text) {
-  return TrimRightView(TrimLeftView(text));
-}
-
 std::string Trim(std::string_view text) {
   return std::string(TrimView(text));
 }
@@ -44,6 +28,22 @@ std::string ElideText(std::string_view text, std::size_t most) {
     if (continuation > 3) continuation = 0;
   }
   return std::string(text);
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.substr(0, kByteOrderMark.size()) == kByteOrderMark
+             ? text.substr(kByteOrderMark.size())
+             : text;
+}
+
+TextLine LineEnds::LineAt(std::size_t from) {
+  constexpr std::size_t npos = std::string_view::npos;
+  if (lf_ != npos && lf_ < from) lf_ = text_.find('\n', from);
+  if (cr_ != npos && cr_ < from) cr_ = text_.find('\r', from);
+  const std::size_t end = std::min(lf_, cr_);
+  if (end == npos) return {text_.substr(from), text_.size() + 1};
+  const bool cr_lf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
+  return {text_.substr(from, end - from), end + (cr_lf ? 2 : 1)};
 }
 
 std::string ToUpperAscii(std::string_view text) {

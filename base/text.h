@@ -12,9 +12,20 @@ namespace tavik {
   return static_cast<unsigned char>(c) <= 32;
 }
 
-[[nodiscard]] std::string_view TrimView(std::string_view text);
-[[nodiscard]] std::string_view TrimLeftView(std::string_view text);
-[[nodiscard]] std::string_view TrimRightView(std::string_view text);
+// Inline: the readers trim every item of a long capture.
+[[nodiscard]] inline std::string_view TrimLeftView(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && IsBlankOrControl(text[start])) ++start;
+  return text.substr(start);
+}
+[[nodiscard]] inline std::string_view TrimRightView(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlankOrControl(text[end - 1])) --end;
+  return text.substr(0, end);
+}
+[[nodiscard]] inline std::string_view TrimView(std::string_view text) {
+  return TrimRightView(TrimLeftView(text));
+}
 [[nodiscard]] std::string Trim(std::string_view text);
 [[nodiscard]] std::string TrimRight(std::string_view text);
 
@@ -22,6 +33,34 @@ namespace tavik {
 // characters followed by "...", so a message never repeats a huge bad input.
 // Characters are counted as UTF-8, so none is cut in half.
 [[nodiscard]] std::string ElideText(std::string_view text, std::size_t most);
+
+// A UTF-8 byte-order mark, which some editors put in front of a text file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+[[nodiscard]] std::string_view WithoutByteOrderMark(std::string_view text);
+
+// One line of a text, without its line end, and where the next line starts
+// (past the end of the text after the last line).
+struct TextLine {
+  std::string_view text;
+  std::size_t next = 0;
+};
+
+// The lines of a text whose lines end in LF, CR LF or a lone CR. Lines are
+// asked for at positions that only move forward, and each search for a line end
+// goes on from where the last one stopped, so a text of any size and any line
+// ends reads in linear time.
+class LineEnds {
+ public:
+  explicit LineEnds(std::string_view text)
+      : text_(text), lf_(text.find('\n')), cr_(text.find('\r')) {}
+  // The line that starts at `from`, at most the text's size.
+  [[nodiscard]] TextLine LineAt(std::size_t from);
+
+ private:
+  std::string_view text_;
+  std::size_t lf_;  // the first LF not before the last line asked for, or npos
+  std::size_t cr_;  // the same for CR
+};
 
 [[nodiscard]] constexpr char UpperAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;

@@ -49,7 +49,7 @@ std::string DurationsText(std::int64_t count) {
 
 std::string TimerData(std::int64_t count) {
   std::string text;
-  const double tick = TickLengthMs(0.0000231481);
+  const double tick = TickLengthMs(kDefaultTimerPeriod);
   for (const double t : Capture(count)) {
     const auto ticks = static_cast<int>(t / tick + 0.5);
     text += FormatHexByte(static_cast<std::uint8_t>(ticks >> 8));
@@ -131,10 +131,9 @@ BENCHMARK(BM_DecodeOnly)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_TimerDataConversion(benchmark::State& state) {
   const std::string data = TimerData(state.range(0));
-  const double tick = TickLengthMs(0.0000231481);
   for (auto _ : state) {
     testing::RecordingPrompter prompter;
-    const std::string line = ConvertTimerData(data, tick, prompter);
+    const std::string line = ConvertTimerData(data, kDefaultTimerPeriod, prompter);
     benchmark::DoNotOptimize(line.data());
     if (!prompter.errors.empty()) state.SkipWithError(prompter.errors.front().c_str());
   }
@@ -150,7 +149,7 @@ void BM_TimingFileSaveAndLoad(benchmark::State& state) {
   TStoreData store;
   store.TimerText = TimerData(state.range(0));
   store.ResultText = DurationsText(state.range(0));
-  store.TimerPeriod = 0.0000231481;
+  store.TimerPeriod = kDefaultTimerPeriod;
   TIRTime record;
   testing::RecordingPrompter prompter;
   ParseDurations(store.ResultText, record, prompter);
@@ -165,7 +164,7 @@ void BM_TimingFileSaveAndLoad(benchmark::State& state) {
     SaveTimingFile(file, store, record);
     TStoreData loaded;
     TIRTime loaded_record;
-    LoadTimingFile(file, loaded, loaded_record);
+    if (!LoadTimingFile(file, loaded, loaded_record).empty()) state.SkipWithError("not read");
     if (loaded.ResultText.size() != store.ResultText.size()) state.SkipWithError("lost data");
   }
   unlink(file.c_str());

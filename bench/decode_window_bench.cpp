@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "decode/timer_data.h"
 #include "decode/timing_file.h"
 #include "decode/train_builder.h"
 #include "support/temp_dir.h"
@@ -81,7 +82,7 @@ std::string TimingFileOf(const testing::TempDir& dir, std::int64_t count) {
   train.resize(static_cast<std::size_t>(count));
   TStoreData store;
   store.ResultText = testing::DurationsText(train);
-  store.TimerPeriod = 0.0000231481;
+  store.TimerPeriod = kDefaultTimerPeriod;
   const std::string file = dir.File("capture.ird");
   SaveTimingFile(file, store, TIRTime{});
   return file;

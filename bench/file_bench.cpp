@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/settings.h"
+#include "decode/timer_data.h"
 #include "decode/timing_file.h"
 #include "support/temp_dir.h"
 
@@ -103,7 +104,7 @@ void BM_SaveIntoTimingFileOfShortLines(benchmark::State& state) {
   TStoreData store;
   store.TimerText = "01 85 00 C2 00 18 00 49";
   store.ResultText = "\\9.00/4.49\\0.56/1.69";
-  store.TimerPeriod = 0.0000231481;
+  store.TimerPeriod = kDefaultTimerPeriod;
   TIRTime record;
   record.LogicHex = "0x80 ";
   MeasurePeak(state, [&] { SaveTimingFile(file, store, record); });

@@ -5,6 +5,8 @@ namespace tavik {
 
 inline constexpr const char* kParseFailurePattern = "%s! Position %d";
 inline constexpr const char* kDataErrorPattern = "Data error %s! Index %d";
+inline constexpr const char* kPeriodOverflowPattern =
+    "Timer period %s is too large: the durations overflow";
 inline constexpr const char* kIgnoreFirstPattern = "Ignore first data time %s [%0.2fms]?";
 inline constexpr const char* kDivisionByZeroMessage = "Floating point division by zero";
 inline constexpr const char* kInvalidOperationMessage = "Invalid floating point operation";

@@ -150,12 +150,22 @@ void Analyse(TIRTime& r) {
   double min = kInitialMin;
   double max = 0.0;
   TVITimeArray histogram;
+  // A capture repeats a few values, and a value always lands in the entry it
+  // landed in before (entries are only added behind): the search is skipped.
+  double last_value = 0;
+  std::size_t last_entry = kTooManyEntries;
   for (std::int64_t i = start; i < n; ++i) {
     const double t = T(i);
     if (!(t < r.Threshold)) continue;
     if (t < min) min = t;
     if (t > max) max = t;
-    if (histogram.size() < kTooManyEntries) AddToHistogram(histogram, t);
+    if (histogram.size() >= kTooManyEntries) continue;
+    if (last_entry < histogram.size() && t == last_value) {
+      ++histogram[last_entry].Hits;
+    } else {
+      last_entry = AddToHistogram(histogram, t);
+      last_value = t;
+    }
   }
   if (histogram.size() >= kTooManyEntries) {
     r.Protocol = 0;
@@ -224,14 +234,16 @@ void Analyse(TIRTime& r) {
 
 }  // namespace
 
-void AddToHistogram(TVITimeArray& histogram, double duration) {
-  for (auto& entry : histogram) {
+std::size_t AddToHistogram(TVITimeArray& histogram, double duration) {
+  for (std::size_t i = 0; i < histogram.size(); ++i) {
+    TVITimeItem& entry = histogram[i];
     if (entry.Time - kTolerance < duration && entry.Time + kTolerance > duration) {
       ++entry.Hits;
-      return;
+      return i;
     }
   }
   histogram.push_back(TVITimeItem{1, duration});
+  return histogram.size() - 1;
 }
 
 void Decode(TIRTime& record, Prompter& prompter) {

@@ -2,6 +2,9 @@
 // next letter; the text is walked by index so long captures stay linear.
 #include "decode/durations.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -18,22 +21,37 @@ constexpr std::size_t kNone = std::string_view::npos;
 // Only the last item's number is cut to this many characters.
 constexpr std::size_t kLastNumberLimit = 1024;
 
-// The first occurrence of `letter` at or after a position that only moves
-// forward; the text behind a found letter is not searched again.
-class LetterFinder {
- public:
-  LetterFinder(std::string_view text, char letter)
-      : text_(text), letter_(letter), found_(text.find(letter)) {}
-  [[nodiscard]] std::size_t FirstFrom(std::size_t from) {
-    if (found_ != kNone && found_ < from) found_ = text_.find(letter_, from);
-    return found_;
+// The first `letter` at or after `from`, or kNone. A plain loop: the next
+// letter is a few characters away.
+std::size_t FindFrom(std::string_view text, char letter, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == letter) return i;
   }
+  return kNone;
+}
 
- private:
-  std::string_view text_;
-  char letter_;
-  std::size_t found_;
-};
+// How many items the text can hold at most: the number of letters in it,
+// counted eight bytes at a time (a byte-by-byte count costs more than the parse).
+std::size_t CountLetters(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  const std::uint64_t backslashes = kOnes * static_cast<unsigned char>('\\');
+  const std::uint64_t slashes = kOnes * static_cast<unsigned char>('/');
+  // The top bit of each byte of `word` that is zero, and no other bit.
+  const auto zero_bytes = [](std::uint64_t word) {
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+  };
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    const std::uint64_t found = zero_bytes(word ^ backslashes) | zero_bytes(word ^ slashes);
+    count += static_cast<std::size_t>(((found >> 7) * kOnes) >> 56);
+  }
+  for (; i < text.size(); ++i) count += text[i] == '\\' || text[i] == '/';
+  return count;
+}
 
 }  // namespace
 
@@ -42,26 +60,32 @@ bool ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter) 
   record.Count = 0;
   record.Times.clear();
   if (text.empty()) return true;
+  // Every item starts with a letter: one quick count saves growing a long train step by step.
+  record.Times.reserve(CountLetters(text));
 
   // The remaining text is text[begin, end). It is trimmed on the right after
-  // each item; before the first item it is the text exactly as given.
+  // each item; before the first item it is the text exactly as given. `b` and
+  // `f` are the first backslash and slash in it: after each item one of them
+  // starts the remaining text, and only the other is looked for again, from
+  // there on, so every character is looked at about once.
   std::size_t begin = 0;
   std::size_t end = text.size();
-  LetterFinder backslashes(text, '\\');
-  LetterFinder slashes(text, '/');
+  std::size_t b = text.find('\\');
+  std::size_t f = text.find('/');
 
   while (begin < end) {
-    const std::size_t b = backslashes.FirstFrom(begin);
-    const std::size_t f = slashes.FirstFrom(begin);
     std::string_view number;
-    if (b != kNone && f != kNone && f > b) {
-      number = text.substr(begin + 1, f - begin - 1);
-      begin = f;
+    if (b != kNone && f != kNone) {
+      // The number runs up to the later of the two letters.
+      const std::size_t stop = std::max(b, f);
+      number = std::string_view(text.data() + begin + 1, stop - begin - 1);
+      begin = stop;
       end = TrimRightView(text.substr(0, end)).size();
-    } else if (b != kNone && f != kNone && b > f) {
-      number = text.substr(begin + 1, b - begin - 1);
-      begin = b;
-      end = TrimRightView(text.substr(0, end)).size();
+      if (stop == f) {
+        b = FindFrom(text, '\\', stop);
+      } else {
+        f = FindFrom(text, '/', stop);
+      }
     } else {
       number = text.substr(begin + 1, std::min(kLastNumberLimit, end - begin - 1));
       begin = end;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode/ir_time.h"
@@ -11,7 +12,7 @@
 namespace tavik {
 
 struct ExportOptions {
-  std::string name = "tavik";          // the LIRC remote's name
+  std::string name = "tavik";          // the LIRC remote's name; a keymap's file, which names its key
   double carrier_khz = 38;             // the Pronto carrier
   std::optional<double> gap_after_ms;  // mode2: the silence after the record, when known
 };
@@ -21,6 +22,33 @@ struct ExportResult {
   std::vector<std::string> notes;  // worth telling the user, such as a raw_codes fallback
   std::string error;               // why nothing could be written
 };
+
+// The formats a record can be written in. A format is added by a row in
+// kExportFormats and a case in Export(); both front ends take it from there.
+enum class ExportFormat { kLirc, kPronto, kModeTwo, kKeymap };
+
+struct ExportFormatInfo {
+  ExportFormat format;
+  const char* name;    // as tavik-decode's --to takes it
+  const char* title;   // as the Decode Line window's file dialog offers it
+  const char* suffix;  // the file name ending that chooses it there, without the dot
+};
+
+inline constexpr ExportFormatInfo kExportFormats[] = {
+    {ExportFormat::kLirc, "lirc", "lircd.conf", "conf"},
+    {ExportFormat::kPronto, "pronto", "Pronto hex", "pronto"},
+    {ExportFormat::kModeTwo, "mode2", "mode2", "mode2"},
+    {ExportFormat::kKeymap, "keymap", "ir-keytable keymap", "toml"},
+};
+
+[[nodiscard]] std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
+// By the ending "." + suffix, in the case the table gives it.
+[[nodiscard]] std::optional<ExportFormat> ExportFormatOfFileName(std::string_view file_name);
+// "lirc, pronto or mode2", for a message.
+[[nodiscard]] std::string ExportFormatNames();
+// Why a file name chooses no format: "Export needs a file name ending in .conf
+// (lircd.conf), .pronto (Pronto hex) or .mode2 (mode2)."
+[[nodiscard]] std::string ExportFileNameProblem();
 
 inline constexpr const char* kLircKeyName = "captured";
 inline constexpr const char* kNoDurationsToExport = "No durations to export";
@@ -37,6 +65,11 @@ inline constexpr const char* kNoDurationsToExport = "No durations to export";
 
 // "pulse N" and "space N" lines in whole microseconds, marks at even places.
 [[nodiscard]] ExportResult ExportModeTwo(const TIRTime& record, const ExportOptions& options);
+
+// The record in `format`: one of the writers above, or for kKeymap a keymap of
+// one key, the first code, named after the file `options.name` (KEY_POWER.ird).
+[[nodiscard]] ExportResult Export(ExportFormat format, const TIRTime& record,
+                                  const ExportOptions& options);
 
 // The remote name as LIRC reads it: blanks and "#" become "_", empty is "tavik".
 [[nodiscard]] std::string LircName(std::string_view name);

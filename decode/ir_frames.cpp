@@ -64,12 +64,14 @@ std::int64_t FrameLengthUs(const IrFrame& frame) {
   return total;
 }
 
+std::int64_t ShortestGapUs(const TIRTime& record) {
+  const double floor_ms = std::max(kSmallestDefaultGapMs, record.Threshold);
+  return std::min(kLongestDefaultGapUs, ToMicroseconds(floor_ms).value_or(kLongestDefaultGapUs));
+}
+
 std::int64_t GapOrDefaultUs(const IrFrame& frame, const TIRTime& record) {
   if (frame.gap_us) return *frame.gap_us;
-  const double floor_ms = std::max(kSmallestDefaultGapMs, record.Threshold);
-  const std::int64_t floor_us =
-      std::min(kLongestDefaultGapUs, ToMicroseconds(floor_ms).value_or(kLongestDefaultGapUs));
-  return std::clamp(FrameLengthUs(frame), floor_us, kLongestDefaultGapUs);
+  return std::clamp(FrameLengthUs(frame), ShortestGapUs(record), kLongestDefaultGapUs);
 }
 
 }  // namespace tavik

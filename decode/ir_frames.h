@@ -34,9 +34,12 @@ struct IrFrames {
 
 [[nodiscard]] std::int64_t FrameLengthUs(const IrFrame& frame);
 
+// The shortest silence that still shows a receiver where a frame ends: the
+// record's stop threshold, at least 10 ms, at most the 100 ms that end a train.
+[[nodiscard]] std::int64_t ShortestGapUs(const TIRTime& record);
+
 // The gap after `frame`, or when none was captured one as long as the frame
-// itself, at least the record's stop threshold and 10 ms so a receiver still
-// sees where the frame ends, at most the 100 ms that end a train.
+// itself, at least ShortestGapUs and at most the 100 ms that end a train.
 [[nodiscard]] std::int64_t GapOrDefaultUs(const IrFrame& frame, const TIRTime& record);
 
 }  // namespace tavik

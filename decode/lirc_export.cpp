@@ -2,6 +2,8 @@
 // the captured durations as raw_codes otherwise.
 #include <cstdlib>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "base/message_pattern.h"
 #include "decode/ir_export.h"
@@ -14,6 +16,8 @@ namespace {
 constexpr std::int64_t kEpsPercent = 30;
 constexpr std::int64_t kAepsUs = 100;
 constexpr std::size_t kMostLircBits = 64;
+// LIRC keeps a duration in 24 bits.
+constexpr std::int64_t kLongestLircUs = 0xFFFFFF;
 
 bool WithinLircTolerance(std::int64_t expected, std::int64_t actual) {
   const std::int64_t off = std::llabs(expected - actual);
@@ -131,20 +135,61 @@ void Pair(std::ostringstream& out, const char* key, std::int64_t mark, std::int6
   out << "  " << key << ' ' << mark << ' ' << space << '\n';
 }
 
-std::string ParametricText(const std::string& name, const Parametric& remote,
-                           std::int64_t period_us) {
+using NamedDurations = std::vector<std::pair<std::string, std::int64_t>>;
+
+// Every duration a parametric remote holds, each named for a message.
+NamedDurations RemoteDurations(const Parametric& remote) {
+  NamedDurations durations;
+  if (remote.header) {
+    durations.emplace_back("header mark", remote.header_mark);
+    durations.emplace_back("header space", remote.header_space);
+  }
+  durations.emplace_back("one mark", remote.one_mark);
+  durations.emplace_back("one space", remote.one_space);
+  durations.emplace_back("zero mark", remote.zero_mark);
+  durations.emplace_back("zero space", remote.zero_space);
+  durations.emplace_back("trailing mark", remote.ptrail);
+  return durations;
+}
+
+NamedDurations FrameDurations(const IrFrame& frame) {
+  NamedDurations durations;
+  for (std::size_t i = 0; i < frame.durations_us.size(); ++i) {
+    durations.emplace_back("duration " + std::to_string(i) + " of the first frame",
+                           frame.durations_us[i]);
+  }
+  return durations;
+}
+
+// Empty when LIRC can hold every duration, else why not.
+std::string BeyondLirc(const NamedDurations& durations) {
+  for (const auto& [what, us] : durations) {
+    if (us > kLongestLircUs) {
+      return FillPattern("The %s, %d us, is longer than the %d us LIRC can hold",
+                         {what, std::to_string(us), std::to_string(kLongestLircUs)});
+    }
+  }
+  return {};
+}
+
+// With a captured gap the remote repeats at the captured period (CONST_LENGTH,
+// `gap_us` the whole frame length); without one, `gap_us` is the shortest
+// silence after a frame, so the remote's own repeats at whatever period it uses
+// are still accepted.
+std::string ParametricText(const std::string& name, const Parametric& remote, bool const_length,
+                           std::int64_t gap_us) {
   std::ostringstream out;
   out << "begin remote\n"
       << "  name  " << name << '\n'
       << "  bits  " << remote.bits.size() << '\n'
-      << "  flags SPACE_ENC|CONST_LENGTH\n"
+      << "  flags SPACE_ENC" << (const_length ? "|CONST_LENGTH" : "") << '\n'
       << "  eps   " << kEpsPercent << '\n'
       << "  aeps  " << kAepsUs << '\n';
   if (remote.header) Pair(out, "header", remote.header_mark, remote.header_space);
   Pair(out, "one   ", remote.one_mark, remote.one_space);
   Pair(out, "zero  ", remote.zero_mark, remote.zero_space);
   if (remote.ptrail > 0) out << "  ptrail " << remote.ptrail << '\n';
-  out << "  gap   " << period_us << '\n'
+  out << "  gap   " << gap_us << '\n'
       << "  begin codes\n"
       << "    " << kLircKeyName << ' ' << HexCode(remote.bits) << '\n'
       << "  end codes\n"
@@ -199,13 +244,23 @@ ExportResult ExportLirc(const TIRTime& record, const ExportOptions& options) {
     remote = FromRecord(record, bits);
     why_raw = Mismatch(SentFrame(remote), first.durations_us);
   }
-  const std::int64_t gap_us = GapOrDefaultUs(first, record);
+  // A captured gap makes a remote of that period (unless the period is longer
+  // than LIRC can hold); without one the gap is the shortest silence after a
+  // frame, so the remote's repeats at any usual period still match.
+  const std::int64_t gap_us = first.gap_us.value_or(ShortestGapUs(record));
+  const bool const_length =
+      why_raw.empty() && first.gap_us && FrameLengthUs(first) + gap_us <= kLongestLircUs;
+  const std::int64_t written_gap_us = const_length ? FrameLengthUs(first) + gap_us : gap_us;
+  NamedDurations written = why_raw.empty() ? RemoteDurations(remote) : FrameDurations(first);
+  written.emplace_back("gap after the first frame", gap_us);
+  result.error = BeyondLirc(written);
+  if (!result.error.empty()) return result;
   if (!why_raw.empty()) {
     result.notes.push_back("wrote raw_codes: " + why_raw);
     result.text = RawText(name, first, gap_us);
     return result;
   }
-  result.text = ParametricText(name, remote, FrameLengthUs(first) + gap_us);
+  result.text = ParametricText(name, remote, const_length, written_gap_us);
   return result;
 }
 

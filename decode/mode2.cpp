@@ -2,6 +2,7 @@
 // capture of millions of durations reads in linear time.
 #include "decode/mode2.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -98,11 +99,17 @@ class TrainCollector {
   std::int64_t run_us_ = 0;
 };
 
+// Takes what a line holds without keeping it: for telling mode2 text by its first line.
+struct CheckOnly {
+  void Add(bool, std::int64_t) {}
+};
+
 // Reads one line into `collector`: one or more items, each a keyword with its
 // microseconds or a signed number, so that the lines of a capture joined into
 // one (as a timing file keeps timer data) read as they did. False when an item
 // is none of the forms.
-bool ReadLine(std::string_view line, TrainCollector& collector) {
+template <typename Collector>
+bool ReadLine(std::string_view line, Collector& collector) {
   std::string_view rest = line;
   for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
     bool mark = false;
@@ -137,10 +144,16 @@ const char* ReadPlainLine(const char* p, const char* end, TrainCollector& collec
   std::int64_t us = 0;
   while (p < end && IsDigit(*p) && p - digits < 10) us = us * 10 + (*p++ - '0');
   if (p == digits || us > kLargestDurationUs) return nullptr;
-  if (p < end && *p == '\r') ++p;
-  if (p < end && *p != '\n') return nullptr;
+  // The line ends here: at the end of the text, or in LF, CR LF or a lone CR.
+  if (p < end && *p == '\r') {
+    ++p;
+    if (p < end && *p == '\n') ++p;
+  } else if (p < end) {
+    if (*p != '\n') return nullptr;
+    ++p;
+  }
   collector.Add(mark, us);
-  return p < end ? p + 1 : end;
+  return p;
 }
 
 std::string QuotedLine(std::string_view line) {
@@ -148,18 +161,8 @@ std::string QuotedLine(std::string_view line) {
   return std::string(line.substr(0, kQuotedLineLimit)) + "...";
 }
 
-// Calls `visit(line, number)` for each line that is neither blank nor a comment,
-// trimmed, until it returns false.
-template <typename Visit>
-void ForEachDataLine(std::string_view text, Visit visit) {
-  std::size_t begin = 0;
-  for (std::int64_t number = 1; begin <= text.size(); ++number) {
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = TrimView(text.substr(begin, end - begin));
-    if (!line.empty() && line.front() != '#' && !visit(line, number)) return;
-    begin = end + 1;
-  }
+bool IsBlankOrComment(std::string_view trimmed_line) {
+  return trimmed_line.empty() || trimmed_line.front() == '#';
 }
 
 void AppendMilliseconds(std::string& text, std::int64_t us) {
@@ -184,32 +187,41 @@ void AppendDurations(std::string& text, const std::vector<std::int64_t>& duratio
 }  // namespace
 
 bool IsModeTwoText(std::string_view text) {
-  bool looks = false;
-  ForEachDataLine(text, [&](std::string_view line, std::int64_t) {
-    std::string_view rest = line;
-    const std::string_view first = NextWord(rest);
-    looks = IsKeyword(first) || IsSignedNumber(first);
-    return false;
-  });
-  return looks;
+  text = WithoutByteOrderMark(text);
+  LineEnds lines(text);
+  for (std::size_t at = 0; at <= text.size();) {
+    const TextLine line = lines.LineAt(at);
+    const std::string_view trimmed = TrimView(line.text);
+    if (!IsBlankOrComment(trimmed)) {
+      // Only a line that starts like one of the forms is read through: text of
+      // another format can be one line of megabytes.
+      if (std::string_view("pst+-").find(trimmed.front()) == std::string_view::npos) return false;
+      CheckOnly check;
+      return ReadLine(trimmed, check);
+    }
+    at = line.next;
+  }
+  return false;
 }
 
 std::optional<std::vector<PulseTrain>> ReadModeTwo(std::string_view text, Prompter& prompter) {
+  text = WithoutByteOrderMark(text);
   TrainCollector collector;
-  const char* const end = text.data() + text.size();
+  LineEnds lines(text);
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
   std::int64_t number = 1;
-  for (const char* p = text.data(); p < end; ++number) {
+  for (const char* p = begin; p < end; ++number) {
     if (const char* next = ReadPlainLine(p, end, collector)) {
       p = next;
       continue;
     }
-    const char* const line_end =
-        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* const next = line_end != nullptr ? line_end : end;
-    const std::string_view line = TrimView(std::string_view(p, static_cast<std::size_t>(next - p)));
-    p = next == end ? end : next + 1;
-    if (line.empty() || line.front() == '#' || ReadLine(line, collector)) continue;
-    prompter.ShowError(FillPattern(kDataErrorPattern, {QuotedLine(line), std::to_string(number)}));
+    const TextLine line = lines.LineAt(static_cast<std::size_t>(p - begin));
+    p = begin + std::min(line.next, text.size());
+    const std::string_view trimmed = TrimView(line.text);
+    if (IsBlankOrComment(trimmed) || ReadLine(trimmed, collector)) continue;
+    prompter.ShowError(
+        FillPattern(kDataErrorPattern, {QuotedLine(trimmed), std::to_string(number)}));
     return std::nullopt;
   }
   return collector.Finish();
@@ -235,17 +247,14 @@ TIRTime AnalyseTrain(const PulseTrain& train, Prompter& prompter) {
   return record;
 }
 
-std::optional<std::string> ModeTwoToDurations(std::string_view text, Prompter& prompter) {
-  if (!IsModeTwoText(text)) return std::nullopt;
-  const auto trains = ReadModeTwo(text, prompter);
+std::string DurationsTextOf(const std::vector<PulseTrain>& trains) {
   std::string durations;
-  if (!trains) return durations;
   std::size_t index = 0;
-  for (std::size_t t = 0; t < trains->size(); ++t) {
-    const PulseTrain& train = (*trains)[t];
+  for (std::size_t t = 0; t < trains.size(); ++t) {
+    const PulseTrain& train = trains[t];
     AppendDurations(durations, train.durations_us, index);
     index += train.durations_us.size();
-    if (t + 1 < trains->size()) {
+    if (t + 1 < trains.size()) {
       // A gap always follows a mark, so it lands on a space's place.
       durations += MarkLetters[0];
       AppendMilliseconds(durations, train.gap_after_us);

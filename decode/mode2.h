@@ -21,8 +21,13 @@ struct PulseTrain {
   std::int64_t gap_after_us = 0;           // the space that ended the train; 0 when the text did
 };
 
-// True when the first line that is neither blank nor a "#" comment starts with
-// "pulse", "space", "timeout" or a signed number.
+// Lines may end in LF, CR LF or a lone CR, and a UTF-8 byte-order mark in front
+// is skipped, here and in every reader below.
+
+// True when the first line that is neither blank nor a "#" comment is a whole
+// mode2 line: "pulse N", "space N" or "timeout N", or signed numbers only
+// ("+9000 -4500"). Anything else (such as timer data "-1 5F") is not mode2, so
+// its errors are those of its own format.
 [[nodiscard]] bool IsModeTwoText(std::string_view text);
 
 // Every train of the text, in order. Runs of marks or of spaces add up; a space
@@ -38,10 +43,8 @@ struct PulseTrain {
 // The train as a timing record with its text, analysed as "Calc" would.
 [[nodiscard]] TIRTime AnalyseTrain(const PulseTrain& train, Prompter& prompter);
 
-// For a timer data memo: nullopt when `text` is not mode2; otherwise the whole
-// capture as one durations text, the gaps between trains kept as spaces so
-// nothing is lost (empty after a data error, which `prompter` has shown).
-[[nodiscard]] std::optional<std::string> ModeTwoToDurations(std::string_view text,
-                                                            Prompter& prompter);
+// The trains of a capture as one durations text, the gaps between them kept as
+// spaces so nothing is lost.
+[[nodiscard]] std::string DurationsTextOf(const std::vector<PulseTrain>& trains);
 
 }  // namespace tavik

@@ -2,6 +2,9 @@
 // remaining text is copied per pair.
 #include "decode/timer_data.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <unordered_map>
 
 #include "base/message_pattern.h"
@@ -14,26 +17,34 @@ namespace tavik {
 namespace {
 
 constexpr double kQuestionAboveMs = 100.0;
+constexpr std::size_t kLongestItem = 16;  // a letter and a duration of a common length
 // A message shows this much of a token, so pasted garbage makes no huge box.
 constexpr std::size_t kShownTokenCharacters = 64;
 
 std::string_view TakeToken(std::string_view& text) {
-  const auto blank = text.find(' ');
-  if (blank == std::string_view::npos) {
-    const std::string_view token = text;
-    text = {};
-    return token;
-  }
+  // Tokens are short: a plain loop beats a library search here.
+  std::size_t blank = 0;
+  while (blank < text.size() && text[blank] != ' ') ++blank;
   const std::string_view token = text.substr(0, blank);
-  text.remove_prefix(blank + 1);
+  text.remove_prefix(std::min(blank + 1, text.size()));
   return token;
 }
 
+// The value of each byte as a hexadecimal digit, -1 for any other byte.
+constexpr auto kHexDigits = [] {
+  std::array<std::int8_t, 256> digits{};
+  digits.fill(-1);
+  for (int i = 0; i < 10; ++i)
+    digits[static_cast<std::size_t>('0' + i)] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 6; ++i) {
+    digits[static_cast<std::size_t>('A' + i)] = static_cast<std::int8_t>(10 + i);
+    digits[static_cast<std::size_t>('a' + i)] = static_cast<std::int8_t>(10 + i);
+  }
+  return digits;
+}();
+
 int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+  return kHexDigits[static_cast<unsigned char>(c)];
 }
 
 // A plain hexadecimal token of up to 32 bits; bit 31 makes it negative, and
@@ -50,55 +61,73 @@ std::int32_t ReadHexToken(std::string_view token) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
+struct HexPair {
+  std::string_view high;
+  std::string_view low;
+  std::int32_t count = -1;  // negative when the pair is not valid
+};
+
+// ParseHexPair without building the pair's text, which only a message needs.
+HexPair TakeHexPair(std::string_view& text) {
+  HexPair pair;
+  text = TrimView(text);
+  pair.high = TakeToken(text);
+  text = TrimView(text);
+  pair.low = TakeToken(text);
+  const std::int32_t high = ReadHexToken(pair.high);
+  const std::int32_t low = ReadHexToken(pair.low);
+  const auto shifted = static_cast<std::int32_t>(static_cast<std::uint32_t>(high) << 8);
+  if (shifted < 0 || low < 0) return pair;
+  pair.count = static_cast<std::int32_t>(static_cast<std::uint32_t>(shifted) +
+                                         static_cast<std::uint32_t>(low));
+  return pair;
+}
+
 // A pair's text as a message shows it: each token cut to its first characters.
-std::string ShownPair(std::string_view pair_text) {
-  const auto blank = pair_text.find(' ');
-  return ElideText(pair_text.substr(0, blank), kShownTokenCharacters) + ' ' +
-         ElideText(pair_text.substr(blank + 1), kShownTokenCharacters);
+std::string ShownPair(const HexPair& pair) {
+  return ElideText(pair.high, kShownTokenCharacters) + ' ' +
+         ElideText(pair.low, kShownTokenCharacters);
 }
 
 }  // namespace
 
 std::int32_t ParseHexPair(std::string_view& text, std::string& pair_text) {
-  text = TrimView(text);
-  const std::string_view high_token = TakeToken(text);
-  text = TrimView(text);
-  const std::string_view low_token = TakeToken(text);
-  pair_text.assign(high_token);
+  const HexPair pair = TakeHexPair(text);
+  pair_text.assign(pair.high);
   pair_text += ' ';
-  pair_text += low_token;
-
-  const std::int32_t high = ReadHexToken(high_token);
-  const std::int32_t low = ReadHexToken(low_token);
-  const auto shifted = static_cast<std::int32_t>(static_cast<std::uint32_t>(high) << 8);
-  if (shifted < 0 || low < 0) return -1;
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(shifted) +
-                                   static_cast<std::uint32_t>(low));
+  pair_text += pair.low;
+  return pair.count;
 }
 
 double TickLengthMs(double period_seconds) {
   return static_cast<double>(static_cast<long double>(period_seconds) * 1000);
 }
 
-std::string ConvertTimerData(std::string_view timer_data, double tick_ms, Prompter& prompter) {
+std::string ConvertTimerData(std::string_view timer_data, double period_seconds,
+                             Prompter& prompter) {
+  const double tick_ms = TickLengthMs(period_seconds);
   std::string line;
-  std::string pair_text;
+  // A pair of tokens ("01 85 ") makes about as many characters of durations («/9.00»).
+  line.reserve(timer_data.size() + kLongestItem);
   std::string_view rest = timer_data;
   // A capture repeats a handful of counts; each is formatted once.
   std::unordered_map<std::int32_t, std::string> formatted;
   int letter = 1;
   for (std::int64_t index = 0;; ++index) {
-    const std::int32_t count = ParseHexPair(rest, pair_text);
+    const HexPair pair = TakeHexPair(rest);
+    const std::int32_t count = pair.count;
     if (count < 0) {
-      prompter.ShowError(
-          FillPattern(kDataErrorPattern, {ShownPair(pair_text), std::to_string(index)}));
+      prompter.ShowError(FillPattern(kDataErrorPattern, {ShownPair(pair), std::to_string(index)}));
       break;
     }
     const auto duration = static_cast<double>(static_cast<long double>(count) * tick_ms);
-    const bool dropped =
-        index == 0 && duration > kQuestionAboveMs &&
-        prompter.AskYesNo(
-            FillPattern(kIgnoreFirstPattern, {ShownPair(pair_text), FormatFixed(duration, 2)}));
+    if (!std::isfinite(duration)) {
+      prompter.ShowError(FillPattern(kPeriodOverflowPattern, {FormatRoundTrip(period_seconds)}));
+      return {};
+    }
+    const bool dropped = index == 0 && duration > kQuestionAboveMs &&
+                         prompter.AskYesNo(FillPattern(
+                             kIgnoreFirstPattern, {ShownPair(pair), FormatFixed(duration, 2)}));
     if (!dropped) {
       auto [entry, added] = formatted.try_emplace(count);
       if (added) entry->second = FormatFixed(duration, 2);

@@ -21,7 +21,8 @@ inline constexpr double kDefaultFilePeriod = 1.0E-6;
 // regular file counts as missing. Leaves the record's durations, `Text` and
 // thresholds as they were. Returns why the file could not be read (empty when
 // it was), for a caller whose user named the file.
-std::string LoadTimingFile(const std::string& file_name, TStoreData& store, TIRTime& record);
+[[nodiscard]] std::string LoadTimingFile(const std::string& file_name, TStoreData& store,
+                                         TIRTime& record);
 void ReadTimingData(const IniFile& ini, TStoreData& store, TIRTime& record);
 
 // Updates the thirteen keys in place, keeping every other line, and replaces the

@@ -25,13 +25,12 @@
 #include "decode/durations.h"
 #include "decode/durations_lines.h"
 #include "decode/ir_export.h"
-#include "decode/keymap_export.h"
-#include "decode/log_selection.h"
 #include "decode/mode2.h"
 #include "decode/protocol_recogniser.h"
 #include "decode/summary.h"
 #include "decode/timer_data.h"
 #include "decode/timer_data_lines.h"
+#include "decode/timer_text.h"
 #include "decode/timing_file.h"
 #include "ui/box_prompter.h"
 #include "ui/dialogs.h"
@@ -51,37 +50,29 @@ constexpr int kMinOuterHeight = 360;
 constexpr const char* kGeometryKey = "DecodeLine";
 // Both memos are this wide at the design size, and never narrower.
 constexpr int kMemoWidth = 447;
-constexpr const char* kDefaultTimerPeriod = "0.0000231481";
 constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
 constexpr const char* kTimingFileSuffix = "ird";
 constexpr const char* kNotFoundPattern = "\"%s\" not found!";
 
-// The export formats, one filter each; the filter chosen in the dialog decides
-// the format (and the suffix of a name typed without one).
-struct ExportFormat {
-  const char* filter;
-  ExportResult (*write)(const TIRTime& record, const ExportOptions& options);
-};
-constexpr ExportFormat kExportFormats[] = {
-    {"lircd.conf (*.conf)", ExportLirc},
-    {"Pronto hex (*.pronto)", ExportPronto},
-    {"mode2 (*.mode2)", ExportModeTwo},
-    // The keymap is named after a file, so it is written apart (KeymapOfShown).
-    {"ir-keytable keymap (*.toml)", nullptr},
-};
+// The dialog's entry for a format: "Pronto hex (*.pronto)".
+QString ExportFilterOf(const ExportFormatInfo& format) {
+  return QStringLiteral("%1 (*.%2)")
+      .arg(QString::fromLatin1(format.title), QString::fromLatin1(format.suffix));
+}
 
+// "lircd.conf (*.conf);;Pronto hex (*.pronto);;..." from the table of formats.
 QString ExportFilter() {
   QStringList filters;
-  for (const ExportFormat& format : kExportFormats) filters << QString::fromLatin1(format.filter);
+  for (const ExportFormatInfo& format : kExportFormats) filters << ExportFilterOf(format);
   return filters.join(QStringLiteral(";;"));
 }
 
-// A dialog starts with the first filter chosen.
-const ExportFormat& ExportFormatOf(const QString& filter) {
-  for (const ExportFormat& format : kExportFormats) {
-    if (filter == QLatin1String(format.filter)) return format;
+// The filter chosen in the dialog decides the format; a dialog starts with the first.
+ExportFormat ExportFormatOfFilter(const QString& filter) {
+  for (const ExportFormatInfo& format : kExportFormats) {
+    if (filter == ExportFilterOf(format)) return format.format;
   }
-  return kExportFormats[0];
+  return kExportFormats[0].format;
 }
 
 QFont FixedFont(int pixels) {
@@ -121,16 +112,6 @@ QIcon PulseIcon() {
   return QIcon(pixmap);
 }
 
-// A keymap of one key, the first code on show, named after the timing file on
-// show or, without one, after the keymap's own file (KEY_POWER.toml).
-ExportResult KeymapOfShown(const TIRTime& shown, const QString& timing_file, const QString& path) {
-  const std::string named_by = (timing_file.isEmpty() ? path : timing_file).toStdString();
-  const KeymapResult keymap =
-      ExportKeymap({{named_by, KeyNameOfFile(named_by), FirstCode(RecogniseCodes(shown))}});
-  ExportResult result;
-  result.text = keymap.text;
-  if (!keymap.errors.empty()) result.error = keymap.errors.front();
-  return result;
 }
 
 }  // namespace
@@ -219,7 +200,7 @@ void TForm3::CreateControls() {
   ExportButton->setAccessibleName(QStringLiteral("Export"));
   Label1 = new QLabel(QStringLiteral("Timer"), this);
   Label1->setFont(SansFont(16, true));
-  irtimer = new QLineEdit(QString::fromLatin1(kDefaultTimerPeriod), this);
+  irtimer = new QLineEdit(QString::fromStdString(FormatFixed(kDefaultTimerPeriod, 10)), this);
   irtimer->setFont(FixedFont(16));
   irtimer->setAccessibleName(QStringLiteral("Timer period"));
   Label1->setBuddy(irtimer);
@@ -338,12 +319,10 @@ void TForm3::dataChange() {
   file_name_.clear();
 }
 
-void TForm3::TimerToDurations(const QString& timer_data, double tick_ms) {
+void TForm3::TimerToDurations(const QString& timer_data, double period_seconds) {
   BoxPrompter prompter;
-  const std::string text = PlainTimerData(timer_data.toStdString());
-  std::optional<std::string> line = ModeTwoToDurations(text, prompter);
-  if (!line) line = ConvertTimerData(text, tick_ms, prompter);
-  if (!line->empty()) res->AppendText(*line);
+  const std::string line = TimerTextToDurations(timer_data.toStdString(), period_seconds, prompter);
+  if (!line.empty()) res->AppendText(line);
 }
 
 std::string TForm3::Durations() const {
@@ -360,7 +339,7 @@ void TForm3::BitBtn1Click() {
   ClearIRTime(record_);
   res->clear();
   const double period = StrToFloat(Trim(irtimer->text().toStdString()));
-  TimerToDurations(timer_data, TickLengthMs(period));
+  TimerToDurations(timer_data, period);
   datax->clear();
   logic->clear();
   logichex->clear();
@@ -474,9 +453,10 @@ void TForm3::ExportClick() {
   if (!ParseDurations(Durations(), shown, prompter)) return;
   ExportOptions options;
   options.carrier_khz = carrier_khz_;
-  const ExportFormat& format = ExportFormatOf(choice.filter);
-  const ExportResult result =
-      format.write ? format.write(shown, options) : KeymapOfShown(shown, file_name_, path);
+  // A keymap's one key is named after the timing file on show, or without one
+  // after the keymap's own file (KEY_POWER.toml).
+  options.name = (file_name_.isEmpty() ? path : file_name_).toStdString();
+  const ExportResult result = Export(ExportFormatOfFilter(choice.filter), shown, options);
   if (!result.error.empty()) {
     ErrorBox(QString::fromStdString(result.error));
     return;

@@ -64,7 +64,7 @@ class TForm3 : public QWidget {
   void ShowSummary(const TIRTime& record);
   // Converts timer data (or mode2 text) into one durations line added to `res`;
   // the "R: " prefixes of log lines are ignored, as tavik-decode ignores them.
-  void TimerToDurations(const QString& timer_data, double tick_ms);
+  void TimerToDurations(const QString& timer_data, double period_seconds);
   // The texts of `res` and `data`, the rows they are shown in joined back.
   [[nodiscard]] std::string Durations() const;
   [[nodiscard]] std::string TimerData() const;

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 
@@ -94,6 +98,44 @@ TEST(ParseReal, AcceptsTheNumberGrammarOnly) {
     if (parsed && c.valid) {
       EXPECT_DOUBLE_EQ(*parsed, c.value) << c.text;
     }
+  }
+}
+
+// Plain decimals take a quicker road than the general conversion; both must
+// give the same nearest double, bit for bit, also at the edges of that road
+// (2^53, 19 digits, 22 places).
+TEST(ParseReal, PlainDecimalsReadToTheNearestDouble) {
+  std::vector<std::string> texts = {"9007199254740992",
+                                    "9007199254740993",
+                                    "0.9007199254740993",
+                                    "1234567890123456789",
+                                    "12345678901234567890",
+                                    "0.0000000000000000000001",
+                                    "0.00000000000000000000001",
+                                    "1.005",
+                                    "21.125",
+                                    "4.35",
+                                    "0.1",
+                                    "0.",
+                                    "-0.00",
+                                    "007.50"};
+  std::mt19937_64 random(17);
+  for (int i = 0; i < 100000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 19);
+    std::string text;
+    for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+    text.insert(random() % (text.size() + 1), ".");
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const bool negative = text.front() == '-';
+    double expected = 0;
+    std::from_chars(text.data() + (negative ? 1 : 0), text.data() + text.size(), expected);
+    if (negative) expected = -expected;
+    const auto parsed = ParseReal(text);
+    ASSERT_TRUE(parsed) << text;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(*parsed), std::bit_cast<std::uint64_t>(expected))
+        << text;
   }
 }
 

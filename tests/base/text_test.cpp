@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/message_pattern.h"
 
 namespace tavik {
@@ -13,6 +16,29 @@ TEST(Trim, RemovesCodesUpTo32OnBothEnds) {
   EXPECT_EQ(Trim("   "), "");
   EXPECT_EQ(TrimRight("  x \n"), "  x");
   EXPECT_EQ(TrimLeftView("\n x "), "x ");
+}
+
+// Lines end in LF, CR LF or a lone CR, in any mix; the last line may have no end.
+TEST(LineEnds, SplitsOnEveryKindOfLineEnd) {
+  const std::string text = "a\nbb\r\nccc\rd\r\r\ne";
+  LineEnds lines(text);
+  std::vector<std::string> found;
+  for (std::size_t at = 0; at <= text.size();) {
+    const TextLine line = lines.LineAt(at);
+    found.emplace_back(line.text);
+    at = line.next;
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"a", "bb", "ccc", "d", "", "e"}));
+  LineEnds ended("x\n");
+  EXPECT_EQ(ended.LineAt(0).text, "x");
+  EXPECT_EQ(ended.LineAt(2).text, "");
+  EXPECT_EQ(ended.LineAt(2).next, 3u);
+}
+
+TEST(WithoutByteOrderMark, DropsOnlyALeadingMark) {
+  EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBFpulse 1"), "pulse 1");
+  EXPECT_EQ(WithoutByteOrderMark("pulse 1\xEF\xBB\xBF"), "pulse 1\xEF\xBB\xBF");
+  EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
 }
 
 TEST(ElideText, KeepsShortTextsAndCutsLongOnesOnWholeCharacters) {

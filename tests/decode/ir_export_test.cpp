@@ -147,6 +147,67 @@ TEST(LircExport, WhatAParametricRemoteCannotHoldIsWrittenRaw) {
   EXPECT_EQ(ExportLirc(TIRTime{}, ExportOptions{}).error, "No durations to export");
 }
 
+// One frame and no gap: no period to keep, so the gap is the shortest silence
+// after a frame (see the peer test for LIRC taking the repeats).
+TEST(LircExport, WithoutACapturedGapTheRemoteHasNoFixedLength) {
+  const ExportResult result = ExportLirc(Decoded(NecLikeFrame()), ExportOptions{});
+  EXPECT_TRUE(result.error.empty()) << result.error;
+  EXPECT_TRUE(Contains(result.text, "  flags SPACE_ENC\n")) << result.text;
+  EXPECT_TRUE(Contains(result.text, "  gap   10000\n")) << result.text;
+}
+
+// LIRC keeps each duration in 24 bits (16777215 us).
+TEST(LircExport, DurationsLongerThanLircHoldsAreRefused) {
+  struct Case {
+    const char* what;
+    Train train;
+    const char* error;  // empty: exported
+  };
+  const Case cases[] = {
+      {"longest gap", Join({NecLikeFrame(), {16777.215}, NecLikeFrame()}), ""},
+      {"gap one longer", Join({NecLikeFrame(), {16777.216}, NecLikeFrame()}),
+       "The gap after the first frame, 16777216 us, is longer than the 16777215 us LIRC can "
+       "hold"},
+      {"raw duration",
+       {16777.216, 1.00, 0.56},
+       "The duration 0 of the first frame, 16777216 us, is longer than the 16777215 us LIRC "
+       "can hold"},
+      {"leader", Join({{20000.00, 10000.00}, Bits("0101", 0.56, 0.56, 1.69), {0.56}}),
+       "The header mark, 20000000 us, is longer than the 16777215 us LIRC can hold"},
+  };
+  for (const Case& c : cases) {
+    const ExportResult result = ExportLirc(Decoded(c.train), ExportOptions{});
+    EXPECT_EQ(result.error, c.error) << c.what;
+    EXPECT_EQ(result.text.empty(), *c.error != '\0') << c.what;
+  }
+  // A period beyond the limit is not written; the gap alone still is.
+  const ExportResult longest =
+      ExportLirc(Decoded(Join({NecLikeFrame(), {16777.215}, NecLikeFrame()})), ExportOptions{});
+  EXPECT_TRUE(Contains(longest.text, "  flags SPACE_ENC\n")) << longest.text;
+  EXPECT_TRUE(Contains(longest.text, "  gap   16777215\n")) << longest.text;
+}
+
+TEST(ExportFormats, ChosenByNameOrFileNameAndListedInMessages) {
+  EXPECT_EQ(ExportFormatNamed("lirc"), ExportFormat::kLirc);
+  EXPECT_EQ(ExportFormatNamed("pronto"), ExportFormat::kPronto);
+  EXPECT_EQ(ExportFormatNamed("mode2"), ExportFormat::kModeTwo);
+  EXPECT_FALSE(ExportFormatNamed("json"));
+  EXPECT_EQ(ExportFormatOfFileName("/tmp/tv.conf"), ExportFormat::kLirc);
+  EXPECT_EQ(ExportFormatOfFileName("tv.pronto"), ExportFormat::kPronto);
+  EXPECT_EQ(ExportFormatOfFileName("tv.mode2"), ExportFormat::kModeTwo);
+  EXPECT_FALSE(ExportFormatOfFileName("tv.CONF"));
+  EXPECT_FALSE(ExportFormatOfFileName("conf"));
+  EXPECT_EQ(ExportFormatNames(), "lirc, pronto or mode2");
+  EXPECT_EQ(ExportFileNameProblem(),
+            "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex) or "
+            ".mode2 (mode2).");
+  // Export() is each writer by its format.
+  const TIRTime record = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
+  EXPECT_EQ(Export(ExportFormat::kLirc, record, {}).text, ExportLirc(record, {}).text);
+  EXPECT_EQ(Export(ExportFormat::kPronto, record, {}).text, ExportPronto(record, {}).text);
+  EXPECT_EQ(Export(ExportFormat::kModeTwo, record, {}).text, ExportModeTwo(record, {}).text);
+}
+
 TEST(ProntoExport, OnceAndRepeatSequencesInCarrierPeriods) {
   ExportOptions options;
   const TIRTime one = Decoded({9.00, 4.50, 0.56, 40.00});

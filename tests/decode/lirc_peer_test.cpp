@@ -100,6 +100,22 @@ std::string FirstFrameBits(const std::string& json) {
   return bits;
 }
 
+// One frame of each shape and the period its remotes repeat it at.
+struct Shape {
+  const char* what;
+  Durations frame;
+  std::int64_t period_us;
+  bool parametric;
+};
+
+std::vector<Shape> Shapes() {
+  return {
+      {"space-encoded, 32 bits", SpaceEncoded("00000000111111110001001011101101"), 108000, true},
+      {"mark-width, 12 bits", MarkWidth("101001010101"), 45000, true},
+      {"bi-phase, 14 bits", BiPhase("11000101110110"), 113778, false},
+  };
+}
+
 struct Capture {
   const char* what;
   Durations train;
@@ -108,12 +124,20 @@ struct Capture {
 };
 
 std::vector<Capture> Captures() {
-  return {
-      {"space-encoded, 32 bits",
-       Repeat(SpaceEncoded("00000000111111110001001011101101"), 108000, 3), 3, true},
-      {"mark-width, 12 bits", Repeat(MarkWidth("101001010101"), 45000, 3), 3, true},
-      {"bi-phase, 14 bits", Repeat(BiPhase("11000101110110"), 113778, 3), 3, false},
-  };
+  std::vector<Capture> captures;
+  for (const Shape& shape : Shapes()) {
+    captures.push_back({shape.what, Repeat(shape.frame, shape.period_us, 3), 3, shape.parametric});
+  }
+  return captures;
+}
+
+// The lines irsimreceive printed for the key we export.
+int ReceivedKeys(const std::string& out) {
+  int keys = 0;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    keys += line.find(" captured ") != std::string::npos;
+  return keys;
 }
 
 TEST(LircPeer, IrsimreceiveDecodesOurRemoteFrameAfterFrame) {
@@ -140,6 +164,22 @@ TEST(LircPeer, IrsimreceiveDecodesOurRemoteFrameAfterFrame) {
       EXPECT_EQ(line.substr(17), std::string(repeat) + " captured capture") << capture.what;
     }
     EXPECT_EQ(count, capture.frames) << capture.what << ":\n" << received.out << remote;
+  }
+}
+
+// A single frame holds no gap to take the period from: the remote must still
+// take the frames a remote sends at its usual repeat period.
+TEST(LircPeer, ARemoteFromOneFrameAcceptsItsRepeats) {
+  SKIP_WITHOUT_LIRC_TOOLS();
+  for (const Shape& shape : Shapes()) {
+    TempDir dir;
+    dir.Write("one.txt", ModeTwoText(shape.frame));
+    dir.Write("five.txt", ModeTwoText(Repeat(shape.frame, shape.period_us, 5)));
+    const RunResult exported = Shell(dir, Decoder() + " --to lirc one.txt >one.conf");
+    ASSERT_EQ(exported.status, 0) << shape.what << ": " << exported.err;
+    const RunResult received = Shell(dir, "irsimreceive one.conf five.txt");
+    EXPECT_EQ(ReceivedKeys(received.out), 5) << shape.what << ":\n"
+                                             << received.out << TempDir::Read(dir.File("one.conf"));
   }
 }
 

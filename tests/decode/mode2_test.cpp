@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "decode/durations.h"
+#include "decode/timer_data.h"
+#include "decode/timer_text.h"
 #include "decode/train_builder.h"
 #include "support/recording_prompter.h"
 
@@ -128,11 +130,11 @@ TEST(ModeTwo, DurationsTextIsExactAndAnalysesAsTheTextWould) {
 
 TEST(ModeTwo, ForATimerDataMemoTheWholeCaptureIsOneDurationsText) {
   RecordingPrompter prompter;
-  EXPECT_FALSE(ModeTwoToDurations("01 85 00 C2", prompter));
-  EXPECT_EQ(ModeTwoToDurations("space 5\n+1000 -2000 +3000 -150000 +4000 -5", prompter),
+  EXPECT_EQ(TimerTextToDurations("space 5\n+1000 -2000 +3000 -150000 +4000 -5", kDefaultTimerPeriod,
+                                 prompter),
             "\\1.000/2.000\\3.000/150.000\\4.000/0.005");
   EXPECT_TRUE(prompter.errors.empty());
-  EXPECT_EQ(ModeTwoToDurations("+1000 -2000\nspace", prompter), "");
+  EXPECT_EQ(TimerTextToDurations("+1000 -2000\nspace", kDefaultTimerPeriod, prompter), "");
   EXPECT_EQ(prompter.errors, std::vector<std::string>{"Data error space! Index 2"});
 }
 

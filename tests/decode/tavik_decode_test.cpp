@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/regular_file.h"
 #include "decode/timing_file.h"
 #include "support/ordinary_user.h"
 #include "support/run_program.h"
@@ -62,6 +63,16 @@ TEST(TavikDecode, LongFirstDurationIsKeptUnlessAskedToDrop) {
   EXPECT_EQ(RunDecoder(dir, "--period 0.00002 -", "01 00").out.substr(0, 6), "\\5.12\n");
 }
 
+// A period whose durations overflow is an error naming it, and no "INF" is
+// written as a duration.
+TEST(TavikDecode, APeriodWhoseDurationsOverflowIsAnError) {
+  TempDir dir;
+  const RunResult r = RunDecoder(dir, "--period 1e308", "01 85 00 C2");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tavik-decode: -: Timer period 1e+308 is too large: the durations overflow\n");
+}
+
 TEST(TavikDecode, ReceivePrefixesCopiedFromTheLogAreIgnored) {
   TempDir dir;
   const std::string plain = RunDecoder(dir, "", "01 85 00 C2 00 18 00 49").out;
@@ -81,7 +92,7 @@ TEST(TavikDecode, SavesAndReadsTimingFiles) {
   ASSERT_EQ(RunDecoder(dir, "--save " + ShellQuote(saved), "01 85 00 C2 00 18 00 49").status, 0);
   TStoreData store;
   TIRTime record;
-  LoadTimingFile(saved, store, record);
+  ASSERT_EQ(LoadTimingFile(saved, store, record), "");
   EXPECT_EQ(store.TimerText, "01 85 00 C2 00 18 00 49");
   EXPECT_EQ(store.ResultText, "\\9.00/4.49\\0.56/1.69");
   EXPECT_EQ(record.LogicHex, "0x80");
@@ -169,13 +180,28 @@ TEST(TavikDecode, UnreadableInputsSayWhichAndWhyAndExitTwo) {
   const std::string folder = dir.path().string();
   const std::string folder_ird = dir.File("folder.ird");
   std::filesystem::create_directory(folder_ird);
-  for (const std::string& input : {missing, folder, folder_ird}) {
+  const std::string fifo = dir.File("fifo.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Files above the size limit, sparse so they cost no disk.
+  const std::string huge_ird = dir.Write("huge.ird", "");
+  const std::string huge_text = dir.Write("huge.txt", "");
+  std::filesystem::resize_file(huge_ird, kLargestTextFile + 1);
+  std::filesystem::resize_file(huge_text, kLargestTextFile + 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {missing, "No such file or directory"}, {folder, "Is a directory"},
+      {folder_ird, "Is a directory"},         {fifo, "not a regular file"},
+      {huge_ird, "File too large"},           {huge_text, "File too large"},
+  };
+  for (const auto& [input, reason] : cases) {
     const RunResult r = RunDecoder(dir, ShellQuote(input));
     EXPECT_EQ(r.status, 2) << input;
     EXPECT_EQ(r.out, "") << input;
-    EXPECT_TRUE(Contains(r.err, "Unable to read " + input + ": ")) << r.err;
+    EXPECT_EQ(r.err, "tavik-decode: Unable to read " + input + ": " + reason + "\n");
   }
-  EXPECT_TRUE(Contains(RunDecoder(dir, ShellQuote(folder)).err, "Is a directory"));
+  const RunResult huge = RunDecoder(dir, "--json " + ShellQuote(huge_ird));
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_EQ(huge.out, "{\"input\":\"" + huge_ird + "\",\"errors\":[\"Unable to read " + huge_ird +
+                          ": File too large\"]}\n");
 
   // The readable input still gets its analysis, the unreadable one an object of its own.
   const std::string good = dir.Write("good.txt", "01 85 00 C2");
@@ -237,6 +263,10 @@ TEST(TavikDecode, ABadModeTwoLineIsADataErrorAndNothingIsAnalysed) {
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.out, "\"count\":0,")) << r.out;
   EXPECT_TRUE(Contains(r.out, "\"errors\":[\"Data error pulse 5x0! Index 4\"]")) << r.out;
+  // Timer data that starts with a signed number is no mode2: its error is the timer data's.
+  const RunResult minus = RunDecoder(dir, "", "-1 5F 00 14 0 30");
+  EXPECT_EQ(minus.status, 1);
+  EXPECT_EQ(minus.err, "tavik-decode: -: Data error -1 5F! Index 0\ntavik-decode: -: 00 14 0 30\n");
   // Forced mode2 reports timer data as a bad line rather than guessing.
   const RunResult forced = RunDecoder(dir, "--from mode2", "01 85 00 C2");
   EXPECT_EQ(forced.status, 1);
@@ -255,6 +285,41 @@ TEST(TavikDecode, ModeTwoOutReproducesModeTwoInToTheMicrosecond) {
   const std::string a = dir.Write("a.txt", "\\1.00/2.00\\3.00");
   const RunResult two = RunDecoder(dir, "--to mode2 " + ShellQuote(a) + " -", "pulse 7\n");
   EXPECT_EQ(two.out, "pulse 1000\nspace 2000\npulse 3000\nspace 100000\npulse 7\n");
+}
+
+// An export is written whole or not at all: an input that does not read
+// whole, or holds no durations, leaves the output empty, with exit status 1.
+TEST(TavikDecode, ExportsAreWrittenWholeOrNotAtAll) {
+  struct Case {
+    const char* arguments;
+    const char* input;
+    const char* message;
+  };
+  TempDir dir;
+  const std::string good = ShellQuote(dir.Write("good.txt", NecFrameModeTwo()));
+  const Case cases[] = {
+      {"--to lirc", "\\9.00/4.50\\O.56", "'O.56' is not a valid floating point value! Position 2"},
+      {"--to mode2", "01 85 00 C2 XX 00", "Data error XX 00! Index 2"},
+      {"--to pronto", "pulse 9000\nspace x\n", "Data error space x! Index 2"},
+      {"--to mode2", "", "No durations to export"},
+      {"--to lirc", " \n\t", "No durations to export"},
+      {"--to mode2", "space 5000\n# no mark\n", "No durations to export"},
+      {"--to mode2 -", "\\1.00/2.00\\3,00", "'3,00' is not a valid floating point value"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& inputs : {std::string(), good + " -"}) {
+      const std::string arguments = c.arguments + (inputs.empty() ? "" : " " + inputs);
+      const RunResult r = RunDecoder(dir, arguments, c.input);
+      EXPECT_EQ(r.status, 1) << arguments << " < " << c.input;
+      EXPECT_EQ(r.out, "") << arguments << " < " << c.input;
+      EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+    }
+  }
+  // The analysis of each input still says what went wrong.
+  const RunResult json = RunDecoder(dir, "--to mode2 --json", "");
+  EXPECT_EQ(json.status, 1);
+  EXPECT_TRUE(Contains(json.out, "\"errors\":[\"No durations to export\"],\"export\":\"\""))
+      << json.out;
 }
 
 TEST(TavikDecode, ExportsNameTheRemoteAfterTheInputAndReportFailures) {

@@ -11,8 +11,6 @@ namespace {
 
 using testing::RecordingPrompter;
 
-const double kTick = TickLengthMs(0.0000231481);
-
 struct ConversionCase {
   std::string name;
   std::string data;
@@ -20,6 +18,7 @@ struct ConversionCase {
   std::string line;
   std::vector<std::string> errors;
   std::vector<std::string> questions;
+  double period = kDefaultTimerPeriod;
 };
 
 // Cases print as their names.
@@ -52,6 +51,22 @@ std::vector<ConversionCase> Cases() {
        {},
        {"Ignore first data time 11 00 [100.74ms]?"}},
       {"JustBelowHundred", "10 E0", {}, "\\100.00", {}, {}},
+      // A period whose durations overflow is an error of the period, not of the
+      // data (also for a count of 0), and gives no durations at all.
+      {"PeriodOverflows",
+       "01 85 00 C2",
+       {},
+       "",
+       {"Timer period 1e+308 is too large: the durations overflow"},
+       {},
+       1e308},
+      {"PeriodOverflowsLater",
+       "00 00 01 85",
+       {},
+       "",
+       {"Timer period 1e+303 is too large: the durations overflow"},
+       {},
+       1e303},
       {"JustAboveHundred",
        "10 E1",
        {false},
@@ -98,7 +113,7 @@ TEST_P(ConvertTimerDataCase, WritesTheLineAndTheBoxes) {
   const ConversionCase& c = GetParam();
   RecordingPrompter prompter;
   prompter.answers.assign(c.answers.begin(), c.answers.end());
-  EXPECT_EQ(ConvertTimerData(c.data, kTick, prompter), c.line);
+  EXPECT_EQ(ConvertTimerData(c.data, c.period, prompter), c.line);
   EXPECT_EQ(prompter.errors, c.errors);
   EXPECT_EQ(prompter.questions, c.questions);
 }
@@ -139,7 +154,7 @@ TEST(ConvertTimerData, LongCaptureConvertsWhole) {
   std::string data;
   for (int i = 0; i < 100000; ++i) data += i % 2 == 0 ? "00 18 " : "00 49 ";
   RecordingPrompter prompter;
-  const std::string line = ConvertTimerData(data, kTick, prompter);
+  const std::string line = ConvertTimerData(data, kDefaultTimerPeriod, prompter);
   EXPECT_TRUE(prompter.errors.empty());
   EXPECT_EQ(line.size(), 100000u * 5);
   EXPECT_EQ(line.substr(0, 10), "\\0.56/1.69");

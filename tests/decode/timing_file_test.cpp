@@ -71,7 +71,7 @@ TEST(SaveTimingFile, LineBreaksInTextsBecomeBlanks) {
   SaveTimingFile(file, store, SampleRecord());
   TStoreData loaded;
   TIRTime record;
-  LoadTimingFile(file, loaded, record);
+  ASSERT_EQ(LoadTimingFile(file, loaded, record), "");
   EXPECT_EQ(loaded.TimerText, "01 85 00 C2 00 18");
   EXPECT_EQ(loaded.ResultText, store.ResultText);
 }
@@ -159,7 +159,7 @@ TEST(LoadTimingFile, ReadsWhatASaveWrote) {
   TIRTime record = testing::RecordOf({1.0, 2.0});
   record.Text = "\\1.00/2.00";
   record.Threshold = 3;
-  LoadTimingFile(file, store, record);
+  ASSERT_EQ(LoadTimingFile(file, store, record), "");
   EXPECT_EQ(store.FileName, file);
   EXPECT_EQ(store.TimerText, "01 85 00 C2");
   EXPECT_EQ(store.ResultText, "\\9.00/4.49");
@@ -199,7 +199,8 @@ TEST_P(LoadTimingFileDefaults, FallBackQuietly) {
   TStoreData store;
   TIRTime record;
   record.Start0 = 5;
-  LoadTimingFile(file, store, record);
+  // A missing file is reported; what the file lacks is not.
+  EXPECT_EQ(LoadTimingFile(file, store, record).empty(), !c.content.empty());
   EXPECT_DOUBLE_EQ(store.TimerPeriod, c.period);
   EXPECT_DOUBLE_EQ(record.Start0, c.start0);
   EXPECT_EQ(record.Protocol, c.protocol);
@@ -245,7 +246,7 @@ TEST(TimingFile, HundredThousandDurationsRoundTrip) {
   SaveTimingFile(file, store, record);
   TStoreData loaded;
   TIRTime loaded_record;
-  LoadTimingFile(file, loaded, loaded_record);
+  ASSERT_EQ(LoadTimingFile(file, loaded, loaded_record), "");
   EXPECT_EQ(loaded.TimerText, store.TimerText);
   EXPECT_EQ(loaded.ResultText, store.ResultText);
   EXPECT_EQ(loaded_record.Logic, record.Logic);

@@ -298,8 +298,8 @@ TEST_F(DeviceLink, CapturedIrCodeInTheLogDecodesBackToItsBytes) {
 
   RecordingPrompter prompter;
   TIRTime record;
-  ParseDurations(ConvertTimerData(timer_data, TickLengthMs(devsim::kCaptureTimerSeconds), prompter),
-                 record, prompter);
+  ParseDurations(ConvertTimerData(timer_data, devsim::kCaptureTimerSeconds, prompter), record,
+                 prompter);
   Decode(record, prompter);
   EXPECT_EQ(record.Logic, "00000000 11111111 00010010 11101101 ");
   EXPECT_EQ(record.LogicHex, "0x00 0xFF 0x12 0xED ");

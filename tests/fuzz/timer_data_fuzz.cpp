@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   prompter.answers.push_back((data[0] & 1) != 0);
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  const std::string line =
-      tavik::ConvertTimerData(text, tavik::TickLengthMs(0.0000231481), prompter);
+  const std::string line = tavik::ConvertTimerData(text, tavik::kDefaultTimerPeriod, prompter);
   if (line.empty()) return 0;
   tavik::testing::RecordingPrompter parse_prompter;
   tavik::TIRTime record;

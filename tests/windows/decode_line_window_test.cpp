@@ -233,6 +233,34 @@ TEST_F(DecodeLineWindow, CalcReadsLogLinesAndModeTwoAsTheCommandLineTool) {
   EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes().front().text.toStdString();
 }
 
+// "Calc" reads timer data as tavik-decode does: log lines keep their "R: "
+// prefixes, mode2 may follow a byte-order mark, and only a whole mode2 line
+// makes mode2. A period whose durations overflow is an error naming it.
+TEST_F(DecodeLineWindow, CalcReadsTimerDataAsTheCommandLineDecoderDoes) {
+  struct Case {
+    const char* data;
+    const char* period;
+    const char* durations;
+    std::vector<QString> errors;
+  };
+  const Case cases[] = {
+      {"R: 01 85 00 C2\nR: 00 18 00 49", "0.0000231481", "\\9.00/4.49\\0.56/1.69", {}},
+      {"\xEF\xBB\xBFpulse 9000\nspace 4500\npulse 560", "0.0000231481", "\\9.000/4.500\\0.560", {}},
+      {"-1 5F 00 14", "0.0000231481", "", {"Data error -1 5F! Index 0", "00 14"}},
+      {"01 85", "1e308", "", {"Timer period 1e+308 is too large: the durations overflow"}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t shown = boxes_.boxes().size();
+    Window().irtimer->setText(QString::fromLatin1(c.period));
+    Calc(c.data);
+    EXPECT_EQ(Window().res->toPlainText(), QString::fromLatin1(c.durations)) << c.data;
+    std::vector<QString> errors;
+    for (std::size_t i = shown; i < boxes_.boxes().size(); ++i)
+      errors.push_back(boxes_.boxes()[i].text);
+    EXPECT_EQ(errors, c.errors) << c.data;
+  }
+}
+
 TEST_F(DecodeLineWindow, EachGraphAddsAWindowAndAnItem) {
   Window().BitBtn3->click();  // nothing to draw yet
   EXPECT_EQ(GraphCount, 0);

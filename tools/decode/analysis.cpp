@@ -8,12 +8,10 @@
 #include "base/text.h"
 #include "decode/durations.h"
 #include "decode/mode2.h"
-#include "decode/timer_data.h"
+#include "decode/timer_text.h"
 
 namespace tavik::cli {
 namespace {
-
-constexpr std::string_view kReceivePrefix = "R: ";
 
 // Errors are kept for the output and echoed to standard error; the question
 // is answered from the options and noted there too.
@@ -44,26 +42,26 @@ bool IsDurationsText(std::string_view text) {
 }
 
 void AnalyseDurations(std::string_view text, InputAnalysis& analysis, Prompter& prompter) {
-  analysis.durations = Trim(text);
-  analysis.save.ResultText = analysis.durations;
   ClearIRTime(analysis.record);
-  ParseDurations(analysis.durations, analysis.record, prompter);
+  analysis.read_whole = ParseDurations(TrimView(text), analysis.record, prompter);
 }
 
-// Blank timer data is not analysed: no durations, no message.
-void AnalyseTimerData(std::string_view text, double period, InputAnalysis& analysis,
-                      Prompter& prompter) {
-  const std::string data = Trim(WithoutReceivePrefixes(text));
-  analysis.save.TimerText = data;
+// As "Calc" does it: one durations line from timer data (or a whole mode2
+// capture), parsed and decoded. Blank timer data gives no durations, no message.
+void AnalyseAsCalc(std::string_view text, TimerTextForm form, double period,
+                   InputAnalysis& analysis, Prompter& prompter) {
+  TimerTextReading reading = ReadTimerText(text, form, period, prompter);
+  analysis.read_whole = reading.read_whole;
   analysis.save.TimerPeriod = period;
-  if (data.empty()) return;
+  if (form == TimerTextForm::kTimerData) {
+    analysis.save.TimerText = std::move(reading.timer_data);
+    if (analysis.save.TimerText.empty()) return;
+  }
   ClearIRTime(analysis.record);
-  std::string line = ConvertTimerData(data, TickLengthMs(period), prompter);
-  analysis.save.ResultText = line;
+  const std::string line = CalcDurations(std::move(reading));
   if (line.empty()) return;
-  analysis.converted_line = line;
-  analysis.durations = line;
-  ParseDurations(line, analysis.record, prompter);
+  analysis.converted = true;
+  if (!ParseDurations(line, analysis.record, prompter)) analysis.read_whole = false;
 }
 
 // One analysis per train; a bad line leaves a single analysis holding its error.
@@ -71,8 +69,9 @@ std::vector<InputAnalysis> AnalyseModeTwo(std::string_view text, InputAnalysis f
                                           CliPrompter& prompter) {
   std::vector<InputAnalysis> analyses;
   prompter.Retarget(first);
-  const auto trains = ReadModeTwo(text, prompter);
+  auto trains = ReadModeTwo(text, prompter);
   if (!trains || trains->empty()) {
+    first.read_whole = trains.has_value();
     analyses.push_back(std::move(first));
     return analyses;
   }
@@ -83,78 +82,56 @@ std::vector<InputAnalysis> AnalyseModeTwo(std::string_view text, InputAnalysis f
     analysis.train = static_cast<int>(t + 1);
     if ((*trains)[t].gap_after_us > 0) analysis.gap_after_us = (*trains)[t].gap_after_us;
     analysis.record = AnalyseTrain((*trains)[t], prompter);
-    analysis.durations = analysis.record.Text;
-    analysis.converted_line = analysis.durations;
-    analysis.save.ResultText = analysis.durations;
+    analysis.converted = true;
   }
   return analyses;
 }
 
 }  // namespace
 
-std::string WithoutReceivePrefixes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t begin = 0;
-  while (begin <= text.size()) {
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(begin, end - begin);
-    const std::string_view body = TrimLeftView(line);
-    if (body.substr(0, kReceivePrefix.size()) == kReceivePrefix) {
-      // The line break before a prefixed line would glue two tokens together.
-      if (!out.empty() && out.back() == '\n') {
-        out.pop_back();
-        if (!out.empty() && out.back() == '\r') out.pop_back();
-        out += ' ';
-      }
-      line = body.substr(kReceivePrefix.size());
-    }
-    out += line;
-    if (end < text.size()) out += '\n';
-    begin = end + 1;
-  }
-  return out;
+bool IsTimingFileInput(const std::string& input, const Options& options) {
+  return input != "-" && !options.force_mode2 && EndsWithIgnoreCaseAscii(input, ".ird");
 }
 
-bool IsTimingFileName(const std::string& input) {
-  return EndsWithIgnoreCaseAscii(input, ".ird");
-}
-
-std::vector<InputAnalysis> AnalyseInput(const std::string& input, const std::string& content,
+std::vector<InputAnalysis> AnalyseInput(const std::string& input, std::string_view content,
                                         const Options& options, std::ostream& messages) {
   InputAnalysis analysis;
   analysis.input = input;
+  analysis.save.TimerPeriod = options.period;
   CliPrompter prompter(analysis, options.drop_long_first, messages);
 
-  if (options.force_mode2 || IsModeTwoText(content)) {
-    analysis.save.TimerPeriod = options.period;
-    return AnalyseModeTwo(content, std::move(analysis), prompter);
-  }
-  if (input != "-" && IsTimingFileName(input)) {
-    LoadedFile file;
-    LoadTimingFile(input, file.store, file.record);
-    analysis.file = file;
-    // The period as the Decode Line window uses it: cut to the ten decimals it shows.
-    const double period =
-        ParseReal(FormatFixed(file.store.TimerPeriod, 10)).value_or(file.store.TimerPeriod);
-    analysis.save.TimerText = Trim(file.store.TimerText);
-    analysis.save.TimerPeriod = period;
-    if (!TrimView(file.store.ResultText).empty()) {
-      AnalyseDurations(file.store.ResultText, analysis, prompter);
-    } else {
-      AnalyseTimerData(file.store.TimerText, period, analysis, prompter);
-    }
-    return {std::move(analysis)};
-  }
-
-  analysis.save.TimerPeriod = options.period;
-  if (IsDurationsText(content)) {
-    AnalyseDurations(content, analysis, prompter);
+  const std::string_view text = WithoutByteOrderMark(content);
+  const TimerTextForm form =
+      options.force_mode2 ? TimerTextForm::kModeTwo : RecogniseTimerText(text);
+  if (form == TimerTextForm::kModeTwo) return AnalyseModeTwo(text, std::move(analysis), prompter);
+  if (IsDurationsText(text)) {
+    AnalyseDurations(text, analysis, prompter);
   } else {
-    AnalyseTimerData(content, options.period, analysis, prompter);
+    AnalyseAsCalc(text, form, options.period, analysis, prompter);
   }
-  return {std::move(analysis)};
+  std::vector<InputAnalysis> analyses;
+  analyses.push_back(std::move(analysis));
+  return analyses;
+}
+
+InputAnalysis AnalyseTimingFile(const std::string& input, LoadedFile file, const Options& options,
+                                std::ostream& messages) {
+  InputAnalysis analysis;
+  analysis.input = input;
+  CliPrompter prompter(analysis, options.drop_long_first, messages);
+  // The period as the Decode Line window uses it: cut to the ten decimals it shows.
+  const double period =
+      ParseReal(FormatFixed(file.store.TimerPeriod, 10)).value_or(file.store.TimerPeriod);
+  analysis.save.TimerText = Trim(file.store.TimerText);
+  analysis.save.TimerPeriod = period;
+  if (!TrimView(file.store.ResultText).empty()) {
+    AnalyseDurations(file.store.ResultText, analysis, prompter);
+  } else {
+    const std::string_view timer_text = file.store.TimerText;
+    AnalyseAsCalc(timer_text, RecogniseTimerText(timer_text), period, analysis, prompter);
+  }
+  analysis.file = std::move(file);
+  return analysis;
 }
 
 }  // namespace tavik::cli

@@ -6,20 +6,20 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode/ir_code.h"
 #include "decode/ir_time.h"
+#include "decode/timer_data.h"
 #include "decode/timing_file.h"
 
 namespace tavik::cli {
 
-inline constexpr double kDefaultPeriod = 0.0000231481;  // the Decode Line window's default
-
 struct Options {
-  double period = kDefaultPeriod;  // seconds per timer count
-  bool drop_long_first = false;    // the answer to "Ignore first data time"
-  bool force_mode2 = false;        // read every input as mode2 text
+  double period = kDefaultTimerPeriod;  // seconds per timer count
+  bool drop_long_first = false;         // the answer to "Ignore first data time"
+  bool force_mode2 = false;             // read every input as mode2 text
 };
 
 struct LoadedFile {
@@ -29,29 +29,33 @@ struct LoadedFile {
 
 struct InputAnalysis {
   std::string input;
-  std::optional<std::string> converted_line;  // when timer data or mode2 was converted
-  std::string durations;                      // the durations text analysed
-  TIRTime record;
-  std::vector<std::string> errors;           // every error message of the analysis, in order
+  bool converted = false;  // timer data or mode2 became the durations: printed before the summary
+  TIRTime record;          // its `Text` is the durations text analysed
+  std::vector<std::string> errors;  // every error message of the analysis, in order
+  bool read_whole = true;  // false after an error in the input's own format: nothing is exported
   std::optional<LoadedFile> file;            // for a timing file: what the load read
-  TStoreData save;                           // what --save writes: the inputs and the durations
+  TStoreData save;                           // what --save writes, less the durations
   std::optional<int> train;                  // for mode2: which train, from 1
   std::optional<std::int64_t> gap_after_us;  // for mode2: the silence that ended the train
   std::vector<IrCode> codes;                 // the frames the protocol recogniser named
+
+  [[nodiscard]] const std::string& durations() const { return record.Text; }
 };
 
-// `content` is the input's text; for a timing file (name ending in ".ird", unless
-// mode2 is forced) it is unused and the file is loaded instead. A mode2 capture
-// gives one analysis per train (at least one). Messages also go to `messages`.
+// `content` is the input's text. A mode2 capture gives one analysis per train
+// (at least one). Messages also go to `messages`.
 [[nodiscard]] std::vector<InputAnalysis> AnalyseInput(const std::string& input,
-                                                      const std::string& content,
+                                                      std::string_view content,
                                                       const Options& options,
                                                       std::ostream& messages);
 
-[[nodiscard]] bool IsTimingFileName(const std::string& input);
+// A timing file that was loaded: its durations text when it holds one, else its
+// timer data as "Calc" reads it.
+[[nodiscard]] InputAnalysis AnalyseTimingFile(const std::string& input, LoadedFile file,
+                                              const Options& options, std::ostream& messages);
 
-// Timer data copied from the log keeps its "R: " line prefixes; they are taken
-// out, and a prefixed line joins the one before it with a blank.
-[[nodiscard]] std::string WithoutReceivePrefixes(std::string_view text);
+// Whether `input` is read as a timing file: a file name ending in ".ird", unless
+// mode2 is forced.
+[[nodiscard]] bool IsTimingFileInput(const std::string& input, const Options& options);
 
 }  // namespace tavik::cli

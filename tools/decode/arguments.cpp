@@ -22,31 +22,34 @@ double PositiveReal(const std::string& option, const std::string& text, const ch
 }
 
 ExportFormat FormatNamed(const std::string& name) {
-  if (name == "lirc") return ExportFormat::kLirc;
-  if (name == "pronto") return ExportFormat::kPronto;
-  if (name == "mode2") return ExportFormat::kModeTwo;
-  if (name == "keymap") return ExportFormat::kKeymap;
-  throw UsageError("--to takes lirc, pronto, mode2 or keymap, not '" + name + "'");
+  if (const auto format = ExportFormatNamed(name)) return *format;
+  throw UsageError("--to takes " + ExportFormatNames() + ", not '" + name + "'");
 }
 
 }  // namespace
 
-const char* const kDecodeUsage =
-    "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--from mode2]\n"
-    "                    [--to lirc|pronto|mode2|keymap] [--carrier KHZ] [--json]\n"
-    "                    [--save FILE.ird] [INPUT...]\n"
-    "       tavik-decode --help | --version\n"
-    "  INPUT is a file or \"-\" for standard input (the default). A file ending in \".ird\" is\n"
-    "  a timing file; input starting with \"\\\" or \"/\" is a durations text; LIRC mode2 text\n"
-    "  (\"pulse 9000\" lines or \"+9000 -4500\") is recognised, each train (ended by 100 ms of\n"
-    "  silence) analysed on its own; anything else is timer data converted with --period\n"
-    "  (default 0.0000231481 s), \"R: \" prefixes copied from the log ignored.\n"
-    "  --to writes each analysis as a lircd.conf remote, Pronto hex (carrier --carrier,\n"
-    "  default 38 kHz) or mode2 text instead of the summary. --to keymap writes one\n"
-    "  ir-keytable keymap of all inputs: each input's first code as the key its file\n"
-    "  names (KEY_POWER.ird gives KEY_POWER).\n"
-    "  Exit status: 0 clean, 1 when an input produced a message, 2 for bad usage or an\n"
-    "  unreadable input.\n";
+std::string DecodeUsage() {
+  return "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--from mode2]\n"
+         "                    [--to lirc|pronto|mode2|keymap] [--carrier KHZ] [--json]\n"
+         "                    [--save FILE.ird] [INPUT...]\n"
+         "       tavik-decode --help | --version\n"
+         "  INPUT is a file or \"-\" for standard input (the default). A file ending in \".ird\" "
+         "is\n"
+         "  a timing file; input starting with \"\\\" or \"/\" is a durations text; LIRC mode2 "
+         "text\n"
+         "  (\"pulse 9000\" lines or \"+9000 -4500\") is recognised, each train (ended by 100 ms "
+         "of\n"
+         "  silence) analysed on its own; anything else is timer data converted with --period\n"
+         "  (default " +
+         FormatFixed(kDefaultTimerPeriod, 10) +
+         " s), \"R: \" prefixes copied from the log ignored.\n"
+         "  --to writes each analysis as a lircd.conf remote, Pronto hex (carrier --carrier,\n"
+         "  default 38 kHz) or mode2 text instead of the summary. --to keymap writes one\n"
+         "  ir-keytable keymap of all inputs: each input's first code as the key its file\n"
+         "  names (KEY_POWER.ird gives KEY_POWER).\n"
+         "  Exit status: 0 clean, 1 when an input produced a message, 2 for bad usage or an\n"
+         "  unreadable input.\n";
+}
 
 Arguments ParseArguments(int argc, char** argv) {
   Arguments arguments;

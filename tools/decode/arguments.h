@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "decode/ir_export.h"
 #include "tools/decode/analysis.h"
 
 namespace tavik::cli {
-
-enum class ExportFormat { kNone, kLirc, kPronto, kModeTwo, kKeymap };
 
 struct Arguments {
   Options options;
   bool json = false;
   bool help = false;
   bool version = false;
-  ExportFormat to = ExportFormat::kNone;
+  std::optional<ExportFormat> to;  // the export instead of the summary
   double carrier_khz = 38;
   std::optional<std::string> save;
   std::vector<std::string> inputs;
@@ -29,7 +28,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-extern const char* const kDecodeUsage;
+[[nodiscard]] std::string DecodeUsage();
 
 [[nodiscard]] Arguments ParseArguments(int argc, char** argv);
 

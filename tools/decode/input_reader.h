@@ -1,22 +1,19 @@
-// Reading the command-line decoder's inputs: files, standard input, and
-// checks that say why an input cannot be read.
+// Reading the command-line decoder's inputs through the program's file
+// routines, so a directory, a FIFO or an input above the size limit is refused
+// with the reason instead of read as an empty text or without end.
 #pragma once
 
 #include <string>
 
+#include "base/regular_file.h"
+
 namespace tavik::cli {
 
-struct InputText {
-  std::string content;
-  std::string error;  // "Unable to read <input>: <reason>"; empty when read
-};
+// "-" is standard input; anything else must be a regular file. On failure
+// `error` holds the whole message (see UnableToRead).
+[[nodiscard]] FileText ReadInput(const std::string& input);
 
-// "-" is standard input. Directories and inputs larger than the limit are
-// refused rather than read without end.
-[[nodiscard]] InputText ReadInputText(const std::string& input);
-
-// Empty when `path` is a regular file that opens for reading, else the reason
-// as ReadInputText words it.
-[[nodiscard]] std::string CheckRegularFile(const std::string& path);
+// "Unable to read <input>: <reason>".
+[[nodiscard]] std::string UnableToRead(const std::string& input, const std::string& reason);
 
 }  // namespace tavik::cli

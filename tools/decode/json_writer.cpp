@@ -1,7 +1,11 @@
 // JSON escaping and the object builder.
 #include "tools/decode/json_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <ostream>
 
 #include "base/number_format.h"
 
@@ -10,12 +14,6 @@ namespace tavik::cli {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-
-void AppendUnicodeEscape(std::string& out, unsigned char byte) {
-  out += "\\u00";
-  out += kHex[byte >> 4];
-  out += kHex[byte & 15];
-}
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0: overlong forms,
 // surrogates and code points above U+10FFFF are not well formed.
@@ -46,63 +44,104 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
   return length;
 }
 
-}  // namespace
+// Bytes that go out as they are: printable ASCII other than the quote and the backslash.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
 
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  out.reserve(text.size() + 2);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 0x80) {
-      // Well-formed UTF-8 is copied; any other byte becomes the code point of
-      // its value (\\u00XX), so the output is always valid JSON.
-      const std::size_t length = Utf8SequenceLength(text, i);
-      if (length == 0) {
-        AppendUnicodeEscape(out, code);
-      } else {
-        out.append(text.substr(i, length));
-        i += length - 1;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (code < 0x20 || code == 0x7F) {
-          AppendUnicodeEscape(out, code);
-        } else {
-          out += c;
-        }
+// Writes the escape of an ASCII byte that is not plain; returns the end.
+char* WriteEscape(char* out, char c) {
+  const char* short_form = nullptr;
+  switch (c) {
+    case '"':
+      short_form = "\\\"";
+      break;
+    case '\\':
+      short_form = "\\\\";
+      break;
+    case '\n':
+      short_form = "\\n";
+      break;
+    case '\r':
+      short_form = "\\r";
+      break;
+    case '\t':
+      short_form = "\\t";
+      break;
+    default: {
+      const auto code = static_cast<unsigned char>(c);
+      const char escape[] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 15]};
+      std::memcpy(out, escape, sizeof escape);
+      return out + sizeof escape;
     }
   }
+  out[0] = short_form[0];
+  out[1] = short_form[1];
+  return out + 2;
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  // Written a block at a time through a pointer into room made for the worst
+  // case (every byte as \\u00XX), then cut to what was written: a long
+  // capture costs a few instructions a byte.
+  constexpr std::size_t kBlock = 4096;
+  constexpr std::size_t kWorstPerByte = 6;
+  constexpr std::size_t kLongestSequence = 4;  // a UTF-8 sequence may run past a block
+  // Room for a text with a few escapes (a durations text: one in five bytes),
+  // so a long one is not copied as the string grows.
+  out.reserve(out.size() + text.size() + text.size() / 4 +
+              (kBlock + kLongestSequence) * kWorstPerByte);
   out += '"';
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t block_end = std::min(text.size(), i + kBlock);
+    const std::size_t written = out.size();
+    out.resize(written + (block_end - i + kLongestSequence) * kWorstPerByte);
+    char* w = out.data() + written;
+    while (i < block_end) {
+      const char c = text[i];
+      const auto code = static_cast<unsigned char>(c);
+      if (kPlain[code]) {
+        *w++ = c;
+        ++i;
+      } else if (code < 0x80) {
+        w = WriteEscape(w, c);
+        ++i;
+      } else if (const std::size_t length = Utf8SequenceLength(text, i); length > 0) {
+        // Well-formed UTF-8 is copied; any other byte becomes the code point of
+        // its value (\\u00XX), so the output is always valid JSON.
+        std::memcpy(w, text.data() + i, length);
+        w += length;
+        i += length;
+      } else {
+        w = WriteEscape(w, c);
+        ++i;
+      }
+    }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+  }
+  out += '"';
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out;
+  AppendJsonString(out, text);
   return out;
 }
 
 void JsonObject::Key(std::string_view key) {
   if (!body_.empty()) body_ += ',';
-  body_ += JsonString(key);
+  AppendJsonString(body_, key);
   body_ += ':';
 }
 
 JsonObject& JsonObject::Text(std::string_view key, std::string_view value) {
   Key(key);
-  body_ += JsonString(value);
+  AppendJsonString(body_, value);
   return *this;
 }
 
@@ -123,7 +162,7 @@ JsonObject& JsonObject::TextList(std::string_view key, const std::vector<std::st
   body_ += '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) body_ += ',';
-    body_ += JsonString(values[i]);
+    AppendJsonString(body_, values[i]);
   }
   body_ += ']';
   return *this;
@@ -131,7 +170,9 @@ JsonObject& JsonObject::TextList(std::string_view key, const std::vector<std::st
 
 JsonObject& JsonObject::Object(std::string_view key, const JsonObject& value) {
   Key(key);
-  body_ += value.ToString();
+  body_ += '{';
+  body_ += value.body_;
+  body_ += '}';
   return *this;
 }
 
@@ -150,6 +191,10 @@ JsonObject& JsonObject::ObjectList(std::string_view key, const std::vector<JsonO
   }
   body_ += ']';
   return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const JsonObject& object) {
+  return out << '{' << object.body_ << '}';
 }
 
 }  // namespace tavik::cli

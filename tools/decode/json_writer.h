@@ -1,6 +1,7 @@
 // A one-line JSON object written by hand: the decoder's output needs nothing more.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ class JsonObject {
   JsonObject& ObjectList(std::string_view key, const std::vector<JsonObject>& values);
 
   [[nodiscard]] std::string ToString() const { return "{" + body_ + "}"; }
+  // Written without a copy of the whole object first.
+  friend std::ostream& operator<<(std::ostream& out, const JsonObject& object);
 
  private:
   void Key(std::string_view key);
@@ -27,5 +30,6 @@ class JsonObject {
 
 // A JSON string; bytes that are not well-formed UTF-8 are written as \u00XX.
 [[nodiscard]] std::string JsonString(std::string_view text);
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace tavik::cli

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "decode/ir_export.h"
 #include "decode/keymap_export.h"
 #include "decode/mode2.h"
 #include "decode/protocol_recogniser.h"
@@ -50,10 +51,17 @@ struct Run {
   void Worse(int code) { status = std::max(status, code); }
 
   void Unreadable(const std::string& input, const std::string& error) {
+    export_failed = true;
     std::cerr << "tavik-decode: " << error << '\n';
     if (arguments.json) PrintUnreadableJson(std::cout, input, error);
     Worse(kExitUsage);
   }
+
+  // With --to, the exports of all inputs are written at the end, and only when
+  // every input was read and exported without an error: a failed export never
+  // leaves a partial file behind.
+  std::string exports;
+  bool export_failed = false;
 
   void Save(InputAnalysis& analysis, std::size_t analyses) {
     if (analyses != 1) {
@@ -62,6 +70,7 @@ struct Run {
       std::cerr << "tavik-decode: " << analysis.errors.back() << '\n';
       return;
     }
+    analysis.save.ResultText = analysis.durations();
     try {
       SaveTimingFile(*arguments.save, analysis.save, analysis.record);
     } catch (const CommandError& error) {
@@ -86,45 +95,74 @@ struct Run {
     return options;
   }
 
+  // An input with an error of its own format is not exported at all.
+  ExportResult ExportOf(InputAnalysis& analysis, bool last) {
+    ExportResult exported;
+    if (!analysis.read_whole) {
+      export_failed = true;
+      return exported;
+    }
+    exported = Export(*arguments.to, analysis.record, OptionsFor(analysis, last));
+    for (const std::string& note : exported.notes) {
+      std::cerr << "tavik-decode: " << analysis.input << ": " << note << '\n';
+    }
+    if (!exported.error.empty()) {
+      export_failed = true;
+      analysis.errors.push_back(exported.error);
+      std::cerr << "tavik-decode: " << analysis.input << ": " << exported.error << '\n';
+    }
+    return exported;
+  }
+
   void Print(InputAnalysis& analysis, bool last, bool with_header) {
     if (arguments.to == ExportFormat::kKeymap) {  // written once, after the last input
       if (!analysis.errors.empty()) Worse(kExitMessages);
       return;
     }
     ExportResult exported;
-    const bool exporting = arguments.to != ExportFormat::kNone;
-    if (exporting && !analysis.durations.empty()) {
-      exported = ExportAnalysis(analysis, arguments.to, OptionsFor(analysis, last));
-      for (const std::string& note : exported.notes) {
-        std::cerr << "tavik-decode: " << analysis.input << ": " << note << '\n';
-      }
-      if (!exported.error.empty()) {
-        analysis.errors.push_back(exported.error);
-        std::cerr << "tavik-decode: " << analysis.input << ": " << exported.error << '\n';
-      }
-    }
+    if (arguments.to) exported = ExportOf(analysis, last);
     if (arguments.json) {
-      PrintJson(std::cout, analysis, exporting ? &exported : nullptr);
-    } else if (exporting) {
-      std::cout << exported.text;
+      PrintJson(std::cout, analysis, arguments.to ? &exported : nullptr);
+    } else if (arguments.to) {
+      exports += exported.text;
     } else {
       PrintPlain(std::cout, analysis, with_header);
     }
     if (!analysis.errors.empty()) Worse(kExitMessages);
   }
 
-  void Input(const std::string& input, bool last_input) {
-    const bool load_file =
-        input != "-" && IsTimingFileName(input) && !arguments.options.force_mode2;
-    InputText text;
-    text.error = load_file ? CheckRegularFile(input) : std::string();
-    if (!load_file && text.error.empty()) text = ReadInputText(input);
-    if (!text.error.empty()) {
-      Unreadable(input, text.error);
+  void Finish() {
+    if (!arguments.to || arguments.json) return;
+    if (export_failed) {
+      std::cerr << "tavik-decode: nothing exported: an input above did not read or export "
+                   "whole\n";
       return;
     }
-    std::vector<InputAnalysis> analyses =
-        AnalyseInput(input, text.content, arguments.options, std::cerr);
+    std::cout << exports;
+  }
+
+  // The input's analyses; none, after saying why, when it cannot be read.
+  std::vector<InputAnalysis> Analyse(const std::string& input) {
+    std::vector<InputAnalysis> analyses;
+    if (IsTimingFileInput(input, arguments.options)) {
+      LoadedFile file;
+      if (std::string why = LoadTimingFile(input, file.store, file.record); !why.empty()) {
+        Unreadable(input, UnableToRead(input, why));
+      } else {
+        analyses.push_back(AnalyseTimingFile(input, std::move(file), arguments.options, std::cerr));
+      }
+      return analyses;
+    }
+    const FileText text = ReadInput(input);
+    if (!text.error.empty()) {
+      Unreadable(input, text.error);
+      return analyses;
+    }
+    return AnalyseInput(input, text.text, arguments.options, std::cerr);
+  }
+
+  void Input(const std::string& input, bool last_input) {
+    std::vector<InputAnalysis> analyses = Analyse(input);
     for (InputAnalysis& analysis : analyses) analysis.codes = RecogniseCodes(analysis.record);
     if (arguments.to == ExportFormat::kKeymap) keymap_keys.push_back(KeyOfInput(input, analyses));
     const bool with_header = arguments.inputs.size() > 1 || analyses.size() > 1;
@@ -147,22 +185,23 @@ int Main(int argc, char** argv) {
   try {
     arguments = ParseArguments(argc, argv);
   } catch (const UsageError& error) {
-    std::cerr << "tavik-decode: " << error.what() << '\n' << kDecodeUsage;
+    std::cerr << "tavik-decode: " << error.what() << '\n' << DecodeUsage();
     return kExitUsage;
   }
   if (arguments.help) {
-    std::cout << kDecodeUsage;
+    std::cout << DecodeUsage();
     return kExitClean;
   }
   if (arguments.version) {
     std::cout << "tavik-decode " << TAVIK_VERSION << '\n';
     return kExitClean;
   }
-  Run run{arguments, {}};
+  Run run{arguments, {}, kExitClean, {}, false};
   for (std::size_t i = 0; i < arguments.inputs.size(); ++i) {
     run.Input(arguments.inputs[i], i + 1 == arguments.inputs.size());
   }
   if (arguments.to == ExportFormat::kKeymap) run.WriteKeymap();
+  run.Finish();
   return run.status;
 }
 
@@ -170,5 +209,10 @@ int Main(int argc, char** argv) {
 }  // namespace tavik::cli
 
 int main(int argc, char** argv) {
+  // Standard output goes through one large buffer of its own: a long capture's
+  // output is written in a few large writes, not line by line through stdio.
+  std::ios::sync_with_stdio(false);
+  static char output_buffer[1 << 20];
+  std::cout.rdbuf()->pubsetbuf(output_buffer, sizeof output_buffer);
   return tavik::cli::Main(argc, argv);
 }

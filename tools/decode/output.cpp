@@ -45,28 +45,12 @@ std::vector<JsonObject> CodesJson(const std::vector<IrCode>& codes) {
 
 }  // namespace
 
-ExportResult ExportAnalysis(const InputAnalysis& analysis, ExportFormat format,
-                            const ExportOptions& options) {
-  switch (format) {
-    case ExportFormat::kLirc:
-      return ExportLirc(analysis.record, options);
-    case ExportFormat::kPronto:
-      return ExportPronto(analysis.record, options);
-    case ExportFormat::kModeTwo:
-      return ExportModeTwo(analysis.record, options);
-    case ExportFormat::kNone:
-    case ExportFormat::kKeymap:  // one keymap of all inputs: WriteKeymap
-      break;
-  }
-  return {};
-}
-
 void PrintJson(std::ostream& out, const InputAnalysis& analysis, const ExportResult* exported) {
   const TIRTime& r = analysis.record;
   JsonObject object;
   object.Text("input", analysis.input);
   if (analysis.train) object.Integer("train", *analysis.train);
-  object.Text("durations", analysis.durations)
+  object.Text("durations", analysis.durations())
       .Integer("count", r.Count)
       .Integer("protocol", r.Protocol)
       .Text("protocolName", ProtocolName(r.Protocol))
@@ -92,7 +76,7 @@ void PrintJson(std::ostream& out, const InputAnalysis& analysis, const ExportRes
         .Integer("protocol", loaded.Protocol);
     object.Object("file", file);
   }
-  out << object.ToString() << '\n';
+  out << object << '\n';
 }
 
 void PrintPlain(std::ostream& out, const InputAnalysis& analysis, bool with_header) {
@@ -101,8 +85,8 @@ void PrintPlain(std::ostream& out, const InputAnalysis& analysis, bool with_head
     if (analysis.train) out << ", train " << *analysis.train;
     out << " ==\n";
   }
-  if (analysis.converted_line) out << *analysis.converted_line << '\n';
-  if (analysis.durations.empty()) return;
+  if (analysis.converted) out << analysis.durations() << '\n';
+  if (analysis.durations().empty()) return;
   std::string summary = SummaryText(analysis.record);
   for (char& c : summary) {
     if (c == '\r') c = '\n';

@@ -11,9 +11,6 @@
 
 namespace tavik::cli {
 
-[[nodiscard]] ExportResult ExportAnalysis(const InputAnalysis& analysis, ExportFormat format,
-                                          const ExportOptions& options);
-
 // `exported` is printed in the object as "export" and "notes" when a format was asked for.
 void PrintJson(std::ostream& out, const InputAnalysis& analysis, const ExportResult* exported);
 

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "decode/timer_data.h"
+
 namespace tavik::devsim {
 
-// The device's capture timer: one count lasts this long.
-inline constexpr double kCaptureTimerSeconds = 0.0000231481;
+// The device's capture timer: one count lasts this long, the period the
+// program assumes unless told otherwise.
+inline constexpr double kCaptureTimerSeconds = kDefaultTimerPeriod;
 
 // The code a remote "sends" to the simulator: address 00/FF, command 12/ED.
 inline constexpr std::array<std::uint8_t, 4> kCapturedCodeBytes = {0x00, 0xFF, 0x12, 0xED};

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Whole-process speed of tavik-decode, start to exit, on long captures:
+#   - 1,000,000 durations as a durations text, as timer data and as mode2 lines,
+#     each with the plain summary and with --json (millions of durations a second);
+#   - 10,000 NEC frames as mode2, beside LIRC's irsimreceive decoding the same
+#     file with a remote of that code (repeats at 108 ms, and single presses).
+# Usage: bench/decode_process_bench.sh [BUILD_DIR] [RUNS]   (default: build, 7)
+# Each figure is the best of RUNS runs, output to /dev/null; the machine's other
+# load only ever makes a run slower.
+set -euo pipefail
+
+build=${1:-build}
+runs=${2:-7}
+decoder=$(realpath "$build/bin/tavik-decode" 2>/dev/null || true)
+[ -x "$decoder" ] || { echo "no $build/bin/tavik-decode: build it first" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# irsimreceive leaves a dummy.out in the folder it runs in.
+cd "$work"
+
+# A 9.00/4.50 leader, 32 bits (every third a one) and a 0.56 stop, then 40 ms,
+# repeated and cut to `count` durations, as `kind`: durations, timer or mode2.
+make_capture() {
+  awk -v kind="$1" -v count="$2" 'BEGIN {
+    tick = 0.0231481
+    for (n = 0; n < count;) {
+      t[n++] = 9.00; t[n++] = 4.50
+      for (bit = 0; bit < 32; bit++) { t[n++] = 0.56; t[n++] = bit % 3 == 0 ? 1.69 : 0.56 }
+      t[n++] = 0.56; t[n++] = 40.00
+    }
+    for (i = 0; i < count; i++) {
+      if (kind == "durations") printf "%s%.2f", i % 2 == 0 ? "\\" : "/", t[i]
+      else if (kind == "timer") { k = int(t[i] / tick + 0.5); printf "%02X %02X ", int(k / 256), k % 256 }
+      else printf "%s %d\n", i % 2 == 0 ? "pulse" : "space", t[i] * 1000 + 0.5
+    }
+    if (kind != "mode2") printf "\n"
+  }'
+}
+
+# `frames` NEC frames of the code 00 FF 12 ED as mode2, `period_us` apart
+# (start to start), between long silences.
+make_nec() {
+  awk -v frames="$1" -v period="$2" 'BEGIN {
+    bits = "00000000111111110001001011101101"
+    print "space 200000"
+    for (f = 0; f < frames; f++) {
+      length_us = 9000 + 4500 + 560
+      printf "pulse 9000\nspace 4500\n"
+      for (i = 1; i <= 32; i++) {
+        s = substr(bits, i, 1) == "1" ? 1690 : 560
+        printf "pulse 560\nspace %d\n", s
+        length_us += 560 + s
+      }
+      print "pulse 560"
+      if (f + 1 < frames) printf "space %d\n", period - length_us
+    }
+    print "space 200000"
+  }'
+}
+
+# The best wall time of `runs` runs of the command, in seconds.
+best_of() {
+  local best="" start end took
+  for _ in $(seq "$runs"); do
+    start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+    end=$EPOCHREALTIME
+    took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
+    if [ -z "$best" ] || awk -v a="$took" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+      best=$took
+    fi
+  done
+  echo "$best"
+}
+
+count=1000000
+echo "tavik-decode, whole process, $count durations (best of $runs):"
+for kind in durations timer mode2; do
+  make_capture "$kind" "$count" >"$work/$kind.txt"
+  for json in "" --json; do
+    took=$(best_of "$decoder" $json "$work/$kind.txt")
+    awk -v k="$kind" -v j="${json:-plain}" -v t="$took" -v n="$count" \
+      'BEGIN { printf "  %-9s %-6s %7.3f s  %6.1f M durations/s\n", k, j, t, n / t / 1e6 }'
+  done
+done
+
+if ! command -v irsimreceive >/dev/null; then
+  echo "irsimreceive is not installed (Debian package lirc): no comparison with LIRC"
+  exit 0
+fi
+make_nec 2 108000 >"$work/two.txt"
+"$decoder" --to lirc "$work/two.txt" >"$work/nec.conf"
+echo "10,000 NEC frames as mode2, tavik-decode beside irsimreceive (best of $runs):"
+for layout in "repeats 108000" "presses 300000"; do
+  set -- $layout
+  make_nec 10000 "$2" >"$work/$1.txt"
+  frames=$(irsimreceive "$work/nec.conf" "$work/$1.txt" | wc -l)
+  [ "$frames" = 10000 ] || { echo "irsimreceive decoded $frames of 10000 frames" >&2; exit 1; }
+  lirc=$(best_of irsimreceive "$work/nec.conf" "$work/$1.txt")
+  for json in "" --json; do
+    took=$(best_of "$decoder" $json "$work/$1.txt")
+    awk -v l="$1" -v j="${json:-plain}" -v t="$took" -v r="$lirc" \
+      'BEGIN { printf "  %-8s %-6s %7.3f s, irsimreceive %7.3f s: %.2f of its time\n", l, j, t, r, t / r }'
+  done
+done

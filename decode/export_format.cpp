@@ -1,0 +1,74 @@
+// The table of export formats, and choosing a writer from it.
+#include <iterator>
+
+#include "decode/ir_export.h"
+#include "decode/keymap_export.h"
+#include "decode/protocol_recogniser.h"
+
+namespace tavik {
+namespace {
+
+// The items joined by ", " and a last " or ".
+template <typename Item>
+std::string Alternatives(Item item) {
+  std::string text;
+  const std::size_t count = std::size(kExportFormats);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) text += i + 1 == count ? " or " : ", ";
+    text += item(kExportFormats[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name) {
+  for (const ExportFormatInfo& info : kExportFormats) {
+    if (name == info.name) return info.format;
+  }
+  return std::nullopt;
+}
+
+std::optional<ExportFormat> ExportFormatOfFileName(std::string_view file_name) {
+  for (const ExportFormatInfo& info : kExportFormats) {
+    const std::string ending = std::string(".") + info.suffix;
+    if (file_name.size() >= ending.size() &&
+        file_name.substr(file_name.size() - ending.size()) == ending) {
+      return info.format;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string ExportFormatNames() {
+  return Alternatives([](const ExportFormatInfo& info) { return std::string(info.name); });
+}
+
+std::string ExportFileNameProblem() {
+  return "Export needs a file name ending in " + Alternatives([](const ExportFormatInfo& info) {
+           return std::string(".") + info.suffix + " (" + info.title + ")";
+         }) +
+         ".";
+}
+
+ExportResult Export(ExportFormat format, const TIRTime& record, const ExportOptions& options) {
+  switch (format) {
+    case ExportFormat::kLirc:
+      return ExportLirc(record, options);
+    case ExportFormat::kPronto:
+      return ExportPronto(record, options);
+    case ExportFormat::kModeTwo:
+      return ExportModeTwo(record, options);
+    case ExportFormat::kKeymap: {
+      const KeymapResult keymap = ExportKeymap(
+          {{options.name, KeyNameOfFile(options.name), FirstCode(RecogniseCodes(record))}});
+      ExportResult result;
+      result.text = keymap.text;
+      if (!keymap.errors.empty()) result.error = keymap.errors.front();
+      return result;
+    }
+  }
+  return {};
+}
+
+}  // namespace tavik
