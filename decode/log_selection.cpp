@@ -11,8 +11,6 @@ namespace {
 constexpr std::string_view kSeparatorLead = "\xE2\x80";
 constexpr char kParagraphSeparatorLast = '\xA9';
 constexpr char kLineSeparatorLast = '\xA8';
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kReceivePrefix = "R: ";
 
 }  // namespace
 
@@ -33,27 +31,6 @@ std::optional<std::string> TimerDataFromSelection(std::string_view selection) {
   }
   if (TrimView(text).empty()) return std::nullopt;
   return text;
-}
-
-std::string PlainTimerData(std::string_view text) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  std::string plain;
-  plain.reserve(text.size());
-  std::size_t begin = 0;
-  while (begin <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", begin);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(begin, end - begin);
-    if (const std::string_view body = TrimLeftView(line); body.starts_with(kReceivePrefix)) {
-      if (!plain.empty() && plain.back() == '\n') plain.back() = ' ';
-      line = body.substr(kReceivePrefix.size());
-    }
-    plain += line;
-    if (end == text.size()) break;
-    plain += '\n';
-    begin = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
-  }
-  return plain;
 }
 
 }  // namespace tavik

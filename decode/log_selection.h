@@ -14,10 +14,4 @@ namespace tavik {
 // stay), or nullopt when only blanks and line breaks were selected.
 [[nodiscard]] std::optional<std::string> TimerDataFromSelection(std::string_view selection);
 
-// Timer data as "Calc" reads it, the way tavik-decode reads its input: a UTF-8
-// byte-order mark in front is dropped, CR LF and lone CR line ends become "\n",
-// and the "R: " prefix of each log line is taken out. A prefixed line joins the
-// line before it with a blank, so no count is cut by a line break.
-[[nodiscard]] std::string PlainTimerData(std::string_view text);
-
 }  // namespace tavik

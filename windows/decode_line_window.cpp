@@ -112,8 +112,6 @@ QIcon PulseIcon() {
   return QIcon(pixmap);
 }
 
-}
-
 }  // namespace
 
 QString TimingFileUnreadable(const QString& path, const std::string& reason) {
@@ -441,7 +439,7 @@ void TForm3::ShowSummary(const TIRTime& record) {
 
 void TForm3::ExportClick() {
   const FileDialogChoice choice = ChooseSaveFileAndFilter(
-      this, QStringLiteral("Export"), ExportFilter(), SuffixOfFilter(kExportFormats[0].filter),
+      this, QStringLiteral("Export"), ExportFilter(), QString::fromLatin1(kExportFormats[0].suffix),
       QString::fromStdString(ProgramDir));
   if (choice.path.isEmpty()) return;
   const QString& path = choice.path;

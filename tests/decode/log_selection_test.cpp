@@ -31,22 +31,5 @@ TEST(LogSelection, SeparatorsBecomeLineBreaksAndBlankSelectionsNothing) {
   }
 }
 
-// As tavik-decode reads its input: log prefixes out (a prefixed line joins the
-// one before), a byte-order mark dropped, every line end a "\n".
-TEST(LogSelection, PlainTimerDataReadsAsTheCommandLineTool) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"R: 01 85 00 C2", "01 85 00 C2"},
-      {"R: 01 85\nR: 00 C2", "01 85 00 C2"},
-      {"R: 01 85\r\n  R: 00 C2\r\n", "01 85 00 C2\n"},
-      {"01 85\nR: 00 C2", "01 85 00 C2"},
-      {"R: 01 85\n00 C2", "01 85\n00 C2"},
-      {"\xEF\xBB\xBFpulse 9000\rspace 4500\r", "pulse 9000\nspace 4500\n"},
-      {"pulse 9000\r\n\r\nspace 4500", "pulse 9000\n\nspace 4500"},
-      {"R:01 85 \xEF\xBB\xBF", "R:01 85 \xEF\xBB\xBF"},
-      {"", ""},
-  };
-  for (const auto& [text, plain] : cases) EXPECT_EQ(PlainTimerData(text), plain) << text;
-}
-
 }  // namespace
 }  // namespace tavik

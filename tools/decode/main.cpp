@@ -196,7 +196,7 @@ int Main(int argc, char** argv) {
     std::cout << "tavik-decode " << TAVIK_VERSION << '\n';
     return kExitClean;
   }
-  Run run{arguments, {}, kExitClean, {}, false};
+  Run run{arguments, {}, {}, kExitClean, {}, false};
   for (std::size_t i = 0; i < arguments.inputs.size(); ++i) {
     run.Input(arguments.inputs[i], i + 1 == arguments.inputs.size());
   }
