@@ -37,10 +37,13 @@ bool RunReceivePass(PortHandle port, const serial::ReadCanceller& canceller,
 
   ReceiveBuffer& buffer = RxBuffer();
   if (buffer.WouldOverflow(count) && !host.HandOver(kBufferFullText)) return true;
-  buffer.Store(std::span<const std::uint8_t>(chunk.data(), count));
   if (count == 0) return true;
+  // The bytes are logged before they are stored: a command that sees its reply
+  // complete in the buffer then always finds the reply's line in the log too.
+  // The hand-over returns once the window thread has run it.
   host.HandOver(
       RenderReceivedBytes(std::span<const std::uint8_t>(chunk.data(), count), DisplayMode));
+  buffer.Store(std::span<const std::uint8_t>(chunk.data(), count));
   return true;
 }
 
