@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 #include "base/message_pattern.h"
 #include "base/number_format.h"
@@ -20,15 +20,6 @@ constexpr double kQuestionAboveMs = 100.0;
 constexpr std::size_t kLongestItem = 16;  // a letter and a duration of a common length
 // A message shows this much of a token, so pasted garbage makes no huge box.
 constexpr std::size_t kShownTokenCharacters = 64;
-
-std::string_view TakeToken(std::string_view& text) {
-  // Tokens are short: a plain loop beats a library search here.
-  std::size_t blank = 0;
-  while (blank < text.size() && text[blank] != ' ') ++blank;
-  const std::string_view token = text.substr(0, blank);
-  text.remove_prefix(std::min(blank + 1, text.size()));
-  return token;
-}
 
 // The value of each byte as a hexadecimal digit, -1 for any other byte.
 constexpr auto kHexDigits = [] {
@@ -68,12 +59,25 @@ struct HexPair {
 };
 
 // ParseHexPair without building the pair's text, which only a message needs.
+// Walked with plain pointers: it runs once for every count of a capture.
 HexPair TakeHexPair(std::string_view& text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  // The text trimmed on both ends; the right end stays trimmed after that.
+  while (end > p && IsBlankOrControl(end[-1])) --end;
+  // A token runs up to the next blank, which goes with it.
+  const auto take_token = [&]() {
+    while (p < end && IsBlankOrControl(*p)) ++p;
+    const char* const begin = p;
+    while (p < end && *p != ' ') ++p;
+    const std::string_view token(begin, static_cast<std::size_t>(p - begin));
+    if (p < end) ++p;
+    return token;
+  };
   HexPair pair;
-  text = TrimView(text);
-  pair.high = TakeToken(text);
-  text = TrimView(text);
-  pair.low = TakeToken(text);
+  pair.high = take_token();
+  pair.low = take_token();
+  text = std::string_view(p, static_cast<std::size_t>(end - p));
   const std::int32_t high = ReadHexToken(pair.high);
   const std::int32_t low = ReadHexToken(pair.low);
   const auto shifted = static_cast<std::int32_t>(static_cast<std::uint32_t>(high) << 8);
@@ -88,6 +92,29 @@ std::string ShownPair(const HexPair& pair) {
   return ElideText(pair.high, kShownTokenCharacters) + ' ' +
          ElideText(pair.low, kShownTokenCharacters);
 }
+
+// Durations formatted once per count: a capture repeats a handful of counts.
+// Slots are chosen by the count's low bits; each keeps the last count it held.
+class FormattedCounts {
+ public:
+  const std::string& Text(std::int32_t count, double duration) {
+    Slot& slot = slots_[static_cast<std::uint32_t>(count) % slots_.size()];
+    if (!slot.used || slot.count != count) {
+      slot.used = true;
+      slot.count = count;
+      slot.text = FormatFixed(duration, 2);
+    }
+    return slot.text;
+  }
+
+ private:
+  struct Slot {
+    bool used = false;
+    std::int32_t count = 0;
+    std::string text;
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(256);
+};
 
 }  // namespace
 
@@ -110,8 +137,7 @@ std::string ConvertTimerData(std::string_view timer_data, double period_seconds,
   // A pair of tokens ("01 85 ") makes about as many characters of durations («/9.00»).
   line.reserve(timer_data.size() + kLongestItem);
   std::string_view rest = timer_data;
-  // A capture repeats a handful of counts; each is formatted once.
-  std::unordered_map<std::int32_t, std::string> formatted;
+  FormattedCounts formatted;
   int letter = 1;
   for (std::int64_t index = 0;; ++index) {
     const HexPair pair = TakeHexPair(rest);
@@ -129,10 +155,8 @@ std::string ConvertTimerData(std::string_view timer_data, double period_seconds,
                          prompter.AskYesNo(FillPattern(
                              kIgnoreFirstPattern, {ShownPair(pair), FormatFixed(duration, 2)}));
     if (!dropped) {
-      auto [entry, added] = formatted.try_emplace(count);
-      if (added) entry->second = FormatFixed(duration, 2);
       line += MarkLetters[static_cast<std::size_t>(letter)];
-      line += entry->second;
+      line += formatted.Text(count, duration);
       letter = 1 - letter;
     }
     if (rest.empty()) break;
