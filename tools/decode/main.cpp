@@ -133,33 +133,32 @@ struct Run {
     std::cout << exports;
   }
 
-  // The input's analyses; none, after saying why, when it cannot be read.
-  std::vector<InputAnalysis> Analyse(const std::string& input) {
-    std::vector<InputAnalysis> analyses;
+  // Saves and prints the analyses of one input as they come; none, after
+  // saying why, when the input cannot be read.
+  void Input(const std::string& input, bool last_input) {
+    std::size_t done = 0;
+    const auto take = [&](InputAnalysis& analysis, std::size_t count) {
+      const bool with_header = arguments.inputs.size() > 1 || count > 1;
+      if (arguments.save) Save(analysis, count);
+      Print(analysis, last_input && ++done == count, with_header);
+    };
     if (IsTimingFileInput(input, arguments.options)) {
       LoadedFile file;
       if (std::string why = LoadTimingFile(input, file.store, file.record); !why.empty()) {
         Unreadable(input, UnableToRead(input, why));
-      } else {
-        analyses.push_back(AnalyseTimingFile(input, std::move(file), arguments.options, std::cerr));
+        return;
       }
-      return analyses;
+      InputAnalysis analysis =
+          AnalyseTimingFile(input, std::move(file), arguments.options, std::cerr);
+      take(analysis, 1);
+      return;
     }
-    const FileText text = ReadInput(input);
+    FileText text = ReadInput(input);
     if (!text.error.empty()) {
       Unreadable(input, text.error);
-      return analyses;
+      return;
     }
-    return AnalyseInput(input, text.text, arguments.options, std::cerr);
-  }
-
-  void Input(const std::string& input, bool last_input) {
-    std::vector<InputAnalysis> analyses = Analyse(input);
-    const bool with_header = arguments.inputs.size() > 1 || analyses.size() > 1;
-    for (std::size_t i = 0; i < analyses.size(); ++i) {
-      if (arguments.save) Save(analyses[i], analyses.size());
-      Print(analyses[i], last_input && i + 1 == analyses.size(), with_header);
-    }
+    AnalyseInput(input, std::move(text.text), arguments.options, std::cerr, take);
   }
 };
 
