@@ -163,23 +163,40 @@ bool IsBlankOrComment(std::string_view trimmed_line) {
   return trimmed_line.empty() || trimmed_line.front() == '#';
 }
 
-void AppendMilliseconds(std::string& text, std::int64_t us) {
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, us / 1000).ptr;
+// The longest that WriteMilliseconds writes: 19 digits, the point and three.
+constexpr std::size_t kLongestMilliseconds = 23;
+
+// Writes `us` as milliseconds with three decimals («9.000») at `out`; returns the end.
+char* WriteMilliseconds(char* out, std::int64_t us) {
+  out = std::to_chars(out, out + kLongestMilliseconds, us / 1000).ptr;
   const auto fraction = static_cast<int>(us % 1000);
-  *end++ = '.';
-  *end++ = static_cast<char>('0' + fraction / 100);
-  *end++ = static_cast<char>('0' + fraction / 10 % 10);
-  *end++ = static_cast<char>('0' + fraction % 10);
-  text.append(digits, end);
+  out[0] = '.';
+  out[1] = static_cast<char>('0' + fraction / 100);
+  out[2] = static_cast<char>('0' + fraction / 10 % 10);
+  out[3] = static_cast<char>('0' + fraction % 10);
+  return out + 4;
 }
 
+void AppendMilliseconds(std::string& text, std::int64_t us) {
+  char digits[kLongestMilliseconds];
+  text.append(digits, WriteMilliseconds(digits, us));
+}
+
+// Items are written into a block on the stack and appended a block at a time:
+// a train of a million durations costs a few instructions a character.
 void AppendDurations(std::string& text, const std::vector<std::int64_t>& durations_us,
                      std::size_t first_index) {
+  char block[4096];
+  char* w = block;
   for (std::size_t i = 0; i < durations_us.size(); ++i) {
-    text += MarkLetters[(first_index + i) % 2 == 0 ? 1 : 0];
-    AppendMilliseconds(text, durations_us[i]);
+    if (w + 1 + kLongestMilliseconds > block + sizeof block) {
+      text.append(block, w);
+      w = block;
+    }
+    *w++ = MarkLetters[(first_index + i) % 2 == 0 ? 1 : 0];
+    w = WriteMilliseconds(w, durations_us[i]);
   }
+  text.append(block, w);
 }
 
 }  // namespace
