@@ -54,9 +54,9 @@ void AnalyseDurations(std::string text, InputAnalysis& analysis, Prompter& promp
 
 // As "Calc" does it: one durations line from timer data (or a whole mode2
 // capture), parsed and decoded. Blank timer data gives no durations, no message.
-void AnalyseAsCalc(std::string_view text, TimerTextForm form, double period,
-                   InputAnalysis& analysis, Prompter& prompter) {
-  TimerTextReading reading = ReadTimerText(text, form, period, prompter);
+void AnalyseAsCalc(std::string text, TimerTextForm form, double period, InputAnalysis& analysis,
+                   Prompter& prompter) {
+  TimerTextReading reading = ReadTimerText(std::move(text), form, period, prompter);
   analysis.read_whole = reading.read_whole;
   analysis.save.TimerPeriod = period;
   if (form == TimerTextForm::kTimerData) {
@@ -118,7 +118,7 @@ void AnalyseInput(const std::string& input, std::string content, const Options& 
   if (IsDurationsText(text)) {
     AnalyseDurations(std::move(content), analysis, prompter);
   } else {
-    AnalyseAsCalc(text, form, options.period, analysis, prompter);
+    AnalyseAsCalc(std::move(content), form, options.period, analysis, prompter);
   }
   each(analysis, 1);
 }
@@ -136,8 +136,8 @@ InputAnalysis AnalyseTimingFile(const std::string& input, LoadedFile file, const
   if (!TrimView(file.store.ResultText).empty()) {
     AnalyseDurations(file.store.ResultText, analysis, prompter);
   } else {
-    const std::string_view timer_text = file.store.TimerText;
-    AnalyseAsCalc(timer_text, RecogniseTimerText(timer_text), period, analysis, prompter);
+    const TimerTextForm form = RecogniseTimerText(file.store.TimerText);
+    AnalyseAsCalc(file.store.TimerText, form, period, analysis, prompter);
   }
   analysis.file = std::move(file);
   return analysis;
