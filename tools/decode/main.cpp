@@ -40,9 +40,16 @@ class RemoteNames {
 };
 
 struct Run {
+  explicit Run(const Arguments& given) : arguments(given) {}
+
   const Arguments& arguments;
   RemoteNames names;
   int status = kExitClean;
+  // With --to, the exports of all inputs are written at the end, and only when
+  // every input was read and exported without an error: a failed export never
+  // leaves a partial file behind.
+  std::string exports;
+  bool export_failed = false;
 
   void Worse(int code) { status = std::max(status, code); }
 
@@ -52,12 +59,6 @@ struct Run {
     if (arguments.json) PrintUnreadableJson(std::cout, input, error);
     Worse(kExitUsage);
   }
-
-  // With --to, the exports of all inputs are written at the end, and only when
-  // every input was read and exported without an error: a failed export never
-  // leaves a partial file behind.
-  std::string exports;
-  bool export_failed = false;
 
   void Save(InputAnalysis& analysis, std::size_t analyses) {
     if (analyses != 1) {
@@ -178,7 +179,7 @@ int Main(int argc, char** argv) {
     std::cout << "tavik-decode " << TAVIK_VERSION << '\n';
     return kExitClean;
   }
-  Run run{arguments, {}, kExitClean, {}, false};
+  Run run(arguments);
   for (std::size_t i = 0; i < arguments.inputs.size(); ++i) {
     run.Input(arguments.inputs[i], i + 1 == arguments.inputs.size());
   }
