@@ -55,6 +55,15 @@ bool IsSignedNumber(std::string_view word) {
 // Adds durations up into runs of one kind and closes a train at each long space.
 class TrainCollector {
  public:
+  // Room for as many durations as the text can hold at the common line length
+  // is kept for the first train (room never written costs no memory), and each
+  // later train gets the length of the one before: a long train is not copied
+  // as it grows.
+  explicit TrainCollector(std::size_t text_size) {
+    constexpr std::size_t kCommonLineLength = 10;  // "pulse 560\n"
+    current_.durations_us.reserve(text_size / kCommonLineLength + 1);
+  }
+
   void Add(bool mark, std::int64_t us) {
     if (has_run_ && mark == run_is_mark_) {
       run_us_ += us;
@@ -83,8 +92,10 @@ class TrainCollector {
       // A space before the first mark, or more silence after a train ended.
     } else if (run_us_ >= kTrainGapUs) {
       current_.gap_after_us = run_us_;
+      const std::size_t length = current_.durations_us.size();
       trains_.push_back(std::move(current_));
       current_ = PulseTrain{};
+      current_.durations_us.reserve(length);
       open_ = false;
     } else {
       current_.durations_us.push_back(run_us_);
@@ -221,7 +232,7 @@ bool IsModeTwoText(std::string_view text) {
 
 std::optional<std::vector<PulseTrain>> ReadModeTwo(std::string_view text, Prompter& prompter) {
   text = WithoutByteOrderMark(text);
-  TrainCollector collector;
+  TrainCollector collector(text.size());
   LineEnds lines(text);
   const char* const begin = text.data();
   const char* const end = begin + text.size();
