@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <system_error>
 
 #include "base/errors.h"
@@ -95,11 +96,49 @@ bool IsTinyMagnitude(std::string_view number) {
   return place + exponent < 0;
 }
 
+// FormatFixed's quick road for the common case: a double below 10^7 with at
+// most four places. Then |value| x 10^places is exact in extended precision
+// (53 bits and at most 10 more for 5^4), and the 18 significant digits the
+// rounding is judged on reach below 10^-11, so they change where the cut rounds
+// only when the part below the cut lies within 10^-7 of a half: such values,
+// and all others, take the general road (nullopt).
+std::optional<std::string> FormatSmallFixed(long double value, int decimals) {
+  static constexpr long double kScales[] = {1, 10, 100, 1000, 10000};
+  constexpr long double kLargest = 1e7L;
+  constexpr long double kNearHalf = 1e-6L;
+  const long double magnitude = std::fabs(value);
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kScales)) || !(magnitude < kLargest) ||
+      static_cast<long double>(static_cast<double>(value)) != value) {
+    return std::nullopt;
+  }
+  const long double scaled = magnitude * kScales[decimals];
+  const long double whole = std::floor(scaled);
+  const long double below_cut = scaled - whole;
+  if (std::fabs(below_cut - 0.5L) <= kNearHalf) return std::nullopt;
+  const auto rounded = static_cast<std::uint64_t>(whole) + (below_cut > 0.5L ? 1 : 0);
+  const auto scale = static_cast<std::uint64_t>(kScales[decimals]);
+  char buffer[32];
+  char* end = buffer;
+  if (std::signbit(value) && rounded != 0) *end++ = '-';
+  end = std::to_chars(end, buffer + sizeof buffer, rounded / scale).ptr;
+  if (decimals > 0) {
+    *end++ = '.';
+    std::uint64_t fraction = rounded % scale;
+    for (int place = decimals - 1; place >= 0; --place) {
+      end[place] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    end += decimals;
+  }
+  return std::string(buffer, end);
+}
+
 }  // namespace
 
 std::string FormatFixed(long double value, int decimals) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (auto quick = FormatSmallFixed(value, decimals)) return std::move(*quick);
   const bool negative = std::signbit(value);
   const auto places = static_cast<std::size_t>(decimals);
 
