@@ -150,8 +150,9 @@ const char* ReadPlainLine(const char* p, const char* end, TrainCollector& collec
   }
   p += kKeywordLength;
   const char* digits = p;
+  const char* const most = digits + std::min<std::ptrdiff_t>(end - digits, 10);
   std::int64_t us = 0;
-  while (p < end && IsDigit(*p) && p - digits < 10) us = us * 10 + (*p++ - '0');
+  while (p < most && IsDigit(*p)) us = us * 10 + (*p++ - '0');
   if (p == digits || us > kLargestDurationUs) return nullptr;
   // The line ends here: at the end of the text, or in LF, CR LF or a lone CR.
   if (p < end && *p == '\r') {
@@ -179,8 +180,14 @@ constexpr std::size_t kLongestMilliseconds = 23;
 
 // Writes `us` as milliseconds with three decimals («9.000») at `out`; returns the end.
 char* WriteMilliseconds(char* out, std::int64_t us) {
-  out = std::to_chars(out, out + kLongestMilliseconds, us / 1000).ptr;
-  const auto fraction = static_cast<int>(us % 1000);
+  const std::int64_t whole = us / 1000;
+  const auto fraction = static_cast<int>(us - whole * 1000);
+  // Most durations are below 10 ms: one digit needs no conversion.
+  if (whole < 10) {
+    *out++ = static_cast<char>('0' + whole);
+  } else {
+    out = std::to_chars(out, out + kLongestMilliseconds, whole).ptr;
+  }
   out[0] = '.';
   out[1] = static_cast<char>('0' + fraction / 100);
   out[2] = static_cast<char>('0' + fraction / 10 % 10);
