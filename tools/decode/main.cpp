@@ -1,5 +1,7 @@
 // tavik-decode: the line decoder's analysis for scripts and batch work, and the
 // bridge to LIRC and Pronto.
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -191,10 +193,13 @@ int Main(int argc, char** argv) {
 }  // namespace tavik::cli
 
 int main(int argc, char** argv) {
-  // Standard output goes through one large buffer of its own: a long capture's
-  // output is written in a few large writes, not line by line through stdio.
-  std::ios::sync_with_stdio(false);
-  static char output_buffer[1 << 20];
-  std::cout.rdbuf()->pubsetbuf(output_buffer, sizeof output_buffer);
+  // Output to a file or a pipe goes through one large buffer of its own: a long
+  // capture's output is written in a few large writes. A terminal keeps its
+  // lines in step with the messages on standard error.
+  if (::isatty(STDOUT_FILENO) == 0) {
+    std::ios::sync_with_stdio(false);
+    static char output_buffer[1 << 20];
+    std::cout.rdbuf()->pubsetbuf(output_buffer, sizeof output_buffer);
+  }
   return tavik::cli::Main(argc, argv);
 }
