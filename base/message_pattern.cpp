@@ -1,6 +1,7 @@
 // Sequential filling of message patterns.
 #include "base/message_pattern.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace tavik {
@@ -10,14 +11,20 @@ std::string FillPattern(std::string_view pattern,
   std::string result;
   result.reserve(pattern.size() + 32);
   auto next = arguments.begin();
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%' || i + 1 >= pattern.size()) {
-      result += pattern[i];
-      continue;
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    // The text up to the next "%" goes over in one piece.
+    const std::size_t percent = std::min(pattern.find('%', i), pattern.size());
+    result.append(pattern, i, percent - i);
+    i = percent;
+    if (i == pattern.size()) break;
+    if (i + 1 >= pattern.size()) {
+      result += '%';
+      break;
     }
     if (pattern[i + 1] == '%') {
       result += '%';
-      ++i;
+      i += 2;
       continue;
     }
     // Flags, width and precision up to the conversion letter.
@@ -28,7 +35,7 @@ std::string FillPattern(std::string_view pattern,
       break;
     }
     result += *next++;
-    i = end;
+    i = end + 1;
   }
   return result;
 }

@@ -2,8 +2,11 @@
 // library's locale from the environment, which would turn "." into "," in printf.
 #include "base/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <system_error>
 
 #include "base/errors.h"
@@ -16,20 +19,27 @@ namespace {
 // The value's decimal expansion rounded to 18 significant digits: `digits` holds
 // them, and the value is 0.d1d2...d18 x 10^exponent.
 struct Decimal18 {
-  std::string digits;
+  static constexpr int kDigits = 18;
+  char digits[kDigits] = {};
   int exponent = 0;
 };
 
 Decimal18 ToDecimal18(long double magnitude) {
   char buffer[64];
+  char* const end = buffer + sizeof buffer;
+  // A value that a double holds exactly (as most do: they come from doubles)
+  // converts many times quicker as a double, to the same correctly rounded digits.
+  const auto as_double = static_cast<double>(magnitude);
   const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
+      static_cast<long double>(as_double) == magnitude
+          ? std::to_chars(buffer, end, as_double, std::chars_format::scientific, 17)
+          : std::to_chars(buffer, end, magnitude, std::chars_format::scientific, 17);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  // "d.ddddddddddddddddde+x": the 18 digits around the point, then the exponent.
   Decimal18 decimal;
   const auto e = text.find('e');
-  for (char c : text.substr(0, e)) {
-    if (c != '.') decimal.digits.push_back(c);
-  }
+  decimal.digits[0] = text[0];
+  std::memcpy(decimal.digits + 1, text.data() + 2, Decimal18::kDigits - 1);
   int exponent10 = 0;
   std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
                   exponent10);
@@ -86,35 +96,41 @@ bool IsTinyMagnitude(std::string_view number) {
   return place + exponent < 0;
 }
 
-// Plain decimals such as "4.50" or "-12" as the correctly rounded double,
-// without the general conversion: when the digits (at most 19) make an integer
-// up to 2^53, both it and the power of ten of its places are exact doubles, and
-// one division rounds correctly. nullopt for any other text, which the general
-// reader then takes.
-std::optional<double> PlainDecimal(std::string_view text) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                            1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                            1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-  constexpr std::size_t kMostDigits = 19;  // below 10^19: no overflow
-  constexpr std::uint64_t kLargestExact = std::uint64_t{1} << 53;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  const bool negative = p < end && *p == '-';
-  if (p < end && (*p == '-' || *p == '+')) ++p;
-  std::uint64_t digits = 0;
-  const char* const integer = p;
-  while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + (*p++ - '0');
-  std::size_t count = static_cast<std::size_t>(p - integer);
-  std::size_t places = 0;
-  if (p < end && *p == '.') {
-    const char* const fraction = ++p;
-    while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + (*p++ - '0');
-    places = static_cast<std::size_t>(p - fraction);
-    count += places;
+// FormatFixed's quick road for the common case: a double below 10^7 with at
+// most four places. Then |value| x 10^places is exact in extended precision
+// (53 bits and at most 10 more for 5^4), and the 18 significant digits the
+// rounding is judged on reach below 10^-11, so they change where the cut rounds
+// only when the part below the cut lies within 10^-7 of a half: such values,
+// and all others, take the general road (nullopt).
+std::optional<std::string> FormatSmallFixed(long double value, int decimals) {
+  static constexpr long double kScales[] = {1, 10, 100, 1000, 10000};
+  constexpr long double kLargest = 1e7L;
+  constexpr long double kNearHalf = 1e-6L;
+  const long double magnitude = std::fabs(value);
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kScales)) || !(magnitude < kLargest) ||
+      static_cast<long double>(static_cast<double>(value)) != value) {
+    return std::nullopt;
   }
-  if (p != end || count == 0 || count > kMostDigits || digits > kLargestExact) return std::nullopt;
-  const double value = static_cast<double>(digits) / kPowersOfTen[places];
-  return negative ? -value : value;
+  const long double scaled = magnitude * kScales[decimals];
+  const long double whole = std::floor(scaled);
+  const long double below_cut = scaled - whole;
+  if (std::fabs(below_cut - 0.5L) <= kNearHalf) return std::nullopt;
+  const auto rounded = static_cast<std::uint64_t>(whole) + (below_cut > 0.5L ? 1 : 0);
+  const auto scale = static_cast<std::uint64_t>(kScales[decimals]);
+  char buffer[32];
+  char* end = buffer;
+  if (std::signbit(value) && rounded != 0) *end++ = '-';
+  end = std::to_chars(end, buffer + sizeof buffer, rounded / scale).ptr;
+  if (decimals > 0) {
+    *end++ = '.';
+    std::uint64_t fraction = rounded % scale;
+    for (int place = decimals - 1; place >= 0; --place) {
+      end[place] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    end += decimals;
+  }
+  return std::string(buffer, end);
 }
 
 }  // namespace
@@ -122,44 +138,43 @@ std::optional<double> PlainDecimal(std::string_view text) {
 std::string FormatFixed(long double value, int decimals) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (auto quick = FormatSmallFixed(value, decimals)) return std::move(*quick);
   const bool negative = std::signbit(value);
-  std::string integer_part = "0";
-  std::string fraction(static_cast<std::size_t>(decimals), '0');
+  const auto places = static_cast<std::size_t>(decimals);
 
+  // The digits of |value| x 10^decimals, rounded: integer digits, then the places.
+  std::string scaled;
   if (value != 0) {
     const Decimal18 d = ToDecimal18(std::fabs(value));
-    // All digits up to the cut, as one string: integer digits then `decimals` places.
     const int kept = d.exponent + decimals;
-    std::string all;
-    bool round_up = false;
-    if (kept >= 0) {
-      for (int i = 0; i < kept; ++i) {
-        all.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0');
-      }
-      round_up = kept < static_cast<int>(d.digits.size()) && d.digits[kept] >= '5';
-    }
     // Digits in front of the first significant one (for values below 1).
     const int leading_zeros = std::max(0, -d.exponent);
-    std::string scaled =
-        std::string(static_cast<std::size_t>(std::min(leading_zeros, decimals)), '0');
-    if (kept >= 0) scaled += all;
+    scaled.reserve(static_cast<std::size_t>(std::max(kept, 0) + decimals + 2));
+    scaled.assign(static_cast<std::size_t>(std::min(leading_zeros, decimals)), '0');
+    bool round_up = false;
+    if (kept >= 0) {
+      const int significant = std::min(kept, Decimal18::kDigits);
+      scaled.append(d.digits, static_cast<std::size_t>(significant));
+      scaled.append(static_cast<std::size_t>(kept - significant), '0');
+      round_up = kept < Decimal18::kDigits && d.digits[kept] >= '5';
+    }
     if (scaled.empty()) scaled.push_back('0');
     if (round_up && IncrementDigits(scaled)) scaled.insert(scaled.begin(), '1');
-    // Split into integer and fraction.
-    if (static_cast<int>(scaled.size()) <= decimals) {
-      scaled.insert(0, static_cast<std::size_t>(decimals + 1 - static_cast<int>(scaled.size())),
-                    '0');
-    }
-    integer_part = scaled.substr(0, scaled.size() - static_cast<std::size_t>(decimals));
-    fraction = scaled.substr(scaled.size() - static_cast<std::size_t>(decimals));
-    const auto first_nonzero = integer_part.find_first_not_of('0');
-    integer_part = first_nonzero == std::string::npos ? "0" : integer_part.substr(first_nonzero);
   }
+  if (scaled.size() <= places) scaled.insert(0, places + 1 - scaled.size(), '0');
 
-  const bool is_zero = integer_part == "0" && fraction.find_first_not_of('0') == std::string::npos;
-  std::string result = (negative && !is_zero) ? "-" : "";
-  result += integer_part;
-  if (decimals > 0) result += "." + fraction;
+  const std::size_t integer_end = scaled.size() - places;
+  std::size_t integer_start = 0;
+  while (integer_start + 1 < integer_end && scaled[integer_start] == '0') ++integer_start;
+  const bool is_zero = scaled.find_first_not_of('0') == std::string::npos;
+  std::string result;
+  result.reserve(scaled.size() + 2);
+  if (negative && !is_zero) result += '-';
+  result.append(scaled, integer_start, integer_end - integer_start);
+  if (decimals > 0) {
+    result += '.';
+    result.append(scaled, integer_end, places);
+  }
   return result;
 }
 
@@ -187,7 +202,7 @@ std::string FormatRoundTrip(double value) {
 }
 
 std::optional<double> ParseReal(std::string_view text) {
-  if (const auto plain = PlainDecimal(text)) return plain;
+  if (const auto plain = ParsePlainDecimal(text)) return plain;
   std::size_t i = 0;
   const auto digits_from = [&](std::size_t at) {
     std::size_t n = 0;

@@ -31,6 +31,37 @@ namespace tavik {
 // no surrounding blanks. Values beyond the range of a double fail too.
 [[nodiscard]] std::optional<double> ParseReal(std::string_view text);
 
+// ParseReal's quick road, inline for readers of long captures: plain decimals
+// such as "4.50" or "-12" as the correctly rounded double. When the digits (at
+// most 19) make an integer up to 2^53, both it and the power of ten of its
+// places are exact doubles, and one division rounds correctly. nullopt for any
+// other text, which ParseReal then reads the general way.
+[[nodiscard]] inline std::optional<double> ParsePlainDecimal(std::string_view text) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                            1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                            1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+  constexpr std::size_t kMostDigits = 19;  // below 10^19: no overflow
+  constexpr std::uint64_t kLargestExact = std::uint64_t{1} << 53;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  std::uint64_t digits = 0;
+  const char* const integer = p;
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + (*p++ - '0');
+  std::size_t count = static_cast<std::size_t>(p - integer);
+  std::size_t places = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + (*p++ - '0');
+    places = static_cast<std::size_t>(p - fraction);
+    count += places;
+  }
+  if (p != end || count == 0 || count > kMostDigits || digits > kLargestExact) return std::nullopt;
+  const double value = static_cast<double>(digits) / kPowersOfTen[places];
+  return negative ? -value : value;
+}
+
 // ParseReal, or a CommandError "'<text>' is not a valid floating point value".
 [[nodiscard]] double StrToFloat(std::string_view text);
 

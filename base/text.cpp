@@ -38,8 +38,9 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 TextLine LineEnds::LineAt(std::size_t from) {
   constexpr std::size_t npos = std::string_view::npos;
-  if (lf_ != npos && lf_ < from) lf_ = text_.find('\n', from);
-  if (cr_ != npos && cr_ < from) cr_ = text_.find('\r', from);
+  if (!searched_ || (lf_ != npos && lf_ < from)) lf_ = text_.find('\n', from);
+  if (!searched_ || (cr_ != npos && cr_ < from)) cr_ = text_.find('\r', from);
+  searched_ = true;
   const std::size_t end = std::min(lf_, cr_);
   if (end == npos) return {text_.substr(from), text_.size() + 1};
   const bool cr_lf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';

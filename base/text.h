@@ -51,15 +51,15 @@ struct TextLine {
 // ends reads in linear time.
 class LineEnds {
  public:
-  explicit LineEnds(std::string_view text)
-      : text_(text), lf_(text.find('\n')), cr_(text.find('\r')) {}
+  explicit LineEnds(std::string_view text) : text_(text) {}
   // The line that starts at `from`, at most the text's size.
   [[nodiscard]] TextLine LineAt(std::size_t from);
 
  private:
   std::string_view text_;
-  std::size_t lf_;  // the first LF not before the last line asked for, or npos
-  std::size_t cr_;  // the same for CR
+  bool searched_ = false;  // nothing is searched before the first line is asked for
+  std::size_t lf_ = 0;     // the first LF not before the last line asked for, or npos
+  std::size_t cr_ = 0;     // the same for CR
 };
 
 [[nodiscard]] constexpr char UpperAscii(char c) {

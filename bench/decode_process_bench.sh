@@ -58,19 +58,24 @@ make_nec() {
   }'
 }
 
-# The best wall time of `runs` runs of the command, in seconds.
+# The best wall time and the best CPU time (user and system) of `runs` runs of
+# the command, in seconds: "WALL CPU". On a busy machine the CPU time is the
+# steadier figure; on an idle one the two agree.
 best_of() {
-  local best="" start end took
+  local best_wall="" best_cpu="" times wall cpu
   for _ in $(seq "$runs"); do
-    start=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    end=$EPOCHREALTIME
-    took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
-    if [ -z "$best" ] || awk -v a="$took" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-      best=$took
+    times=$( { TIMEFORMAT='%R %U %S'; time "$@" >/dev/null 2>&1 || echo "failed: $*" >&2; } 2>&1 )
+    case $times in failed:*) echo "$times" >&2; exit 1 ;; esac
+    wall=${times%% *}
+    cpu=$(awk -v t="$times" 'BEGIN { split(t, f, " "); printf "%.3f", f[2] + f[3] }')
+    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
+      best_wall=$wall
+    fi
+    if [ -z "$best_cpu" ] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then
+      best_cpu=$cpu
     fi
   done
-  echo "$best"
+  echo "$best_wall $best_cpu"
 }
 
 count=1000000
@@ -79,8 +84,11 @@ for kind in durations timer mode2; do
   make_capture "$kind" "$count" >"$work/$kind.txt"
   for json in "" --json; do
     took=$(best_of "$decoder" $json "$work/$kind.txt")
-    awk -v k="$kind" -v j="${json:-plain}" -v t="$took" -v n="$count" \
-      'BEGIN { printf "  %-9s %-6s %7.3f s  %6.1f M durations/s\n", k, j, t, n / t / 1e6 }'
+    awk -v k="$kind" -v j="${json:-plain}" -v t="$took" -v n="$count" 'BEGIN {
+      split(t, f, " ")
+      printf "  %-9s %-6s %6.3f s %5.1f M durations/s  (CPU %6.3f s %5.1f M/s)\n",
+        k, j, f[1], n / f[1] / 1e6, f[2], n / f[2] / 1e6
+    }'
   done
 done
 
@@ -99,7 +107,10 @@ for layout in "repeats 108000" "presses 300000"; do
   lirc=$(best_of irsimreceive "$work/nec.conf" "$work/$1.txt")
   for json in "" --json; do
     took=$(best_of "$decoder" $json "$work/$1.txt")
-    awk -v l="$1" -v j="${json:-plain}" -v t="$took" -v r="$lirc" \
-      'BEGIN { printf "  %-8s %-6s %7.3f s, irsimreceive %7.3f s: %.2f of its time\n", l, j, t, r, t / r }'
+    awk -v l="$1" -v j="${json:-plain}" -v t="$took" -v r="$lirc" 'BEGIN {
+      split(t, f, " "); split(r, g, " ")
+      printf "  %-8s %-6s %6.3f s, irsimreceive %6.3f s: %.2f of its time  (CPU %.2f)\n",
+        l, j, f[1], g[1], f[1] / g[1], f[2] / g[2]
+    }'
   done
 done

@@ -150,21 +150,21 @@ void Analyse(TIRTime& r) {
   double min = kInitialMin;
   double max = 0.0;
   TVITimeArray histogram;
-  // A capture repeats a few values, and a value always lands in the entry it
-  // landed in before (entries are only added behind): the search is skipped.
-  double last_value = 0;
-  std::size_t last_entry = kTooManyEntries;
   for (std::int64_t i = start; i < n; ++i) {
     const double t = T(i);
     if (!(t < r.Threshold)) continue;
     if (t < min) min = t;
     if (t > max) max = t;
     if (histogram.size() >= kTooManyEntries) continue;
-    if (last_entry < histogram.size() && t == last_value) {
-      ++histogram[last_entry].Hits;
+    // A capture repeats a few values. A value that opened an entry lands in it
+    // again: no entry before it took the value then, and entries are only added
+    // behind. So the tolerance search is needed only for other values.
+    std::size_t entry = 0;
+    while (entry < histogram.size() && histogram[entry].Time != t) ++entry;
+    if (entry < histogram.size()) {
+      ++histogram[entry].Hits;
     } else {
-      last_entry = AddToHistogram(histogram, t);
-      last_value = t;
+      AddToHistogram(histogram, t);
     }
   }
   if (histogram.size() >= kTooManyEntries) {
@@ -234,16 +234,14 @@ void Analyse(TIRTime& r) {
 
 }  // namespace
 
-std::size_t AddToHistogram(TVITimeArray& histogram, double duration) {
-  for (std::size_t i = 0; i < histogram.size(); ++i) {
-    TVITimeItem& entry = histogram[i];
+void AddToHistogram(TVITimeArray& histogram, double duration) {
+  for (auto& entry : histogram) {
     if (entry.Time - kTolerance < duration && entry.Time + kTolerance > duration) {
       ++entry.Hits;
-      return i;
+      return;
     }
   }
   histogram.push_back(TVITimeItem{1, duration});
-  return histogram.size() - 1;
 }
 
 void Decode(TIRTime& record, Prompter& prompter) {

@@ -2,17 +2,14 @@
 // known remote-control protocols.
 #pragma once
 
-#include <cstddef>
-
 #include "base/prompter.h"
 #include "decode/ir_time.h"
 
 namespace tavik {
 
 // Counts `duration` into the first entry lying strictly within 0.1 ms of it
-// (in extended precision), or opens a new entry at the end. Returns the index
-// of the entry it went into.
-std::size_t AddToHistogram(TVITimeArray& histogram, double duration);
+// (in extended precision), or opens a new entry at the end.
+void AddToHistogram(TVITimeArray& histogram, double duration);
 
 // Analyses `record` in place: shape, thresholds, kinds, bits and means. A
 // floating-point failure is shown through `prompter` and ends the run there.

@@ -53,10 +53,8 @@ std::size_t CountLetters(std::string_view text) {
   return count;
 }
 
-}  // namespace
-
-bool ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter) {
-  record.Text = Trim(text);
+// Everything ParseDurations does after setting `Text`; `text` may be `Text` itself.
+bool ReadItems(std::string_view text, TIRTime& record, Prompter& prompter) {
   record.Count = 0;
   record.Times.clear();
   if (text.empty()) return true;
@@ -73,27 +71,37 @@ bool ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter) 
   std::size_t b = text.find('\\');
   std::size_t f = text.find('/');
 
+  bool end_trimmed = false;  // trimming the end again changes nothing
+  const char* const data = text.data();
   while (begin < end) {
-    std::string_view number;
+    std::size_t number_begin = begin + 1;
+    std::size_t number_end = 0;
     if (b != kNone && f != kNone) {
       // The number runs up to the later of the two letters.
       const std::size_t stop = std::max(b, f);
-      number = std::string_view(text.data() + begin + 1, stop - begin - 1);
+      number_end = stop;
       begin = stop;
-      end = TrimRightView(text.substr(0, end)).size();
+      if (!end_trimmed) {
+        end = TrimRightView(text.substr(0, end)).size();
+        end_trimmed = true;
+      }
       if (stop == f) {
         b = FindFrom(text, '\\', stop);
       } else {
         f = FindFrom(text, '/', stop);
       }
     } else {
-      number = text.substr(begin + 1, std::min(kLastNumberLimit, end - begin - 1));
+      number_end = number_begin + std::min(kLastNumberLimit, end - begin - 1);
       begin = end;
     }
-    number = TrimView(number);
+    while (number_begin < number_end && IsBlankOrControl(data[number_begin])) ++number_begin;
+    while (number_end > number_begin && IsBlankOrControl(data[number_end - 1])) --number_end;
+    const std::string_view number(data + number_begin, number_end - number_begin);
 
     try {
-      const auto value = ParseReal(number);
+      // Most numbers are plain decimals, read here without a call.
+      auto value = ParsePlainDecimal(number);
+      if (!value) value = ParseReal(number);
       if (!value) {
         prompter.ShowError(FillPattern(
             kParseFailurePattern, {NotValidFloatMessage(number), std::to_string(record.Count)}));
@@ -109,6 +117,24 @@ bool ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter) 
   }
   Decode(record, prompter);
   return true;
+}
+
+}  // namespace
+
+bool ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter) {
+  record.Text = Trim(text);
+  return ReadItems(text, record, prompter);
+}
+
+bool ParseAndKeepDurations(std::string text, TIRTime& record, Prompter& prompter) {
+  // Blanks in front make the first item fail, as the text is read untrimmed:
+  // such a text takes the general way. Blanks behind change no item.
+  if (!text.empty() && IsBlankOrControl(text.front())) {
+    return ParseDurations(std::string_view(text), record, prompter);
+  }
+  text.resize(TrimRightView(text).size());
+  record.Text = std::move(text);
+  return ReadItems(record.Text, record, prompter);
 }
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 // The durations text («\9.00/4.50\0.56») read into a timing record.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/prompter.h"
@@ -14,5 +15,8 @@ namespace tavik {
 // Returns whether the whole text was read, so that a caller can refuse to act
 // on the part before an error.
 bool ParseDurations(std::string_view text, TIRTime& record, Prompter& prompter);
+// ParseDurations for a text the record may keep: a long capture becomes its
+// `Text` without a copy.
+bool ParseAndKeepDurations(std::string text, TIRTime& record, Prompter& prompter);
 
 }  // namespace tavik

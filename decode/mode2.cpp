@@ -55,6 +55,15 @@ bool IsSignedNumber(std::string_view word) {
 // Adds durations up into runs of one kind and closes a train at each long space.
 class TrainCollector {
  public:
+  // Room for as many durations as the text can hold at the common line length
+  // is kept for the first train (room never written costs no memory), and each
+  // later train gets the length of the one before: a long train is not copied
+  // as it grows.
+  explicit TrainCollector(std::size_t text_size) {
+    constexpr std::size_t kCommonLineLength = 10;  // "pulse 560\n"
+    current_.durations_us.reserve(text_size / kCommonLineLength + 1);
+  }
+
   void Add(bool mark, std::int64_t us) {
     if (has_run_ && mark == run_is_mark_) {
       run_us_ += us;
@@ -83,8 +92,10 @@ class TrainCollector {
       // A space before the first mark, or more silence after a train ended.
     } else if (run_us_ >= kTrainGapUs) {
       current_.gap_after_us = run_us_;
+      const std::size_t length = current_.durations_us.size();
       trains_.push_back(std::move(current_));
       current_ = PulseTrain{};
+      current_.durations_us.reserve(length);
       open_ = false;
     } else {
       current_.durations_us.push_back(run_us_);
@@ -141,8 +152,9 @@ const char* ReadPlainLine(const char* p, const char* end, TrainCollector& collec
   }
   p += kKeywordLength;
   const char* digits = p;
+  const char* const most = digits + std::min<std::ptrdiff_t>(end - digits, 10);
   std::int64_t us = 0;
-  while (p < end && IsDigit(*p) && p - digits < 10) us = us * 10 + (*p++ - '0');
+  while (p < most && IsDigit(*p)) us = us * 10 + (*p++ - '0');
   if (p == digits || us > kLargestDurationUs) return nullptr;
   // The line ends here: at the end of the text, or in LF, CR LF or a lone CR.
   if (p < end && *p == '\r') {
@@ -165,23 +177,46 @@ bool IsBlankOrComment(std::string_view trimmed_line) {
   return trimmed_line.empty() || trimmed_line.front() == '#';
 }
 
-void AppendMilliseconds(std::string& text, std::int64_t us) {
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, us / 1000).ptr;
-  const auto fraction = static_cast<int>(us % 1000);
-  *end++ = '.';
-  *end++ = static_cast<char>('0' + fraction / 100);
-  *end++ = static_cast<char>('0' + fraction / 10 % 10);
-  *end++ = static_cast<char>('0' + fraction % 10);
-  text.append(digits, end);
+// The longest that WriteMilliseconds writes: 19 digits, the point and three.
+constexpr std::size_t kLongestMilliseconds = 23;
+
+// Writes `us` as milliseconds with three decimals («9.000») at `out`; returns the end.
+char* WriteMilliseconds(char* out, std::int64_t us) {
+  const std::int64_t whole = us / 1000;
+  const auto fraction = static_cast<int>(us - whole * 1000);
+  // Most durations are below 10 ms: one digit needs no conversion.
+  if (whole < 10) {
+    *out++ = static_cast<char>('0' + whole);
+  } else {
+    out = std::to_chars(out, out + kLongestMilliseconds, whole).ptr;
+  }
+  out[0] = '.';
+  out[1] = static_cast<char>('0' + fraction / 100);
+  out[2] = static_cast<char>('0' + fraction / 10 % 10);
+  out[3] = static_cast<char>('0' + fraction % 10);
+  return out + 4;
 }
 
+void AppendMilliseconds(std::string& text, std::int64_t us) {
+  char digits[kLongestMilliseconds];
+  text.append(digits, WriteMilliseconds(digits, us));
+}
+
+// Items are written into a block on the stack and appended a block at a time:
+// a train of a million durations costs a few instructions a character.
 void AppendDurations(std::string& text, const std::vector<std::int64_t>& durations_us,
                      std::size_t first_index) {
+  char block[4096];
+  char* w = block;
   for (std::size_t i = 0; i < durations_us.size(); ++i) {
-    text += MarkLetters[(first_index + i) % 2 == 0 ? 1 : 0];
-    AppendMilliseconds(text, durations_us[i]);
+    if (w + 1 + kLongestMilliseconds > block + sizeof block) {
+      text.append(block, w);
+      w = block;
+    }
+    *w++ = MarkLetters[(first_index + i) % 2 == 0 ? 1 : 0];
+    w = WriteMilliseconds(w, durations_us[i]);
   }
+  text.append(block, w);
 }
 
 }  // namespace
@@ -206,7 +241,7 @@ bool IsModeTwoText(std::string_view text) {
 
 std::optional<std::vector<PulseTrain>> ReadModeTwo(std::string_view text, Prompter& prompter) {
   text = WithoutByteOrderMark(text);
-  TrainCollector collector;
+  TrainCollector collector(text.size());
   LineEnds lines(text);
   const char* const begin = text.data();
   const char* const end = begin + text.size();

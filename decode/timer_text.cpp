@@ -34,8 +34,9 @@ TimerTextForm RecogniseTimerText(std::string_view text) {
   return IsModeTwoText(text) ? TimerTextForm::kModeTwo : TimerTextForm::kTimerData;
 }
 
-std::string WithoutReceivePrefixes(std::string_view text) {
-  if (text.find(kReceivePrefix) == std::string_view::npos) return std::string(text);
+std::string WithoutReceivePrefixes(std::string owned) {
+  if (owned.find(kReceivePrefix) == std::string::npos) return owned;
+  const std::string_view text = owned;
   std::string out;
   out.reserve(text.size());
   LineEnds lines(text);
@@ -61,17 +62,17 @@ std::string WithoutReceivePrefixes(std::string_view text) {
   return out;
 }
 
-TimerTextReading ReadTimerText(std::string_view text, TimerTextForm form, double period_seconds,
+TimerTextReading ReadTimerText(std::string text, TimerTextForm form, double period_seconds,
                                Prompter& prompter) {
   TimerTextReading reading;
   reading.form = form;
-  text = WithoutByteOrderMark(text);
   ErrorCounter counter(prompter);
   if (form == TimerTextForm::kModeTwo) {
     auto trains = ReadModeTwo(text, counter);
     if (trains) reading.trains = std::move(*trains);
   } else {
-    reading.timer_data = WithoutReceivePrefixes(text);
+    text.erase(0, text.size() - WithoutByteOrderMark(text).size());
+    reading.timer_data = WithoutReceivePrefixes(std::move(text));
     // Trimmed in place: the text may be megabytes.
     const std::string_view data = TrimView(reading.timer_data);
     const auto start = static_cast<std::size_t>(data.data() - reading.timer_data.data());
@@ -90,8 +91,9 @@ std::string CalcDurations(TimerTextReading reading) {
   return reading.read_whole ? DurationsTextOf(reading.trains) : std::string();
 }
 
-std::string TimerTextToDurations(std::string_view text, double period_seconds, Prompter& prompter) {
-  return CalcDurations(ReadTimerText(text, RecogniseTimerText(text), period_seconds, prompter));
+std::string TimerTextToDurations(std::string text, double period_seconds, Prompter& prompter) {
+  const TimerTextForm form = RecogniseTimerText(text);
+  return CalcDurations(ReadTimerText(std::move(text), form, period_seconds, prompter));
 }
 
 }  // namespace tavik

@@ -21,7 +21,8 @@ enum class TimerTextForm { kTimerData, kModeTwo };
 
 // Timer data copied from the log keeps its "R: " line prefixes; they are taken
 // out, and a prefixed line joins the one before it with a blank.
-[[nodiscard]] std::string WithoutReceivePrefixes(std::string_view text);
+// A text without any is given back as it is, without a copy.
+[[nodiscard]] std::string WithoutReceivePrefixes(std::string text);
 
 struct TimerTextReading {
   TimerTextForm form = TimerTextForm::kTimerData;
@@ -35,7 +36,9 @@ struct TimerTextReading {
 // Reads `text` as `form`: timer data is converted with `period_seconds` (blank
 // timer data gives no durations and no message), mode2 is cut into its trains.
 // Errors and the long-first-duration question go through `prompter`.
-[[nodiscard]] TimerTextReading ReadTimerText(std::string_view text, TimerTextForm form,
+// The text is taken by value: timer data without "R: " prefixes becomes
+// `timer_data` without a copy.
+[[nodiscard]] TimerTextReading ReadTimerText(std::string text, TimerTextForm form,
                                              double period_seconds, Prompter& prompter);
 
 // What "Calc" puts into the durations memo from a reading: the converted line,
@@ -44,7 +47,7 @@ struct TimerTextReading {
 [[nodiscard]] std::string CalcDurations(TimerTextReading reading);
 
 // "Calc" from the text: recognised, read and made one durations line.
-[[nodiscard]] std::string TimerTextToDurations(std::string_view text, double period_seconds,
+[[nodiscard]] std::string TimerTextToDurations(std::string text, double period_seconds,
                                                Prompter& prompter);
 
 }  // namespace tavik

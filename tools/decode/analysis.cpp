@@ -41,16 +41,22 @@ bool IsDurationsText(std::string_view text) {
   return !trimmed.empty() && (trimmed.front() == '\\' || trimmed.front() == '/');
 }
 
-void AnalyseDurations(std::string_view text, InputAnalysis& analysis, Prompter& prompter) {
+// The text is trimmed in place, so a long capture becomes the record's text
+// without a copy.
+void AnalyseDurations(std::string text, InputAnalysis& analysis, Prompter& prompter) {
+  const std::string_view kept = TrimView(WithoutByteOrderMark(text));
+  const auto start = static_cast<std::size_t>(kept.data() - text.data());
+  text.resize(start + kept.size());
+  text.erase(0, start);
   ClearIRTime(analysis.record);
-  analysis.read_whole = ParseDurations(TrimView(text), analysis.record, prompter);
+  analysis.read_whole = ParseAndKeepDurations(std::move(text), analysis.record, prompter);
 }
 
 // As "Calc" does it: one durations line from timer data (or a whole mode2
 // capture), parsed and decoded. Blank timer data gives no durations, no message.
-void AnalyseAsCalc(std::string_view text, TimerTextForm form, double period,
-                   InputAnalysis& analysis, Prompter& prompter) {
-  TimerTextReading reading = ReadTimerText(text, form, period, prompter);
+void AnalyseAsCalc(std::string text, TimerTextForm form, double period, InputAnalysis& analysis,
+                   Prompter& prompter) {
+  TimerTextReading reading = ReadTimerText(std::move(text), form, period, prompter);
   analysis.read_whole = reading.read_whole;
   analysis.save.TimerPeriod = period;
   if (form == TimerTextForm::kTimerData) {
@@ -58,33 +64,35 @@ void AnalyseAsCalc(std::string_view text, TimerTextForm form, double period,
     if (analysis.save.TimerText.empty()) return;
   }
   ClearIRTime(analysis.record);
-  const std::string line = CalcDurations(std::move(reading));
+  std::string line = CalcDurations(std::move(reading));
   if (line.empty()) return;
   analysis.converted = true;
-  if (!ParseDurations(line, analysis.record, prompter)) analysis.read_whole = false;
+  if (!ParseAndKeepDurations(std::move(line), analysis.record, prompter)) {
+    analysis.read_whole = false;
+  }
 }
 
-// One analysis per train; a bad line leaves a single analysis holding its error.
-std::vector<InputAnalysis> AnalyseModeTwo(std::string_view text, InputAnalysis first,
-                                          CliPrompter& prompter) {
-  std::vector<InputAnalysis> analyses;
+// One analysis per train, each made when its turn comes and gone after it, so
+// a capture of many trains needs the memory of one; a bad line leaves a single
+// analysis holding its error.
+void AnalyseModeTwo(std::string_view text, InputAnalysis& first, CliPrompter& prompter,
+                    const EachAnalysis& each) {
   prompter.Retarget(first);
   auto trains = ReadModeTwo(text, prompter);
   if (!trains || trains->empty()) {
     first.read_whole = trains.has_value();
-    analyses.push_back(std::move(first));
-    return analyses;
+    each(first, 1);
+    return;
   }
-  analyses.reserve(trains->size());
   for (std::size_t t = 0; t < trains->size(); ++t) {
-    InputAnalysis& analysis = analyses.emplace_back(first);
+    InputAnalysis analysis = first;
     prompter.Retarget(analysis);
     analysis.train = static_cast<int>(t + 1);
     if ((*trains)[t].gap_after_us > 0) analysis.gap_after_us = (*trains)[t].gap_after_us;
     analysis.record = AnalyseTrain((*trains)[t], prompter);
     analysis.converted = true;
+    each(analysis, trains->size());
   }
-  return analyses;
 }
 
 }  // namespace
@@ -93,8 +101,8 @@ bool IsTimingFileInput(const std::string& input, const Options& options) {
   return input != "-" && !options.force_mode2 && EndsWithIgnoreCaseAscii(input, ".ird");
 }
 
-std::vector<InputAnalysis> AnalyseInput(const std::string& input, std::string_view content,
-                                        const Options& options, std::ostream& messages) {
+void AnalyseInput(const std::string& input, std::string content, const Options& options,
+                  std::ostream& messages, const EachAnalysis& each) {
   InputAnalysis analysis;
   analysis.input = input;
   analysis.save.TimerPeriod = options.period;
@@ -103,15 +111,16 @@ std::vector<InputAnalysis> AnalyseInput(const std::string& input, std::string_vi
   const std::string_view text = WithoutByteOrderMark(content);
   const TimerTextForm form =
       options.force_mode2 ? TimerTextForm::kModeTwo : RecogniseTimerText(text);
-  if (form == TimerTextForm::kModeTwo) return AnalyseModeTwo(text, std::move(analysis), prompter);
-  if (IsDurationsText(text)) {
-    AnalyseDurations(text, analysis, prompter);
-  } else {
-    AnalyseAsCalc(text, form, options.period, analysis, prompter);
+  if (form == TimerTextForm::kModeTwo) {
+    AnalyseModeTwo(text, analysis, prompter, each);
+    return;
   }
-  std::vector<InputAnalysis> analyses;
-  analyses.push_back(std::move(analysis));
-  return analyses;
+  if (IsDurationsText(text)) {
+    AnalyseDurations(std::move(content), analysis, prompter);
+  } else {
+    AnalyseAsCalc(std::move(content), form, options.period, analysis, prompter);
+  }
+  each(analysis, 1);
 }
 
 InputAnalysis AnalyseTimingFile(const std::string& input, LoadedFile file, const Options& options,
@@ -127,8 +136,8 @@ InputAnalysis AnalyseTimingFile(const std::string& input, LoadedFile file, const
   if (!TrimView(file.store.ResultText).empty()) {
     AnalyseDurations(file.store.ResultText, analysis, prompter);
   } else {
-    const std::string_view timer_text = file.store.TimerText;
-    AnalyseAsCalc(timer_text, RecogniseTimerText(timer_text), period, analysis, prompter);
+    const TimerTextForm form = RecogniseTimerText(file.store.TimerText);
+    AnalyseAsCalc(file.store.TimerText, form, period, analysis, prompter);
   }
   analysis.file = std::move(file);
   return analysis;

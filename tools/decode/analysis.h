@@ -2,7 +2,9 @@
 // timer data, a durations text, a timing file, or each train of a mode2 capture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -42,12 +44,14 @@ struct InputAnalysis {
   [[nodiscard]] const std::string& durations() const { return record.Text; }
 };
 
+// Called with each analysis of an input in turn, and how many the input has.
+using EachAnalysis = std::function<void(InputAnalysis& analysis, std::size_t count)>;
+
 // `content` is the input's text. A mode2 capture gives one analysis per train
-// (at least one). Messages also go to `messages`.
-[[nodiscard]] std::vector<InputAnalysis> AnalyseInput(const std::string& input,
-                                                      std::string_view content,
-                                                      const Options& options,
-                                                      std::ostream& messages);
+// (at least one), each made only when `each` is about to take it. Messages also
+// go to `messages`.
+void AnalyseInput(const std::string& input, std::string content, const Options& options,
+                  std::ostream& messages, const EachAnalysis& each);
 
 // A timing file that was loaded: its durations text when it holds one, else its
 // timer data as "Calc" reads it.

@@ -91,10 +91,10 @@ void AppendJsonString(std::string& out, std::string_view text) {
   constexpr std::size_t kBlock = 4096;
   constexpr std::size_t kWorstPerByte = 6;
   constexpr std::size_t kLongestSequence = 4;  // a UTF-8 sequence may run past a block
-  // Room for a text with a few escapes (a durations text: one in five bytes),
-  // so a long one is not copied as the string grows.
-  out.reserve(out.size() + text.size() + text.size() / 4 +
-              (kBlock + kLongestSequence) * kWorstPerByte);
+  // Room for the text twice over: its escapes (a durations text has one in
+  // five bytes) and the shorter values after it then fit, and the object is
+  // not copied as it grows. Room never written costs no memory.
+  out.reserve(out.size() + 2 * text.size() + (kBlock + kLongestSequence) * kWorstPerByte);
   out += '"';
   std::size_t i = 0;
   while (i < text.size()) {

@@ -3,15 +3,15 @@
 
 namespace tavik::cli {
 
-KeymapKey KeyOfInput(const std::string& input, const std::vector<InputAnalysis>& analyses) {
+KeymapKey KeyOfInput(const std::string& input) {
   KeymapKey key;
   key.source = input == "-" ? "standard input" : input;
   key.key = input == "-" ? input : KeyNameOfFile(input);
-  for (const InputAnalysis& analysis : analyses) {
-    key.code = FirstCode(analysis.codes);
-    if (key.code) break;
-  }
   return key;
+}
+
+void TakeFirstCode(KeymapKey& key, const InputAnalysis& analysis) {
+  if (!key.code) key.code = FirstCode(analysis.codes);
 }
 
 }  // namespace tavik::cli

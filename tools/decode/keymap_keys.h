@@ -2,16 +2,17 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "decode/keymap_export.h"
 #include "tools/decode/analysis.h"
 
 namespace tavik::cli {
 
-// The input's first recognised code over all its trains, as the key its file
-// names; standard input names none.
-[[nodiscard]] KeymapKey KeyOfInput(const std::string& input,
-                                   const std::vector<InputAnalysis>& analyses);
+// The key the input's file names, its code still to come; standard input names
+// none.
+[[nodiscard]] KeymapKey KeyOfInput(const std::string& input);
+
+// The key's code is the first recognised over all the input's trains.
+void TakeFirstCode(KeymapKey& key, const InputAnalysis& analysis);
 
 }  // namespace tavik::cli

@@ -1,5 +1,7 @@
 // tavik-decode: the line decoder's analysis for scripts and batch work, and the
 // bridge to LIRC and Pronto.
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -43,10 +45,17 @@ class RemoteNames {
 };
 
 struct Run {
+  explicit Run(const Arguments& given) : arguments(given) {}
+
   const Arguments& arguments;
   RemoteNames names;
-  std::vector<KeymapKey> keymap_keys{};
+  std::vector<KeymapKey> keymap_keys;
   int status = kExitClean;
+  // With --to, the exports of all inputs are written at the end, and only when
+  // every input was read and exported without an error: a failed export never
+  // leaves a partial file behind.
+  std::string exports;
+  bool export_failed = false;
 
   void Worse(int code) { status = std::max(status, code); }
 
@@ -56,12 +65,6 @@ struct Run {
     if (arguments.json) PrintUnreadableJson(std::cout, input, error);
     Worse(kExitUsage);
   }
-
-  // With --to, the exports of all inputs are written at the end, and only when
-  // every input was read and exported without an error: a failed export never
-  // leaves a partial file behind.
-  std::string exports;
-  bool export_failed = false;
 
   void Save(InputAnalysis& analysis, std::size_t analyses) {
     if (analyses != 1) {
@@ -132,7 +135,8 @@ struct Run {
   }
 
   void Finish() {
-    if (!arguments.to || arguments.json) return;
+    // A keymap leaves out, with a message, each input that gives no key.
+    if (!arguments.to || arguments.json || *arguments.to == ExportFormat::kKeymap) return;
     if (export_failed) {
       std::cerr << "tavik-decode: nothing exported: an input above did not read or export "
                    "whole\n";
@@ -141,35 +145,36 @@ struct Run {
     std::cout << exports;
   }
 
-  // The input's analyses; none, after saying why, when it cannot be read.
-  std::vector<InputAnalysis> Analyse(const std::string& input) {
-    std::vector<InputAnalysis> analyses;
+  // Saves and prints the analyses of one input as they come; none, after
+  // saying why, when the input cannot be read.
+  void Input(const std::string& input, bool last_input) {
+    const bool keymap = arguments.to == ExportFormat::kKeymap;
+    if (keymap) keymap_keys.push_back(KeyOfInput(input));
+    std::size_t done = 0;
+    const auto take = [&](InputAnalysis& analysis, std::size_t count) {
+      analysis.codes = RecogniseCodes(analysis.record);
+      if (keymap) TakeFirstCode(keymap_keys.back(), analysis);
+      const bool with_header = arguments.inputs.size() > 1 || count > 1;
+      if (arguments.save) Save(analysis, count);
+      Print(analysis, last_input && ++done == count, with_header);
+    };
     if (IsTimingFileInput(input, arguments.options)) {
       LoadedFile file;
       if (std::string why = LoadTimingFile(input, file.store, file.record); !why.empty()) {
         Unreadable(input, UnableToRead(input, why));
-      } else {
-        analyses.push_back(AnalyseTimingFile(input, std::move(file), arguments.options, std::cerr));
+        return;
       }
-      return analyses;
+      InputAnalysis analysis =
+          AnalyseTimingFile(input, std::move(file), arguments.options, std::cerr);
+      take(analysis, 1);
+      return;
     }
-    const FileText text = ReadInput(input);
+    FileText text = ReadInput(input);
     if (!text.error.empty()) {
       Unreadable(input, text.error);
-      return analyses;
+      return;
     }
-    return AnalyseInput(input, text.text, arguments.options, std::cerr);
-  }
-
-  void Input(const std::string& input, bool last_input) {
-    std::vector<InputAnalysis> analyses = Analyse(input);
-    for (InputAnalysis& analysis : analyses) analysis.codes = RecogniseCodes(analysis.record);
-    if (arguments.to == ExportFormat::kKeymap) keymap_keys.push_back(KeyOfInput(input, analyses));
-    const bool with_header = arguments.inputs.size() > 1 || analyses.size() > 1;
-    for (std::size_t i = 0; i < analyses.size(); ++i) {
-      if (arguments.save) Save(analyses[i], analyses.size());
-      Print(analyses[i], last_input && i + 1 == analyses.size(), with_header);
-    }
+    AnalyseInput(input, std::move(text.text), arguments.options, std::cerr, take);
   }
 
   void WriteKeymap() {
@@ -196,7 +201,7 @@ int Main(int argc, char** argv) {
     std::cout << "tavik-decode " << TAVIK_VERSION << '\n';
     return kExitClean;
   }
-  Run run{arguments, {}, {}, kExitClean, {}, false};
+  Run run(arguments);
   for (std::size_t i = 0; i < arguments.inputs.size(); ++i) {
     run.Input(arguments.inputs[i], i + 1 == arguments.inputs.size());
   }
@@ -209,10 +214,13 @@ int Main(int argc, char** argv) {
 }  // namespace tavik::cli
 
 int main(int argc, char** argv) {
-  // Standard output goes through one large buffer of its own: a long capture's
-  // output is written in a few large writes, not line by line through stdio.
-  std::ios::sync_with_stdio(false);
-  static char output_buffer[1 << 20];
-  std::cout.rdbuf()->pubsetbuf(output_buffer, sizeof output_buffer);
+  // Output to a file or a pipe goes through one large buffer of its own: a long
+  // capture's output is written in a few large writes. A terminal keeps its
+  // lines in step with the messages on standard error.
+  if (::isatty(STDOUT_FILENO) == 0) {
+    std::ios::sync_with_stdio(false);
+    static char output_buffer[1 << 20];
+    std::cout.rdbuf()->pubsetbuf(output_buffer, sizeof output_buffer);
+  }
   return tavik::cli::Main(argc, argv);
 }
