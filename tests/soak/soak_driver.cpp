@@ -143,9 +143,9 @@ bool SoakDriver::Start() {
   });
   SetBeepHook([] {});
   SetFileDialogHook([this](const FileDialogRequest&) {
-    QString path;
-    path.swap(next_file_);
-    return path;
+    FileDialogChoice choice;
+    choice.path.swap(next_file_);
+    return choice;
   });
   if (!StartSimulator()) return false;
   started_ = Clock::now();
