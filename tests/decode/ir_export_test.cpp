@@ -197,10 +197,11 @@ TEST(ExportFormats, ChosenByNameOrFileNameAndListedInMessages) {
   EXPECT_EQ(ExportFormatOfFileName("tv.mode2"), ExportFormat::kModeTwo);
   EXPECT_FALSE(ExportFormatOfFileName("tv.CONF"));
   EXPECT_FALSE(ExportFormatOfFileName("conf"));
-  EXPECT_EQ(ExportFormatNames(), "lirc, pronto or mode2");
+  EXPECT_EQ(ExportFormatOfFileName("tv.toml"), ExportFormat::kKeymap);
+  EXPECT_EQ(ExportFormatNames(), "lirc, pronto, mode2 or keymap");
   EXPECT_EQ(ExportFileNameProblem(),
-            "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex) or "
-            ".mode2 (mode2).");
+            "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex), "
+            ".mode2 (mode2) or .toml (ir-keytable keymap).");
   // Export() is each writer by its format.
   const TIRTime record = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
   EXPECT_EQ(Export(ExportFormat::kLirc, record, {}).text, ExportLirc(record, {}).text);

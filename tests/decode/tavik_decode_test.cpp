@@ -201,7 +201,7 @@ TEST(TavikDecode, UnreadableInputsSayWhichAndWhyAndExitTwo) {
   const RunResult huge = RunDecoder(dir, "--json " + ShellQuote(huge_ird));
   EXPECT_EQ(huge.status, 2);
   EXPECT_EQ(huge.out, "{\"input\":\"" + huge_ird + "\",\"errors\":[\"Unable to read " + huge_ird +
-                          ": File too large\"]}\n");
+                          ": File too large\"],\"codes\":[]}\n");
 
   // The readable input still gets its analysis, the unreadable one an object of its own.
   const std::string good = dir.Write("good.txt", "01 85 00 C2");
@@ -318,7 +318,7 @@ TEST(TavikDecode, ExportsAreWrittenWholeOrNotAtAll) {
   // The analysis of each input still says what went wrong.
   const RunResult json = RunDecoder(dir, "--to mode2 --json", "");
   EXPECT_EQ(json.status, 1);
-  EXPECT_TRUE(Contains(json.out, "\"errors\":[\"No durations to export\"],\"export\":\"\""))
+  EXPECT_TRUE(Contains(json.out, "\"errors\":[\"No durations to export\"],\"codes\":[],\"export\":\"\""))
       << json.out;
 }
 
