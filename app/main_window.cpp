@@ -16,6 +16,7 @@
 
 #include "base/settings.h"
 #include "serial/port_state.h"
+#include "ui/accessibility.h"
 #include "ui/dialogs.h"
 #include "ui/wait.h"
 #include "ui/window_state.h"
@@ -110,12 +111,13 @@ void TForm1::CreateLogAndStatusBar() {
   sb1Panel1->setMinimumWidth(50);
   sb1Panel1->setFrameShape(QFrame::Panel);
   sb1Panel1->setFrameShadow(QFrame::Sunken);
-  sb1Panel2 = new QLabel(kPortClosedText, sb1);
+  sb1Panel2 = new QLabel(sb1);
   sb1Panel2->setFrameShape(QFrame::Panel);
   sb1Panel2->setFrameShadow(QFrame::Sunken);
   sb1Panel0->setAccessibleName(QStringLiteral("Carrier frequency"));
   sb1Panel1->setAccessibleName(QStringLiteral("Last command sent"));
   sb1Panel2->setAccessibleName(QStringLiteral("Serial port"));
+  SetLabelText(sb1Panel2, kPortClosedText);
   sb1->addWidget(sb1Panel0);
   sb1->addWidget(sb1Panel1, 1);
   sb1->addWidget(sb1Panel2);
@@ -292,7 +294,7 @@ void TForm1::AddLog(const QString& text) {
 
 void TForm1::SetStatusPanel(int panel, const QString& text) {
   QLabel* const panels[] = {sb1Panel0, sb1Panel1, sb1Panel2};
-  panels[panel]->setText(text);
+  SetLabelText(panels[panel], text);
 }
 
 QString TForm1::StatusPanel(int panel) const {

@@ -27,6 +27,7 @@
 #include "decode/summary.h"
 #include "decode/timer_data.h"
 #include "decode/timing_file.h"
+#include "ui/accessibility.h"
 #include "ui/box_prompter.h"
 #include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
@@ -101,6 +102,7 @@ QString TimingFileUnreadable(const QString& path, const std::string& reason) {
 }
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
+  AnnounceWindowsAsWindows();
   setWindowTitle(QStringLiteral("Decode Line"));
   setFont(SansFont(11));
   CreateControls();
@@ -261,7 +263,7 @@ void TForm3::ShowAndRaise() {
 }
 
 void TForm3::FormCreate() {
-  datax->clear();
+  SetLabelText(datax, QString());
   logic->clear();
   logichex->clear();
   data->clear();
@@ -302,7 +304,7 @@ void TForm3::BitBtn1Click() {
   res->clear();
   const double period = StrToFloat(Trim(irtimer->text().toStdString()));
   TimerToDurations(timer_data, TickLengthMs(period));
-  datax->clear();
+  SetLabelText(datax, QString());
   logic->clear();
   logichex->clear();
   if (!res->document()->isEmpty()) {
@@ -382,7 +384,8 @@ void TForm3::SpeedButton1Click() {
 
 void TForm3::ShowSummary(const TIRTime& record) {
   // The summary breaks its lines with carriage returns; the label breaks at "\n".
-  datax->setText(QString::fromStdString(SummaryText(record)).replace(QChar('\r'), QChar('\n')));
+  SetLabelText(datax,
+               QString::fromStdString(SummaryText(record)).replace(QChar('\r'), QChar('\n')));
   datax->adjustSize();
   // setText leaves the cursor, and so the view, at the end: a long train would
   // show its last bytes cut mid-word instead of its first.

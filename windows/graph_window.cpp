@@ -19,6 +19,7 @@
 #include "decode/durations.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
+#include "ui/accessibility.h"
 #include "ui/box_prompter.h"
 #include "ui/dialogs.h"
 #include "ui/window_state.h"
@@ -75,6 +76,7 @@ QString AskSavePath(QWidget* parent) {
 }  // namespace
 
 TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
+  AnnounceWindowsAsWindows();
   setWindowTitle(kCaption);
 
   sb = new QScrollBar(Qt::Horizontal, this);
