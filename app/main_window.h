@@ -167,6 +167,7 @@ class TForm1 : public QMainWindow {
   void CreateLogMenu();
   // Every menu action is wired to its handler here, and nowhere else.
   void InitActionsConnections();
+  void CreateMenuKeys();
 
   bool device_command_running_ = false;
   std::vector<QAction*> device_actions_;
