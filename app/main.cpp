@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/start_file.h"
 #include "base/program_paths.h"
+#include "ui/focus_ring.h"
 #include "windows/decode_line_window.h"
 
 namespace {
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("tavik"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavik")));
   QApplication::setQuitOnLastWindowClosed(false);
+  tavik::UseFocusRings();
 
   tavik::Form1 = new tavik::TForm1;
   tavik::Form3 = new tavik::TForm3;
