@@ -138,6 +138,8 @@ void TForm1::CreateMenus() {
   echo1 = AddItem(Device1, QStringLiteral("&Echo"), QKeySequence(QStringLiteral("Ctrl+E")));
   Info1 = AddItem(Device1, QStringLiteral("&Info"), QKeySequence(QStringLiteral("Ctrl+I")));
   Reset1 = AddItem(Device1, QStringLiteral("&Reset"));
+  Device1->addSeparator();
+  PortSettings1 = AddItem(Device1, QStringLiteral("&Port settings..."));
 
   ir1 = bar->addMenu(QStringLiteral("&IR"));
   Setfrequencie1 = ir1->addMenu(QStringLiteral("Set &frequency"));
@@ -227,6 +229,7 @@ void TForm1::InitActionsConnections() {
   wire_device(echo1, &TForm1::echo1Click);
   wire_device(Info1, &TForm1::Info1Click);
   wire_device(Reset1, &TForm1::Reset1Click);
+  wire_device(PortSettings1, &TForm1::PortSettings1Click);
   device_actions_.push_back(Setfrequencie1->menuAction());
   wire_checked(N30kHz1, &TForm1::N30kHz1Click);
   wire_checked(N33kHz1, &TForm1::N33kHz1Click);

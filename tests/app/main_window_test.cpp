@@ -52,7 +52,7 @@ TEST(MainWindow, MenusHoldEveryItemInOrder) {
   EXPECT_EQ(menus, QStringList({"Program", "Device", "IR", "Temperature"}));
   EXPECT_EQ(Items(form.Program1), QStringList({"About", "Exit"}));
   EXPECT_EQ(Items(form.Device1), QStringList({"Open COM port", "Close COM port", "-", "Echo|Ctrl+E",
-                                              "Info|Ctrl+I", "Reset"}));
+                                              "Info|Ctrl+I", "Reset", "-", "Port settings..."}));
   EXPECT_EQ(
       Items(form.ir1),
       QStringList({"Set frequency", "Detect frequency", "Dectect IR code", "Repeater TSOP",
