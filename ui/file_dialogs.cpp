@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "ui/window_state.h"
+
 namespace tavik {
 namespace {
 
@@ -19,6 +21,7 @@ QString ShowDialog(QWidget* parent, const FileDialogRequest& request) {
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(request.default_suffix);
+  if (!request.suggested_name.isEmpty()) dialog.selectFile(request.suggested_name);
   dialog.setWindowModality(Qt::ApplicationModal);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
@@ -33,21 +36,43 @@ QString WithDefaultSuffix(const QString& path, const QString& suffix) {
   return path + QChar('.') + suffix;
 }
 
-QString Choose(QWidget* parent, const FileDialogRequest& request) {
-  const QString chosen = Hook() ? Hook()(request) : ShowDialog(parent, request);
-  return WithDefaultSuffix(chosen, request.default_suffix);
+// The file opened last, named for a file of `suffix`.
+QString SuggestedName(const QString& suffix) {
+  const QFileInfo opened(LastOpenedFile());
+  if (opened.fileName().isEmpty()) return {};
+  return suffix.isEmpty() ? opened.fileName() : opened.completeBaseName() + QChar('.') + suffix;
+}
+
+QString Choose(QWidget* parent, FileDialogRequest request) {
+  if (!request.remember_as.isEmpty()) {
+    const QString last = LastFileFolder(request.remember_as);
+    if (!last.isEmpty()) request.start_dir = last;
+  }
+  if (request.kind == FileDialogKind::kSave) {
+    request.suggested_name = SuggestedName(request.default_suffix);
+  }
+  const QString chosen = WithDefaultSuffix(Hook() ? Hook()(request) : ShowDialog(parent, request),
+                                           request.default_suffix);
+  if (chosen.isEmpty()) return chosen;
+  const QFileInfo file(chosen);
+  if (!request.remember_as.isEmpty()) KeepFileFolder(request.remember_as, file.absolutePath());
+  if (request.kind == FileDialogKind::kOpen) KeepOpenedFile(file.absoluteFilePath());
+  return chosen;
 }
 
 }  // namespace
 
 QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& default_suffix, const QString& start_dir) {
-  return Choose(parent, {FileDialogKind::kSave, title, filter, default_suffix, start_dir});
+                       const QString& default_suffix, const QString& start_dir,
+                       const QString& remember_as) {
+  return Choose(parent,
+                {FileDialogKind::kSave, title, filter, default_suffix, start_dir, remember_as, {}});
 }
 
 QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& start_dir) {
-  return Choose(parent, {FileDialogKind::kOpen, title, filter, QString(), start_dir});
+                       const QString& start_dir, const QString& remember_as) {
+  return Choose(parent,
+                {FileDialogKind::kOpen, title, filter, QString(), start_dir, remember_as, {}});
 }
 
 void SetFileDialogHook(FileDialogHook hook) {

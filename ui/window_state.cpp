@@ -1,6 +1,8 @@
-// Saving and restoring window geometry through QSettings on an explicit file.
+// Saving and restoring window geometry and the file dialogs' folders through
+// QSettings on an explicit file.
 #include "ui/window_state.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -18,6 +20,8 @@ constexpr int kGrabWidth = 64;
 constexpr int kGrabHeight = 24;
 // Larger sizes are a damaged file, not a window.
 constexpr int kMaxExtent = 100'000;
+const QString kFileDialogsGroup = QStringLiteral("FileDialogs");
+const QString kLastOpenedKey = QStringLiteral("LastOpened");
 
 struct SavedGeometry {
   QRect rect;
@@ -57,6 +61,21 @@ const QScreen* ScreenShowing(const QRect& rect) {
   return nullptr;
 }
 
+QString ReadFileDialogValue(const QString& key) {
+  QSettings settings(WindowStateFilePath(), QSettings::IniFormat);
+  if (settings.status() != QSettings::NoError) return {};
+  settings.beginGroup(kFileDialogsGroup);
+  return settings.value(key).toString();
+}
+
+void KeepFileDialogValue(const QString& key, const QString& value) {
+  QSettings settings(WindowStateFilePath(), QSettings::IniFormat);
+  settings.beginGroup(kFileDialogsGroup);
+  settings.setValue(key, value);
+  settings.endGroup();
+  settings.sync();
+}
+
 }  // namespace
 
 QString WindowStateFilePath() {
@@ -91,6 +110,23 @@ void SaveGeometry(const QWidget* window, const QString& key) {
   settings.setValue(QStringLiteral("maximized"), maximized ? 1 : 0);
   settings.endGroup();
   settings.sync();
+}
+
+QString LastFileFolder(const QString& file_type) {
+  const QString folder = ReadFileDialogValue(file_type);
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void KeepFileFolder(const QString& file_type, const QString& folder) {
+  KeepFileDialogValue(file_type, folder);
+}
+
+QString LastOpenedFile() {
+  return ReadFileDialogValue(kLastOpenedKey);
+}
+
+void KeepOpenedFile(const QString& path) {
+  KeepFileDialogValue(kLastOpenedKey, path);
 }
 
 }  // namespace tavik

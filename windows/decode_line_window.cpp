@@ -47,6 +47,9 @@ constexpr const char* kGeometryKey = "DecodeLine";
 constexpr const char* kDefaultTimerPeriod = "0.0000231481";
 constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
 constexpr const char* kTimingFileSuffix = "ird";
+// The file dialogs keep a folder of their own for each kind of file.
+constexpr const char* kTimingFileFolder = "TimingFiles";
+constexpr const char* kExportFolder = "Exports";
 constexpr const char* kNotFoundPattern = "\"%s\" not found!";
 constexpr const char* kExportFilter = "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2)";
 constexpr const char* kExportSuffixProblem =
@@ -343,8 +346,9 @@ void TForm3::cbClick() {
 
 void TForm3::BitBtn4Click() {
   TStoreData store;
-  const QString path = ChooseSaveFile(this, QStringLiteral("Save"), kTimingFileFilter,
-                                      kTimingFileSuffix, QString::fromStdString(ProgramDir));
+  const QString path =
+      ChooseSaveFile(this, QStringLiteral("Save"), kTimingFileFilter, kTimingFileSuffix,
+                     QString::fromStdString(ProgramDir), kTimingFileFolder);
   if (path.isEmpty()) return;
   store.TimerText = Trim(data->toPlainText().toStdString());
   store.ResultText = Trim(Durations());
@@ -354,7 +358,7 @@ void TForm3::BitBtn4Click() {
 
 void TForm3::BitBtn5Click() {
   const QString path = ChooseOpenFile(this, QStringLiteral("Open"), kTimingFileFilter,
-                                      QString::fromStdString(ProgramDir));
+                                      QString::fromStdString(ProgramDir), kTimingFileFolder);
   if (path.isEmpty()) return;
   OpenTimingFile(path);
 }
@@ -396,8 +400,9 @@ void TForm3::ShowSummary(const TIRTime& record) {
 }
 
 void TForm3::ExportClick() {
-  const QString path = ChooseSaveFile(this, QStringLiteral("Export"), kExportFilter,
-                                      QStringLiteral("conf"), QString::fromStdString(ProgramDir));
+  const QString path =
+      ChooseSaveFile(this, QStringLiteral("Export"), kExportFilter, QStringLiteral("conf"),
+                     QString::fromStdString(ProgramDir), kExportFolder);
   if (path.isEmpty()) return;
   // The durations on show, not the last "Calc": an opened file or an edit by
   // hand replaces them without one.
