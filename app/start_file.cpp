@@ -2,7 +2,9 @@
 // file the user picked.
 #include "app/start_file.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <filesystem>
+#include <system_error>
 
 #include "base/regular_file.h"
 #include "ui/dialogs.h"
@@ -14,26 +16,33 @@ namespace {
 
 // Why the file cannot be opened, or an empty text when it can. Only a regular
 // file is read, so a FIFO or a device named by mistake cannot block the start.
-QString ReadProblem(const QString& path) {
-  if (QFileInfo(path).isDir())
-    return QStringLiteral("\"%1\" is a folder, not a timing file.").arg(path);
-  const FileText file = ReadRegularFile(path.toStdString());
-  if (file.missing) return QStringLiteral("The timing file \"%1\" does not exist.").arg(path);
-  if (!file.error.empty()) return TimingFileUnreadable(path, file.error);
+QString ReadProblem(const std::string& path) {
+  const QString shown = QFile::decodeName(path.c_str());
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored))
+    return QStringLiteral("\"%1\" is a folder, not a timing file.").arg(shown);
+  const FileText file = ReadRegularFile(path);
+  if (file.missing) return QStringLiteral("The timing file \"%1\" does not exist.").arg(shown);
+  if (!file.error.empty()) return TimingFileUnreadable(shown, file.error);
   return {};
 }
 
 }  // namespace
 
+// The name stays in the bytes it came in: a QString holds only what is valid
+// UTF-8, so a name that is not (Latin-1 from an older system, say) would be
+// changed on its way and name a file that does not exist. Only the texts
+// shown to the user are decoded.
 void OpenTimingFileAtStart(const std::string& path) {
-  const QString file = QString::fromStdString(path);
-  const QString problem = ReadProblem(file);
+  const QString problem = ReadProblem(path);
   if (!problem.isEmpty()) {
     ErrorBox(problem);
     return;
   }
+  std::error_code ignored;
+  const std::string absolute = std::filesystem::absolute(path, ignored).string();
   Form3->ShowAndRaise();
-  RunGuarded([&] { Form3->OpenTimingFile(QFileInfo(file).absoluteFilePath()); });
+  RunGuarded([&] { Form3->OpenTimingFile(absolute.empty() ? path : absolute); });
 }
 
 }  // namespace tavik

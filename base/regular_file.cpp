@@ -9,12 +9,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <string_view>
 
 namespace tavik {
 namespace {
 
 // As many links as the kernel itself follows in one path.
 constexpr int kMostSymlinks = 40;
+// Random names for a temporary file; a clash this many times over is no chance.
+constexpr int kMostNameAttempts = 100;
 
 std::string SystemText(int code) {
   return std::strerror(code);
@@ -74,7 +78,7 @@ std::string ReadToEnd(int fd, std::string& text) {
   return {};
 }
 
-std::string WriteAll(int fd, const std::string& text) {
+std::string WriteAll(int fd, std::string_view text) {
   const char* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
@@ -87,6 +91,35 @@ std::string WriteAll(int fd, const std::string& text) {
     left -= static_cast<std::size_t>(written);
   }
   return {};
+}
+
+// Empty when the user may write the existing regular file `path`, else why not.
+// The rename that replaces a file asks only for the folder's permission, so
+// the file's own is tried by opening it for writing (nothing is written): the
+// kernel judges mode, ACLs, read-only mounts and immutable files as for any
+// write. Non-blocking, so a FIFO swapped in meanwhile cannot hold us.
+std::string WritableReason(const std::string& path, struct stat& info) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return SystemText(errno);
+  std::string why = ::fstat(fd, &info) != 0 ? SystemText(errno) : NotRegularReason(info);
+  ::close(fd);
+  return why;
+}
+
+// Creates a file of a name nobody uses in `folder`, with `mode` less the
+// umask, and returns its descriptor (or -1 with errno set) and its name.
+int CreateBeside(const std::string& folder, mode_t mode, std::string& name) {
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < kMostNameAttempts; ++attempt) {
+    name = folder + ".tavik-";
+    for (int i = 0; i < 8; ++i) name += kLetters[random() % kLetters.size()];
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // The new name of a renamed file lasts only once its folder is on disk too;
@@ -138,7 +171,7 @@ FileText ReadRegularFile(const std::string& path) {
   return file;
 }
 
-std::string ReplaceRegularFile(const std::string& path, const std::string& text) {
+std::string ReplaceRegularFile(const std::string& path, std::string_view text) {
   std::string target;
   if (std::string why = FollowSymlinks(path, target); !why.empty()) return why;
   struct stat old {};
@@ -146,20 +179,22 @@ std::string ReplaceRegularFile(const std::string& path, const std::string& text)
   if (!exists && errno != ENOENT) return SystemText(errno);
   if (exists) {
     if (std::string why = NotRegularReason(old); !why.empty()) return why;
+    if (std::string why = WritableReason(target, old); !why.empty()) return why;
   }
 
   const std::string folder = FolderOf(target);
-  std::string temp = folder + ".tavik-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  // Private while it is written when it replaces a file (whose mode it takes
+  // below); a new file is created as any program's new file is, so the umask
+  // and the folder's default ACL apply.
+  const int fd = CreateBeside(folder, exists ? 0600 : 0666, temp);
   if (fd < 0) return SystemText(errno);
 
   std::string error = WriteAll(fd, text);
   if (error.empty() && ::fsync(fd) != 0) error = SystemText(errno);
   // The new file keeps the permissions of the old one, and its owner where we
-  // may set that (as root); a new file gets the usual 0644.
-  if (error.empty() && ::fchmod(fd, exists ? (old.st_mode & 07777) : 0644) != 0) {
-    error = SystemText(errno);
-  }
+  // may set that (as root, or a group of our own).
+  if (error.empty() && exists && ::fchmod(fd, old.st_mode & 07777) != 0) error = SystemText(errno);
   if (error.empty() && exists) (void)::fchown(fd, old.st_uid, old.st_gid);
   if (::close(fd) != 0 && error.empty()) error = SystemText(errno);
   if (error.empty() && std::rename(temp.c_str(), target.c_str()) != 0) error = SystemText(errno);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tavik {
 
@@ -24,8 +25,10 @@ struct FileText {
 // Replaces a regular file's content in one step: a temporary file beside it is
 // written, flushed to disk and renamed over it, so a failure leaves the old file
 // as it was and no partial file behind. A symlink is followed and its target
-// replaced; a path that names nothing yet becomes a new file. Anything that is
-// not a regular file is refused. Returns the reason on failure, else empty.
-[[nodiscard]] std::string ReplaceRegularFile(const std::string& path, const std::string& text);
+// replaced; a path that names nothing yet becomes a new file, with 0666 less
+// the umask; a replaced file keeps its mode. Anything that is not a regular
+// file, or a file the user may not write, is refused. Returns the reason on
+// failure, else empty.
+[[nodiscard]] std::string ReplaceRegularFile(const std::string& path, std::string_view text);
 
 }  // namespace tavik

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "decode/decoder.h"
 #include "decode/train_builder.h"
@@ -20,8 +22,9 @@ namespace {
 
 constexpr QSize kPicture{592, 271};
 
-// NEC-like frames with 40 ms gaps, cut to `count` durations.
-testing::Train Capture(std::int64_t count) {
+// NEC-like frames with 40 ms gaps, cut to `count` durations; with `negative`
+// the duration in the middle turns negative, as a mistyped text can have it.
+testing::Train Capture(std::int64_t count, bool negative = false) {
   const testing::Train frame = testing::Join({testing::NecLikeFrame(), {40.0}});
   testing::Train train;
   train.reserve(static_cast<std::size_t>(count) + frame.size());
@@ -29,6 +32,7 @@ testing::Train Capture(std::int64_t count) {
     train.insert(train.end(), frame.begin(), frame.end());
   }
   train.resize(static_cast<std::size_t>(count));
+  if (negative && !train.empty()) train[train.size() / 2] = -train[train.size() / 2];
   return train;
 }
 
@@ -37,21 +41,22 @@ void AnswerBoxesAtOnce() {
   SetMessageBoxHook([](BoxKind, const QString&) { return IDOK; });
 }
 
-const TIRTime& DecodedCapture(std::int64_t count) {
-  static std::map<std::int64_t, TIRTime> records;
-  auto found = records.find(count);
+const TIRTime& DecodedCapture(std::int64_t count, bool negative = false) {
+  static std::map<std::pair<std::int64_t, bool>, TIRTime> records;
+  auto found = records.find({count, negative});
   if (found == records.end()) {
-    TIRTime record = testing::RecordOf(Capture(count));
+    TIRTime record = testing::RecordOf(Capture(count, negative));
     testing::RecordingPrompter prompter;
     Decode(record, prompter);
-    found = records.emplace(count, std::move(record)).first;
+    found = records.emplace(std::pair{count, negative}, std::move(record)).first;
   }
   return found->second;
 }
 
-// Args: durations, where the view stands (0 start, 1 middle, 2 end).
+// Args: durations, where the view stands (0 start, 1 middle, 2 end), and
+// whether one duration is negative.
 void BM_Repaint(benchmark::State& state) {
-  const TIRTime& record = DecodedCapture(state.range(0));
+  const TIRTime& record = DecodedCapture(state.range(0), state.range(2) != 0);
   TrainIndex index(record);
   index.SetZoom(kInitialZoom);
   const int maximum = ScrollMaximum(index.graph_width(), kPicture.width());
@@ -61,10 +66,12 @@ void BM_Repaint(benchmark::State& state) {
     QPainter canvas(&bitmap);
     PaintGraph(canvas, GraphView{record, kInitialZoom, scroll, kPicture}, index);
   }
-  state.SetLabel(state.range(1) == 0 ? "start" : state.range(1) == 1 ? "middle" : "end");
+  const std::string where = state.range(1) == 0 ? "start" : state.range(1) == 1 ? "middle" : "end";
+  state.SetLabel(state.range(2) != 0 ? where + ", one negative" : where);
 }
 BENCHMARK(BM_Repaint)
-    ->ArgsProduct({{1'000, 100'000, 1'000'000}, {0, 1, 2}})
+    ->ArgsProduct({{1'000, 100'000, 1'000'000}, {0, 1, 2}, {0}})
+    ->ArgsProduct({{1'000'000}, {0, 1, 2}, {1}})
     ->Unit(benchmark::kMillisecond);
 
 // The whole-train walk, for comparison.
@@ -78,15 +85,17 @@ void BM_RepaintWholeTrain(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintWholeTrain)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-std::string DurationsText(std::int64_t count) {
-  return testing::DurationsText(Capture(count));
+std::string DurationsText(std::int64_t count, bool negative = false) {
+  return testing::DurationsText(Capture(count, negative));
 }
 
 // One wheel step (new range, new position, repaint), alternately in and out
 // around the middle of the picture, with the view in the middle of the train.
+// Args: durations, and whether one duration is negative.
 void BM_WheelZoomStep(benchmark::State& state) {
   AnswerBoxesAtOnce();
-  TForm4* form = NewGraph("", QString::fromStdString(DurationsText(state.range(0))), nullptr);
+  const std::string text = DurationsText(state.range(0), state.range(1) != 0);
+  TForm4* form = NewGraph("", QString::fromStdString(text), nullptr);
   form->sb->setValue(form->sb->maximum() / 2);
   const QPoint middle = form->KeyZoomPoint();
   int direction = 1;
@@ -96,7 +105,11 @@ void BM_WheelZoomStep(benchmark::State& state) {
   }
   FreeGraphs();
 }
-BENCHMARK(BM_WheelZoomStep)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelZoomStep)
+    ->Args({1'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Parse, decode and first paint of a new window.
 void BM_NewGraph(benchmark::State& state) {

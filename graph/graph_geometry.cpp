@@ -33,15 +33,19 @@ int RoundToInt(long double value) {
 
 double GraphWidth(const TIRTime& record, double zoom) {
   if (record.Count == 0) return 0;
-  // Summed in extended precision, as the products are; a sum beyond the range
-  // of a double becomes infinity, which ScrollMaximum clamps.
-  long double sum = 0;
-  for (const TIRTimeItem& item : record.Times) sum += static_cast<long double>(item.Time) * zoom;
-  return static_cast<double>(sum + 100);
+  std::int64_t sum = 0;
+  for (const TIRTimeItem& item : record.Times) sum += PixelWidth(item.Time, zoom);
+  return static_cast<double>(sum + kTrainMargins);
 }
 
 int ScrollMaximum(double graph_width, int picture_width) {
   return std::max(0, RoundToInt(static_cast<long double>(graph_width) - picture_width));
+}
+
+int MovedPosition(int position, int step) {
+  const std::int64_t moved = static_cast<std::int64_t>(position) + step;
+  return static_cast<int>(std::clamp<std::int64_t>(moved, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 double NextZoom(double zoom, int direction, bool coarse) {

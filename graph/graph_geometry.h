@@ -19,6 +19,8 @@ inline constexpr double kCoarseZoomStep = 5.0;
 inline constexpr int kLeadInStart = 20;
 inline constexpr int kLeadInLength = 30;
 inline constexpr int kTrainStart = kLeadInStart + kLeadInLength;
+// The drawing's width beyond its durations: as much after the last as before the first.
+inline constexpr int kTrainMargins = 2 * kTrainStart;
 
 // A duration's width is clamped to this many pixels so that absurd durations
 // (1e308 ms) keep every running position inside 64 bits for any train length.
@@ -30,12 +32,19 @@ inline constexpr std::int64_t kMaxPixelWidth = std::int64_t{1} << 31;
 // A real rounded halves to even and clamped into an int; NaN gives 0.
 [[nodiscard]] int RoundToInt(long double value);
 
-// The sum of time × zoom over the durations, unrounded, plus 100; 0 for no durations.
+// The width of the drawing: the durations' pixel widths as the drawing rounds
+// them, summed, plus 100; 0 for no durations. The sum of the unrounded
+// products would let the scroll range stop short of the drawn end or run past it.
 [[nodiscard]] double GraphWidth(const TIRTime& record, double zoom);
 
 // round(graph width − picture width), never below 0 and never beyond what an
 // int holds (an absurd train is wider than any scroll bar).
 [[nodiscard]] int ScrollMaximum(double graph_width, int picture_width);
+
+// `position` moved by `step` pixels without overflow, held within what an int
+// holds; the scroll bar then holds it within its range. At the end of a range
+// as wide as an int, a step on stays there rather than wrapping to the start.
+[[nodiscard]] int MovedPosition(int position, int step);
 
 // One zoom step: in (direction > 0) only below 150, out only from 1.5 on and
 // never below 1.0; `coarse` (Ctrl held) steps by 5.0 instead of 0.5.

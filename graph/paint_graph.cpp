@@ -22,6 +22,8 @@ constexpr int kMaxRunningFontSize = 16;
 constexpr int kByteNumberFontSize = 10;
 constexpr int kZoomFontSize = 12;
 constexpr int kLogicFontSize = 16;
+// From the bits' base line to the bytes' one below it.
+constexpr int kDecodedLinePitch = 25;
 // Nothing drawn this far outside the picture can reach into it; coordinates
 // beyond it are clamped (lines) or skipped (labels) so they always fit an int.
 constexpr std::int64_t kFar = 1 << 16;
@@ -124,10 +126,14 @@ class TrainPainter {
     DrawRotatedText(TextAnchor::kBaseline, canvas_, 10, 60, 90, Fixed(view_.zoom, 1), clBlue);
     canvas_.setFont(GraphFont(kLogicFontSize));
     if (view_.record.Protocol != 0) {
+      // The bytes' line ends with its descent on the last row of a new
+      // window's picture, the bits' line stands above it: lower, the bytes
+      // were cut off at the bottom edge.
+      const int bytes_y = kDesignPicture.height() - QFontMetrics(canvas_.font()).descent();
       const int width = view_.picture.width();
-      DrawRotatedText(TextAnchor::kBaseline, canvas_, 20, 250, 90,
+      DrawRotatedText(TextAnchor::kBaseline, canvas_, 20, bytes_y - kDecodedLinePitch, 90,
                       VisiblePrefix(canvas_, view_.record.Logic, 20, width), clBlack);
-      DrawRotatedText(TextAnchor::kBaseline, canvas_, 20, 275, 90,
+      DrawRotatedText(TextAnchor::kBaseline, canvas_, 20, bytes_y, 90,
                       VisiblePrefix(canvas_, view_.record.LogicHex, 20, width), clBlack);
     }
   }
@@ -175,9 +181,11 @@ void PaintFrom(QPainter& canvas, const GraphView& view, const TrainIndex* index)
     tail = painter.Durations(0, view.record.Count, kTrainStart - scroll, kTrainStartState);
   } else {
     const std::int64_t reach = painter.LabelReach();
-    const auto range = index->Overlapping(scroll - reach, scroll + view.picture.width() + reach);
-    painter.Durations(range.first, range.end, index->LeftEdge(range.first) - scroll,
-                      index->StateBefore(range.first));
+    for (const auto& run :
+         index->Overlapping(scroll - reach, scroll + view.picture.width() + reach)) {
+      painter.Durations(run.first, run.end, index->LeftEdge(run.first) - scroll,
+                        index->StateBefore(run.first));
+    }
     tail = index->LeftEdge(view.record.Count) - scroll;
   }
   painter.RedLine(tail);
@@ -192,8 +200,7 @@ void PaintGraph(QPainter& canvas, const GraphView& view) {
 }
 
 void PaintGraph(QPainter& canvas, const GraphView& view, const TrainIndex& index) {
-  const bool usable = index.zoom() == view.zoom && index.edges_ascend();
-  PaintFrom(canvas, view, usable ? &index : nullptr);
+  PaintFrom(canvas, view, index.zoom() == view.zoom ? &index : nullptr);
 }
 
 QImage GraphBitmap(QSize size) {

@@ -23,6 +23,10 @@ inline const QColor clBlack{0, 0, 0};
 inline const QColor clBlue{0, 0, 255};
 inline const QColor clTeal{0, 128, 128};
 
+// The picture of a new graph window: every text line of the drawing shows
+// whole at this size.
+inline constexpr QSize kDesignPicture{592, 271};
+
 // The levels of the square wave: spaces rest at the top, marks drop.
 inline constexpr int kSpaceLevel = 20;
 inline constexpr int kMarkLevel = 120;
@@ -38,8 +42,8 @@ struct GraphView {
 void PaintGraph(QPainter& canvas, const GraphView& view);
 
 // The same pixels, walking only the durations that can touch the picture.
-// `index` must be built from view.record; when its zoom is not view.zoom, or a
-// negative duration breaks the order of its edges, the whole train is walked.
+// `index` must be built from view.record; when its zoom is not view.zoom, the
+// whole train is walked.
 void PaintGraph(QPainter& canvas, const GraphView& view, const TrainIndex& index);
 
 // A white bitmap for the drawing, at 96 dots per inch so that font sizes in

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "decode/ir_time.h"
@@ -39,6 +40,7 @@ class TrainIndex {
   void SetZoom(double zoom);
 
   [[nodiscard]] double zoom() const { return zoom_; }
+  // What GraphWidth gives, summed with the edges.
   [[nodiscard]] double graph_width() const { return graph_width_; }
   // The state before duration `i` (0 to Count; Count gives the state at the tail).
   [[nodiscard]] TrainState StateBefore(std::int32_t i) const;
@@ -46,25 +48,39 @@ class TrainIndex {
   [[nodiscard]] std::int64_t LeftEdge(std::int32_t i) const {
     return edges_[static_cast<std::size_t>(i)];
   }
-  // False when some duration is negative: the edges then do not grow, and a
-  // repaint walks the whole train.
-  [[nodiscard]] bool edges_ascend() const { return edges_ascend_; }
 
-  // First and one past the last duration that reach into [left, right] with the
-  // scroll position 0. Only meaningful while edges_ascend().
+  // A run of consecutive durations: first and one past the last.
   struct Range {
     std::int32_t first = 0;
     std::int32_t end = 0;
   };
-  [[nodiscard]] Range Overlapping(std::int64_t left, std::int64_t right) const;
+  // The durations that reach into [left, right] with the scroll position 0,
+  // as runs in train order. Negative durations turn the drawing back on
+  // itself, so what reaches into a view need not be one run.
+  [[nodiscard]] std::vector<Range> Overlapping(std::int64_t left, std::int64_t right) const;
 
  private:
+  // The columns a stretch of the drawing reaches, leftmost and rightmost.
+  struct Span {
+    std::int64_t lo;
+    std::int64_t hi;
+  };
+  // An empty leaf, past the end of the train.
+  static constexpr Span kReachesNothing{std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min()};
+  static constexpr std::size_t kBlock = 32;
+
   const TIRTime* record_ = nullptr;
   std::vector<TrainState> states_;  // before each duration, and at the tail
   std::vector<std::int64_t> edges_;
+  // A complete binary tree over blocks of kBlock durations: node k spans its
+  // children 2k and 2k + 1; the blocks are the leaves from leaf_count_ on.
+  // A query descends only into nodes that reach into the view, so a repaint
+  // costs what it draws, whichever way the durations run.
+  std::vector<Span> spans_;
+  std::size_t leaf_count_ = 0;
   double zoom_ = 0;
   double graph_width_ = 0;
-  bool edges_ascend_ = true;
 };
 
 }  // namespace tavik

@@ -16,6 +16,9 @@ TAVIK_PACKAGES=(
   locales-all
   # LIRC's own tools (irsimreceive, irsimsend, pronto2lirc) for the peer tests of the IR exports
   lirc
+  # the kernel IR tools (ir-ctl, ir-keytable) for the peer tests of the named codes and keymaps;
+  # the kernel's header of key names, from which the keymap writer takes its list
+  v4l-utils ir-keytable linux-libc-dev
   # a virtual display for running the windows without a desktop
   xvfb xauth
   # the icon's PNG sizes from its SVG; the Debian package and its test

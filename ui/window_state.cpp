@@ -1,16 +1,25 @@
-// Saving and restoring window geometry and the file dialogs' folders through
-// QSettings on an explicit file.
+// Saving and restoring window geometry, and the file dialogs' folders, in an
+// INI file. The file is read and
+// replaced only when it is a regular file (a FIFO would block the start, a
+// device would be read or written), as the settings file is.
 #include "ui/window_state.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
+#include <system_error>
+
+#include "base/ini_file.h"
+#include "base/number_format.h"
 
 namespace tavik {
 namespace {
@@ -20,32 +29,56 @@ constexpr int kGrabWidth = 64;
 constexpr int kGrabHeight = 24;
 // Larger sizes are a damaged file, not a window.
 constexpr int kMaxExtent = 100'000;
-const QString kFileDialogsGroup = QStringLiteral("FileDialogs");
-const QString kLastOpenedKey = QStringLiteral("LastOpened");
+constexpr const char* kFileDialogsGroup = "FileDialogs";
+constexpr const char* kLastOpenedKey = "LastOpened";
 
 struct SavedGeometry {
   QRect rect;
   bool maximized = false;
 };
 
-std::optional<int> ReadInt(const QSettings& settings, const QString& name) {
-  bool ok = false;
-  const int value = settings.value(name).toInt(&ok);
-  if (!ok || value < -kMaxExtent || value > kMaxExtent) return std::nullopt;
-  return value;
+std::string StateFile() {
+  return QFile::encodeName(WindowStateFilePath()).toStdString();
 }
 
-std::optional<SavedGeometry> Load(const QString& key) {
-  QSettings settings(WindowStateFilePath(), QSettings::IniFormat);
-  if (settings.status() != QSettings::NoError) return std::nullopt;
-  settings.beginGroup(key);
-  const auto x = ReadInt(settings, QStringLiteral("x"));
-  const auto y = ReadInt(settings, QStringLiteral("y"));
-  const auto width = ReadInt(settings, QStringLiteral("width"));
-  const auto height = ReadInt(settings, QStringLiteral("height"));
-  const auto maximized = ReadInt(settings, QStringLiteral("maximized"));
+std::optional<int> ReadInt(const IniFile& ini, const std::string& key, const char* name) {
+  const auto text = ini.Read(key, name);
+  if (!text) return std::nullopt;
+  const auto value = ParseIniInteger(*text);
+  if (!value || *value < -kMaxExtent || *value > kMaxExtent) return std::nullopt;
+  return *value;
+}
+
+std::optional<SavedGeometry> Load(const QString& window) {
+  // A missing file, or anything but a readable regular file, reads as empty.
+  const IniFile ini = IniFile::Load(StateFile());
+  const std::string key = window.toStdString();
+  const auto x = ReadInt(ini, key, "x");
+  const auto y = ReadInt(ini, key, "y");
+  const auto width = ReadInt(ini, key, "width");
+  const auto height = ReadInt(ini, key, "height");
+  const auto maximized = ReadInt(ini, key, "maximized");
   if (!x || !y || !width || !height || *width <= 0 || *height <= 0) return std::nullopt;
   return SavedGeometry{QRect(*x, *y, *width, *height), maximized.value_or(0) != 0};
+}
+
+// Other keys and lines of the file are kept; a state file that exists but is
+// no readable regular file is left alone rather than replaced. Failures are
+// passed over: what the user left is a convenience, never worth a message.
+void UpdateStateFile(const std::function<void(IniFile&)>& update) {
+  const std::string path = StateFile();
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  (void)UpdateIniFile(path, update);
+}
+
+QString ReadFileDialogValue(const std::string& key) {
+  return QString::fromStdString(
+      IniFile::Load(StateFile()).ReadString(kFileDialogsGroup, key, std::string_view()));
+}
+
+void KeepFileDialogValue(const std::string& key, const QString& value) {
+  UpdateStateFile([&](IniFile& ini) { ini.Write(kFileDialogsGroup, key, value.toStdString()); });
 }
 
 // The screen that shows enough of the window's top edge, where a user grabs it,
@@ -61,21 +94,6 @@ const QScreen* ScreenShowing(const QRect& rect) {
   return nullptr;
 }
 
-QString ReadFileDialogValue(const QString& key) {
-  QSettings settings(WindowStateFilePath(), QSettings::IniFormat);
-  if (settings.status() != QSettings::NoError) return {};
-  settings.beginGroup(kFileDialogsGroup);
-  return settings.value(key).toString();
-}
-
-void KeepFileDialogValue(const QString& key, const QString& value) {
-  QSettings settings(WindowStateFilePath(), QSettings::IniFormat);
-  settings.beginGroup(kFileDialogsGroup);
-  settings.setValue(key, value);
-  settings.endGroup();
-  settings.sync();
-}
-
 }  // namespace
 
 QString WindowStateFilePath() {
@@ -86,6 +104,10 @@ QString WindowStateFilePath() {
 bool RestoreGeometry(QWidget* window, const QString& key) {
   const std::optional<SavedGeometry> saved = Load(key);
   if (!saved) return false;
+  // Smaller than the window can be: a damaged state, not a size the user chose.
+  if (saved->rect.width() < window->minimumWidth() ||
+      saved->rect.height() < window->minimumHeight())
+    return false;
   const QScreen* screen = ScreenShowing(saved->rect);
   if (!screen) return false;
   // A window left on a larger screen shrinks to fit the one it comes back on.
@@ -101,24 +123,23 @@ void SaveGeometry(const QWidget* window, const QString& key) {
   // A maximized window keeps the size it returns to.
   const QRect rect = maximized && window->normalGeometry().isValid() ? window->normalGeometry()
                                                                      : window->geometry();
-  QSettings settings(WindowStateFilePath(), QSettings::IniFormat);
-  settings.beginGroup(key);
-  settings.setValue(QStringLiteral("x"), rect.x());
-  settings.setValue(QStringLiteral("y"), rect.y());
-  settings.setValue(QStringLiteral("width"), rect.width());
-  settings.setValue(QStringLiteral("height"), rect.height());
-  settings.setValue(QStringLiteral("maximized"), maximized ? 1 : 0);
-  settings.endGroup();
-  settings.sync();
+  const std::string group = key.toStdString();
+  UpdateStateFile([&](IniFile& ini) {
+    ini.Write(group, "x", std::to_string(rect.x()));
+    ini.Write(group, "y", std::to_string(rect.y()));
+    ini.Write(group, "width", std::to_string(rect.width()));
+    ini.Write(group, "height", std::to_string(rect.height()));
+    ini.Write(group, "maximized", maximized ? "1" : "0");
+  });
 }
 
 QString LastFileFolder(const QString& file_type) {
-  const QString folder = ReadFileDialogValue(file_type);
+  const QString folder = ReadFileDialogValue(file_type.toStdString());
   return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void KeepFileFolder(const QString& file_type, const QString& folder) {
-  KeepFileDialogValue(file_type, folder);
+  KeepFileDialogValue(file_type.toStdString(), folder);
 }
 
 QString LastOpenedFile() {

@@ -15,14 +15,16 @@ namespace tavik {
 
 // Gives a top-level window the position, size and maximized state saved under
 // `key` ("MainWindow", "DecodeLine", "Graph", ...). Call it before the window
-// is first shown, after its specified size is set. A missing or unreadable
-// file, a value that does not parse, or a place that no screen shows changes
-// nothing and returns false.
+// is first shown, after its specified and smallest sizes are set. A missing
+// or unreadable file, one that is no regular file, a value that does not
+// parse, a size below the window's smallest, or a place that no screen shows
+// changes nothing and returns false.
 bool RestoreGeometry(QWidget* window, const QString& key);
 
 // Saves the window's position, size (its normal size when maximized) and
 // maximized state under `key`. Call it when the user closes or hides the
-// window. A file that cannot be written is passed over silently.
+// window. A file that cannot be written, or is no regular file, is passed
+// over silently.
 void SaveGeometry(const QWidget* window, const QString& key);
 
 // The folder last used in a file dialog for one kind of file ("TimingFiles",

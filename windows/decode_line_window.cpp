@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,9 @@
 #include "decode/durations.h"
 #include "decode/durations_lines.h"
 #include "decode/ir_export.h"
+#include "decode/keymap_export.h"
 #include "decode/mode2.h"
+#include "decode/protocol_recogniser.h"
 #include "decode/summary.h"
 #include "decode/timer_data.h"
 #include "decode/timing_file.h"
@@ -51,10 +54,11 @@ constexpr const char* kTimingFileSuffix = "ird";
 constexpr const char* kTimingFileFolder = "TimingFiles";
 constexpr const char* kExportFolder = "Exports";
 constexpr const char* kNotFoundPattern = "\"%s\" not found!";
-constexpr const char* kExportFilter = "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2)";
+constexpr const char* kExportFilter =
+    "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2);;ir-keytable keymap (*.toml)";
 constexpr const char* kExportSuffixProblem =
-    "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex) or .mode2 "
-    "(mode2).";
+    "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex), .mode2 "
+    "(mode2) or .toml (ir-keytable keymap).";
 
 QFont FixedFont(int pixels) {
   QFont font(QStringLiteral("Liberation Mono"));
@@ -95,6 +99,18 @@ QIcon PulseIcon() {
 
 QString Trimmed(const QString& text) {
   return QString::fromStdString(Trim(text.toStdString()));
+}
+
+// A keymap of one key, the first code on show, named after the timing file on
+// show or, without one, after the keymap's own file (KEY_POWER.toml).
+ExportResult KeymapOfShown(const TIRTime& shown, const QString& timing_file, const QString& path) {
+  const std::string named_by = (timing_file.isEmpty() ? path : timing_file).toStdString();
+  const KeymapResult keymap =
+      ExportKeymap({{named_by, KeyNameOfFile(named_by), FirstCode(RecogniseCodes(shown))}});
+  ExportResult result;
+  result.text = keymap.text;
+  if (!keymap.errors.empty()) result.error = keymap.errors.front();
+  return result;
 }
 
 }  // namespace
@@ -165,6 +181,8 @@ void TForm3::CreateControls() {
   cb->setAccessibleName(QStringLiteral("Graph windows"));
   logichex = make_display("LogicHex", "LogicHex");
   logic = make_display("Logic", "Logic");
+  code = make_display("", "Code");
+  code->setFont(SansFont(11));
   BitBtn1 = make_button(QStringLiteral("Calc"), QStyle::SP_DialogApplyButton, "Calc");
   BitBtn2 = make_button(QStringLiteral("Close"), QStyle::SP_DialogCancelButton, "Close");
   BitBtn3 = make_button(QStringLiteral("Graph"), QStyle::SP_CustomBase, "Graph");
@@ -190,8 +208,8 @@ void TForm3::CreateControls() {
   SpeedButton1->setAccessibleName(QStringLiteral("Clear Timer data"));
 
   // The keyboard order.
-  QWidget* order[] = {data,    res,     cb,      logichex, logic,   irtimer,
-                      BitBtn1, BitBtn2, BitBtn3, BitBtn4,  BitBtn5, ExportButton};
+  QWidget* order[] = {data,    res,     cb,      logichex, logic,        irtimer, BitBtn1,
+                      BitBtn2, BitBtn3, BitBtn4, BitBtn5,  ExportButton, code};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   for (QWidget* control : order) {
     if (control != logichex && control != logic && control != cb)
@@ -235,6 +253,7 @@ void TForm3::PlaceControls() {
   datax->move(468 + dx, 17);
   datax->adjustSize();
   ExportButton->setGeometry(468 + dx, 193 + dy, 130, 25);
+  code->setGeometry(468 + dx, 224 + dy, 136, 22);
   cb->setGeometry(9, 222 + dy, 450 + dx, 24);
   logichex->setGeometry(10, 254 + dy, 588 + dx, 26);
   logic->setGeometry(10, 284 + dy, 588 + dx, 26);
@@ -269,6 +288,7 @@ void TForm3::FormCreate() {
   SetLabelText(datax, QString());
   logic->clear();
   logichex->clear();
+  code->clear();
   data->clear();
   res->clear();
   file_name_.clear();
@@ -310,6 +330,7 @@ void TForm3::BitBtn1Click() {
   SetLabelText(datax, QString());
   logic->clear();
   logichex->clear();
+  code->clear();
   if (!res->document()->isEmpty()) {
     BoxPrompter prompter;
     ParseDurations(Durations(), record_, prompter);
@@ -364,13 +385,17 @@ void TForm3::BitBtn5Click() {
 }
 
 void TForm3::OpenTimingFile(const QString& path) {
+  OpenTimingFile(QFile::encodeName(path).toStdString());
+}
+
+void TForm3::OpenTimingFile(const std::string& path) {
   TStoreData store;
   // Loaded beside the record: an unreadable file would otherwise replace the
   // analysis and the timer data with empty defaults.
   TIRTime loaded = record_;
-  const std::string problem = LoadTimingFile(path.toStdString(), store, loaded);
+  const std::string problem = LoadTimingFile(path, store, loaded);
   if (!problem.empty()) {
-    ErrorBox(TimingFileUnreadable(path, problem));
+    ErrorBox(TimingFileUnreadable(QFile::decodeName(path.c_str()), problem));
     return;
   }
   record_ = std::move(loaded);
@@ -378,7 +403,7 @@ void TForm3::OpenTimingFile(const QString& path) {
   res->setPlainText(QString::fromStdString(SplitDurationsLines(Trim(store.ResultText))));
   irtimer->setText(QString::fromStdString(FormatFixed(store.TimerPeriod, 10)));
   // After the timer data, whose change empties the name.
-  file_name_ = QString::fromStdString(store.FileName);
+  file_name_ = QFile::decodeName(store.FileName.c_str());
   if (!res->document()->isEmpty()) BitBtn3Click();
 }
 
@@ -397,6 +422,10 @@ void TForm3::ShowSummary(const TIRTime& record) {
   logic->setCursorPosition(0);
   logichex->setText(QString::fromStdString(record.LogicHex));
   logichex->setCursorPosition(0);
+  // The whole list in the tip: a few codes are wider than the field.
+  code->setText(QString::fromStdString(CodesSummary(RecogniseCodes(record))));
+  code->setCursorPosition(0);
+  code->setToolTip(code->text());
 }
 
 void TForm3::ExportClick() {
@@ -418,6 +447,8 @@ void TForm3::ExportClick() {
     result = ExportPronto(shown, options);
   } else if (path.endsWith(QStringLiteral(".mode2"))) {
     result = ExportModeTwo(shown, options);
+  } else if (path.endsWith(QStringLiteral(".toml"))) {
+    result = KeymapOfShown(shown, file_name_, path);
   } else {
     ErrorBox(QString::fromLatin1(kExportSuffixProblem));
     return;

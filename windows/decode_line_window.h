@@ -39,7 +39,10 @@ class TForm3 : public QWidget {
   void SetTimerData(const QString& text);
   // Opens a timing file already chosen: its timer data, durations, period and
   // analysis replace those on show. A file that cannot be read gets an error box
-  // and changes nothing.
+  // and changes nothing. `path` is the file system's own bytes, which need not be
+  // valid UTF-8 (a name from the command line); the QString form is for a name
+  // the user picked in a dialog.
+  void OpenTimingFile(const std::string& path);
   void OpenTimingFile(const QString& path);
   // Shows the window non-modal and brings it to the front.
   void ShowAndRaise();
@@ -72,6 +75,7 @@ class TForm3 : public QWidget {
   QComboBox* cb = nullptr;
   QLineEdit* logichex = nullptr;
   QLineEdit* logic = nullptr;
+  QLineEdit* code = nullptr;  // the named codes of the analysis on show
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
   QPushButton* BitBtn3 = nullptr;

@@ -2,12 +2,13 @@
 // and the list of graph windows.
 #include "windows/graph_window.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -16,6 +17,7 @@
 #include "base/message_pattern.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
+#include "base/regular_file.h"
 #include "decode/durations.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
@@ -29,9 +31,10 @@ namespace tavik {
 namespace {
 
 constexpr int kScrollBarHeight = 17;
-constexpr int kPictureWidth = 592;
-constexpr int kPictureHeight = 271;
 constexpr int kMinPictureHeight = 20;
+// Narrower, the picture would show little beyond its zoom labels; this keeps
+// the lead-in and some of the train in view.
+constexpr int kMinPictureWidth = 150;
 // The outer height stays at most 350; the window system's tool frame takes about 34 of it.
 constexpr int kMaxClientHeight = 350 - 34;
 constexpr int kSmallStep = 25;
@@ -103,9 +106,9 @@ TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
   connect(img, &QWidget::customContextMenuRequested, this,
           [this](QPoint at) { PopupMenu1->popup(img->mapToGlobal(at)); });
 
-  setMinimumHeight(kScrollBarHeight + kMinPictureHeight);
+  setMinimumSize(kMinPictureWidth, kScrollBarHeight + kMinPictureHeight);
   setMaximumHeight(kMaxClientHeight);
-  resize(kPictureWidth, kScrollBarHeight + kPictureHeight);
+  resize(kDesignPicture.width(), kScrollBarHeight + kDesignPicture.height());
   PlaceControls();
   sb->setFocus();
   FormCreate();
@@ -202,7 +205,7 @@ void TForm4::FormMouseWheel(Qt::KeyboardModifiers shift, QPoint angle_delta, QPo
     ZoomAt(angle_delta.y(), shift, point);
   } else if (angle_delta.x() != 0) {
     // A turn to the left (positive) scrolls towards the start, as scroll bars do.
-    sb->setValue(sb->value() + (angle_delta.x() > 0 ? -kSmallStep : kSmallStep));
+    sb->setValue(MovedPosition(sb->value(), angle_delta.x() > 0 ? -kSmallStep : kSmallStep));
   }
 }
 
@@ -222,21 +225,21 @@ void TForm4::sbChange() {
 
 bool TForm4::ScrollBarKeyPress(int key) {
   // The scroll bar's own keys, left to right: Up and Left go towards the start.
+  const auto move_by = [this](int step) {
+    sb->setValue(MovedPosition(sb->value(), step));
+    return true;
+  };
   switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Left:
-      sb->setValue(sb->value() - kSmallStep);
-      return true;
+      return move_by(-kSmallStep);
     case Qt::Key_Down:
     case Qt::Key_Right:
-      sb->setValue(sb->value() + kSmallStep);
-      return true;
+      return move_by(kSmallStep);
     case Qt::Key_PageUp:
-      sb->setValue(sb->value() - kLargeStep);
-      return true;
+      return move_by(-kLargeStep);
     case Qt::Key_PageDown:
-      sb->setValue(sb->value() + kLargeStep);
-      return true;
+      return move_by(kLargeStep);
     case Qt::Key_Home:
       sb->setValue(sb->minimum());
       return true;
@@ -284,11 +287,16 @@ void TForm4::Savepicture1Click() {
 }
 
 bool TForm4::SavePicture(const QString& path) {
-  // QSaveFile writes beside the target and renames at the end, so a failed
-  // write leaves any earlier file as it was and no partial one.
-  QSaveFile file(path);
+  // Rendered first, then written as every save writes: a FIFO, a device or a
+  // file the user may not write is refused, and a failed write leaves any
+  // earlier file as it was and no partial one.
+  QByteArray png;
+  QBuffer buffer(&png);
   const bool written =
-      file.open(QIODevice::WriteOnly) && bitmap_.save(&file, "PNG") && file.commit();
+      buffer.open(QIODevice::WriteOnly) && bitmap_.save(&buffer, "PNG") &&
+      ReplaceRegularFile(QFile::encodeName(path).toStdString(),
+                         std::string_view(png.constData(), static_cast<std::size_t>(png.size())))
+          .empty();
   if (!written) {
     ShowStandardError(
         QString::fromStdString(FillPattern(kUnableToWritePattern, {path.toStdString()})));

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "support/file_size_limit.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
@@ -21,6 +23,13 @@ std::size_t EntriesIn(const fs::path& folder) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
   return entries;
+}
+
+// A file's permission bits in octal ("0644"), to read in a failure.
+std::string ModeOf(const std::string& path) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(fs::status(path).permissions()));
+  return text;
 }
 
 // Builds the thing a case names inside `dir` and returns its path.
@@ -132,7 +141,6 @@ TEST(ReplaceRegularFile, WritesNewFilesAndKeepsTheModeOfOldOnes) {
   const std::string fresh = dir.File("new.ird");
   ASSERT_EQ(ReplaceRegularFile(fresh, "one\n"), "");
   EXPECT_EQ(TempDir::Read(fresh), "one\n");
-  EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0644));
 
   const std::string old = dir.Write("old.ird", "old\n");
   fs::permissions(old, fs::perms(0600));
@@ -142,6 +150,64 @@ TEST(ReplaceRegularFile, WritesNewFilesAndKeepsTheModeOfOldOnes) {
   EXPECT_EQ(EntriesIn(dir.path()), 2u) << "a temporary file was left behind";
 
   EXPECT_EQ(ReplaceRegularFile(dir.File("no/such/folder/a.ird"), "x"), "No such file or directory");
+}
+
+// Sets the process's umask while it lives.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+  ~Umask() { ::umask(saved_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+// A new file gets what any program's new file gets, 0666 less the umask; a
+// replaced one keeps its own mode, whatever the umask.
+TEST(ReplaceRegularFile, NewFilesFollowTheUmaskReplacedOnesKeepTheirMode) {
+  struct Case {
+    mode_t umask;
+    const char* fresh;
+  };
+  for (const Case& c : {Case{022, "0644"}, Case{077, "0600"}, Case{002, "0664"}, Case{0, "0666"}}) {
+    SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.umask);
+    TempDir dir;
+    const std::string old = dir.Write("old.ird", "old\n");
+    fs::permissions(old, fs::perms(0640));
+    const Umask mask(c.umask);
+    ASSERT_EQ(ReplaceRegularFile(dir.File("new.ird"), "one\n"), "");
+    EXPECT_EQ(ModeOf(dir.File("new.ird")), c.fresh);
+    ASSERT_EQ(ReplaceRegularFile(old, "two\n"), "");
+    EXPECT_EQ(ModeOf(old), "0640");
+  }
+}
+
+// The rename that replaces a file needs only the folder's write permission, so
+// without a look at the file itself a read-only file would be replaced (and
+// get the saving user's group). Such a file is refused, whether named or
+// reached through a link, and stays as it was; a writable one beside it is
+// replaced, so the refusal is the file's doing.
+TEST(ReplaceRegularFile, RefusesAFileTheUserMayNotWrite) {
+  TempDir dir;
+  const std::string locked = dir.Write("locked.ird", "old\n");
+  fs::permissions(locked, fs::perms(0444));
+  fs::create_symlink("locked.ird", dir.path() / "link.ird");
+  const std::string open = dir.Write("open.ird", "old\n");
+
+  const std::string results = testing::AsOrdinaryUser(dir.path(), [&] {
+    return ReplaceRegularFile(locked, "new\n") + "|" +
+           ReplaceRegularFile(dir.File("link.ird"), "new\n") + "|" +
+           ReplaceRegularFile(open, "new\n");
+  });
+
+  EXPECT_EQ(results, "Permission denied|Permission denied|");
+  EXPECT_EQ(TempDir::Read(locked), "old\n");
+  EXPECT_EQ(ModeOf(locked), "0444");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.ird"));
+  EXPECT_EQ(TempDir::Read(open), "new\n");
+  EXPECT_EQ(EntriesIn(dir.path()), 3u) << "a temporary file was left behind";
 }
 
 // As editors do: the link stays a link and its target gets the new text, for

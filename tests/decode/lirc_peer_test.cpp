@@ -1,8 +1,6 @@
 // Our LIRC and Pronto exports checked by LIRC's own tools: irsimreceive must
 // decode captures with the remote we wrote, irsimsend must play it back to the
 // same bits, and pronto2lirc must read our Pronto back to the same durations.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "decode/mode2.h"
+#include "support/mode2_lines.h"
 #include "support/recording_prompter.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -19,19 +18,11 @@
 namespace tavik {
 namespace {
 
+using testing::OnPath;
 using testing::RunResult;
 using testing::ShellQuote;
 using testing::TempDir;
 using Durations = std::vector<std::int64_t>;  // microseconds, mark first
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path != nullptr ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
 
 #define SKIP_WITHOUT_LIRC_TOOLS()                                                         \
   for (const char* tool : {"irsimreceive", "irsimsend", "pronto2lirc"}) {                 \
@@ -87,11 +78,7 @@ Durations BiPhase(const std::string& bits) {
 
 // The train as mode2 between long silences, as a receiver records it.
 std::string ModeTwoText(const Durations& train) {
-  std::string text = "space 200000\n";
-  for (std::size_t i = 0; i < train.size(); ++i) {
-    text += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(train[i]) + "\n";
-  }
-  return text + "space 200000\n";
+  return "space 200000\n" + testing::ModeTwoLines(train) + "space 200000\n";
 }
 
 RunResult Shell(const TempDir& dir, const std::string& command) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "decode/timing_file.h"
+#include "support/ordinary_user.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -50,7 +51,7 @@ TEST(TavikDecode, JsonOfADurationsFileWithErrors) {
                        "\"protocolName\":\"Unknown\",\"threshold\":10,\"bitThreshold\":0,"
                        "\"start0\":0,\"start1\":0,\"stop0\":0,\"stop1\":0,\"bitS\":0,\"bit0\":0,"
                        "\"bit1\":0,\"logic\":\"\",\"logicHex\":\"\",\"kinds\":\"000\","
-                       "\"errors\":[\"Floating point division by zero\"]}\n");
+                       "\"errors\":[\"Floating point division by zero\"],\"codes\":[]}\n");
   EXPECT_TRUE(Contains(r.err, "Floating point division by zero"));
 }
 
@@ -88,9 +89,10 @@ TEST(TavikDecode, SavesAndReadsTimingFiles) {
 
   const RunResult r = RunDecoder(dir, "--json " + ShellQuote(saved));
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(Contains(r.out,
-                       "\"logicHex\":\"0x80 \",\"kinds\":\"1133\",\"errors\":[],\"file\":{"
-                       "\"timerText\":\"01 85 00 C2 00 18 00 49\""))
+  EXPECT_TRUE(
+      Contains(r.out,
+               "\"logicHex\":\"0x80 \",\"kinds\":\"1133\",\"errors\":[],\"codes\":[],\"file\":{"
+               "\"timerText\":\"01 85 00 C2 00 18 00 49\""))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "\"logicHex\":\"0x80\",\"protocol\":1}}")) << r.out;
 }
@@ -115,6 +117,26 @@ TEST(TavikDecode, SaveFollowsLinksAndRefusesOtherFiles) {
   EXPECT_FALSE(std::filesystem::is_regular_file(fifo));
 }
 
+// A file the user may not write is refused with the reason and kept, though
+// its folder would let a rename replace it; a new file follows the umask.
+TEST(TavikDecode, SaveRefusesAReadOnlyFileAndFollowsTheUmask) {
+  TempDir dir;
+  const std::string locked = dir.Write("locked.ird", "[init]\nDataTimer=old\n");
+  std::filesystem::permissions(locked, std::filesystem::perms(0444));
+  const std::string refused = testing::AsOrdinaryUser(dir.path(), [&] {
+    const RunResult r = RunDecoder(dir, "--save " + ShellQuote(locked), "01 85");
+    return std::to_string(r.status) + " " + r.err;
+  });
+  EXPECT_EQ(refused, "1 tavik-decode: Unable to write to " + locked + ": Permission denied\n");
+  EXPECT_EQ(TempDir::Read(locked), "[init]\nDataTimer=old\n");
+
+  const RunResult r = testing::RunInDir(
+      dir, "umask 077 && " + ShellQuote(TAVIK_DECODE_PATH) + " --save new.ird", "01 85");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(std::filesystem::status(dir.File("new.ird")).permissions(),
+            std::filesystem::perms(0600));
+}
+
 TEST(TavikDecode, BadUsageNamesWhatWasWrongThenTheUsage) {
   struct Case {
     const char* arguments;
@@ -129,7 +151,8 @@ TEST(TavikDecode, BadUsageNamesWhatWasWrongThenTheUsage) {
       {"--period", "--period needs a value"},
       {"--save x.ird a b", "--save takes exactly one input"},
       {"--from timer", "--from takes mode2, not 'timer'"},
-      {"--to json", "--to takes lirc, pronto or mode2, not 'json'"},
+      {"--to json", "--to takes lirc, pronto, mode2 or keymap, not 'json'"},
+      {"--to keymap --json", "--to keymap writes one keymap of all inputs, not JSON"},
       {"--carrier 0", "not '0'"},
       {"--carrier 5000", "--carrier takes 1 to 1000 kHz, not '5000'"},
   };
@@ -160,7 +183,7 @@ TEST(TavikDecode, UnreadableInputsSayWhichAndWhyAndExitTwo) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "{\"input\":\"" + folder +
                                                        "\",\"errors\":[\"Unable to read " + folder +
-                                                       ": Is a directory\"]}\n");
+                                                       ": Is a directory\"],\"codes\":[]}\n");
   EXPECT_TRUE(Contains(r.out, "{\"input\":\"" + good + "\",\"durations\":\"\\\\9.00/4.49\""));
 }
 
@@ -252,6 +275,57 @@ TEST(TavikDecode, ExportsNameTheRemoteAfterTheInputAndReportFailures) {
   EXPECT_TRUE(Contains(bad.out, "\"export\":\"\",\"notes\":[]")) << bad.out;
   EXPECT_TRUE(Contains(bad.err, "Position 1: -2 ms is not a duration that can be exported"))
       << bad.err;
+}
+
+// The NEC frame of NecFrameModeTwo (address 00, command 48 sent LSB first), then
+// `repeats` repeat frames of a key held down.
+std::string HeldNecKey(int repeats) {
+  std::string text = NecFrameModeTwo();
+  for (int i = 0; i < repeats; ++i) text += "space 40000\npulse 9000\nspace 2250\npulse 560\n";
+  return text;
+}
+
+TEST(TavikDecode, NamedCodesOneLineForEachRunAndOneObjectForEachFrame) {
+  TempDir dir;
+  const RunResult plain = RunDecoder(dir, "", HeldNecKey(2));
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_TRUE(Contains(plain.out, "\nCode    : nec:0x48\nCode    : nec repeat x2\n")) << plain.out;
+  const RunResult twice =
+      RunDecoder(dir, "", NecFrameModeTwo() + "space 40000\n" + NecFrameModeTwo());
+  EXPECT_TRUE(Contains(twice.out,
+                       "LogicHex: 0x00 0xFF 0x12 0xED 0x00 0xFF 0x12 0xED \n"
+                       "Code    : nec:0x48 x2\n"))
+      << twice.out;
+
+  const RunResult json = RunDecoder(dir, "--json", HeldNecKey(1));
+  EXPECT_TRUE(Contains(json.out,
+                       "\"codes\":[{\"protocol\":\"nec\",\"scancode\":\"0x48\",\"start\":0},"
+                       "{\"protocol\":\"nec\",\"repeat\":true,\"start\":68}]"))
+      << json.out;
+}
+
+TEST(TavikDecode, KeymapOfOneKeyPerInputNamedAfterItsFile) {
+  TempDir dir;
+  dir.Write("KEY_POWER.txt", NecFrameModeTwo());
+  dir.Write("KEY_VOLUMEUP.mode2", "pulse 100\n");
+  dir.Write("power.txt", NecFrameModeTwo());
+  // The same key again, found in a file of several trains behind one without a code.
+  const std::string again = "pulse 100\nspace 200000\n" + HeldNecKey(1);
+  std::filesystem::create_directory(dir.File("again"));
+  dir.Write("again/KEY_POWER.txt", again);
+  dir.Write("KEY_MUTE.txt", again);
+  const RunResult r = RunDecoder(
+      dir,
+      "--to keymap KEY_POWER.txt KEY_VOLUMEUP.mode2 power.txt again/KEY_POWER.txt KEY_MUTE.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "[[protocols]]\nname = \"nec\"\nprotocol = \"nec\"\nvariant = \"nec\"\n"
+            "[protocols.scancodes]\n0x48 = \"KEY_POWER\"\n");
+  EXPECT_EQ(r.err,
+            "tavik-decode: KEY_VOLUMEUP.mode2: no remote-control code recognised for KEY_VOLUMEUP\n"
+            "tavik-decode: power.txt: \"power\" is not a Linux key name (such as KEY_POWER); the "
+            "file's name names the key\n"
+            "tavik-decode: KEY_MUTE.txt: nec:0x48 is already KEY_POWER (KEY_POWER.txt)\n");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// Fuzz target: the durations reader and the decoder behind it.
+// Fuzz target: the durations reader, the decoder behind it and the protocol recogniser.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "decode/durations.h"
+#include "decode/protocol_recogniser.h"
 #include "support/recording_prompter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,5 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (record.LogicHex.size() % 5 != 0) std::abort();
   if (record.Protocol > 3) std::abort();
+
+  // Named frames lie in the train, in order, none inside another.
+  std::size_t next = 0;
+  for (const tavik::IrCode& code : tavik::RecogniseCodes(record)) {
+    if (code.start < next || code.start >= record.Times.size()) std::abort();
+    next = code.start + 2;
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 // whole-train walk, wherever the view stands and whatever the train holds.
 #include <gtest/gtest.h>
 
+#include <QPicture>
 #include <limits>
 #include <string>
 
@@ -70,9 +71,11 @@ TEST(CulledPaint, DecodedTextsLongerThanThePictureShowAsWrittenWhole) {
     {
       QPainter canvas(&whole_texts);
       canvas.setFont(GraphFont(16));
-      DrawRotatedText(TextAnchor::kBaseline, canvas, 20, 250, 90,
+      // The bytes' descent ends on the picture's last row, the bits stand a line above.
+      const int bytes_y = 271 - QFontMetrics(canvas.font()).descent();
+      DrawRotatedText(TextAnchor::kBaseline, canvas, 20, bytes_y - 25, 90,
                       QString::fromStdString(record.Logic), clBlack);
-      DrawRotatedText(TextAnchor::kBaseline, canvas, 20, 275, 90,
+      DrawRotatedText(TextAnchor::kBaseline, canvas, 20, bytes_y, 90,
                       QString::fromStdString(record.LogicHex), clBlack);
     }
     // Below y 225 only the decoded texts are drawn.
@@ -81,6 +84,68 @@ TEST(CulledPaint, DecodedTextsLongerThanThePictureShowAsWrittenWhole) {
         << size.width();
     EXPECT_TRUE(Painted(record, 7.0, 0, size).copy(texts) == whole_texts.copy(texts))
         << size.width();
+  }
+}
+
+// Decoded frames whose drawing turns back on itself: a negative duration in
+// the second frame reaches back into the first, and one after the third
+// reaches back past the start.
+TIRTime FoldedFrames() {
+  TIRTime record = DecodedFrames(4);
+  record.Times[80].Time = -120.0;
+  record.Times[210].Time = -1e9;
+  return record;
+}
+
+TEST(CulledPaint, EqualsTheWholeWalkWhereNegativeDurationsFoldTheTrain) {
+  const TIRTime record = FoldedFrames();
+  for (const double zoom : {1.0, 7.0, 60.0}) ExpectSamePixels(record, zoom, testing::kPictureSize);
+  // Views that show the start, where the first fold lies over the first frame.
+  for (const int scroll : {0, 150, 600, 900}) {
+    Painted(record, 7.0, scroll);
+    EXPECT_TRUE(Painted(record, 7.0, scroll) ==
+                Painted(record, 7.0, scroll, testing::kPictureSize, true))
+        << scroll;
+  }
+}
+
+// The paint commands a repaint records: what it walks, shown or not.
+qsizetype RecordedSize(const TIRTime& record, int scroll, bool culled) {
+  QPicture picture;
+  QPainter canvas(&picture);
+  const GraphView view{record, 7.0, scroll, testing::kPictureSize};
+  TrainIndex index(record);
+  index.SetZoom(view.zoom);
+  if (culled) {
+    PaintGraph(canvas, view, index);
+  } else {
+    PaintGraph(canvas, view);
+  }
+  canvas.end();
+  return picture.size();
+}
+
+// A long train, with or without negative durations, costs a repaint only the
+// durations near the view: a fiftieth of the whole walk here.
+TEST(CulledPaint, WalksOnlyTheDurationsNearTheViewWhateverTheyAre) {
+  struct Case {
+    const char* name;
+    TIRTime record;
+  } cases[] = {{"ascending", DecodedFrames(100)}, {"one negative", {}}, {"many negative", {}}};
+  cases[1].record = cases[0].record;
+  cases[1].record.Times[3400].Time = -cases[1].record.Times[3400].Time;
+  cases[2].record = cases[0].record;
+  for (std::size_t i = 5; i < cases[2].record.Times.size(); i += 97) {
+    cases[2].record.Times[i].Time = -cases[2].record.Times[i].Time;
+  }
+  for (const Case& c : cases) {
+    TrainIndex index(c.record);
+    index.SetZoom(7.0);
+    const int maximum = ScrollMaximum(index.graph_width(), testing::kPictureSize.width());
+    for (const int scroll : {0, maximum / 2, maximum}) {
+      EXPECT_LT(50 * RecordedSize(c.record, scroll, true), RecordedSize(c.record, scroll, false))
+          << c.name << " scroll " << scroll;
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "decode/train_builder.h"
 #include "graph/train_index.h"
@@ -39,12 +41,24 @@ TEST(PixelWidth, RoundsHalvesToEvenAndClampsAbsurdDurations) {
   }
 }
 
-TEST(GraphWidth, SumsUnroundedProductsPlusTheLeadInAndTail) {
-  EXPECT_EQ(GraphWidth(RecordOf({}), 7.0), 0);
-  EXPECT_DOUBLE_EQ(GraphWidth(RecordOf({9.0, 4.5}), 7.0), 94.5 + 100);
-  EXPECT_DOUBLE_EQ(GraphWidth(RecordOf({1.5, 1.5}), 7.0), 21 + 100);  // not 10 + 10
-  EXPECT_DOUBLE_EQ(GraphWidth(RecordOf({0, 0, 0}), 154.5), 100);
-  EXPECT_EQ(GraphWidth(RecordOf({1e308, 1e308}), 154.5), kInf);
+TEST(GraphWidth, SumsTheDrawnWidthsPlusTheLeadInAndTail) {
+  struct Case {
+    testing::Train train;
+    double zoom, width;
+  } cases[] = {
+      {{}, 7.0, 0},
+      {{9.0, 4.5}, 7.0, 63 + 32 + 100},  // 31.5 to the even 32
+      {{1.5, 1.5}, 7.0, 10 + 10 + 100},  // not 21 + 100
+      {{0.56, 0.56, 1.69}, 1.0, 1 + 1 + 2 + 100},
+      {{0.56, 0.56, 1.69}, 6.0, 3 + 3 + 10 + 100},
+      {{0, 0, 0}, 154.5, 100},
+      {{5.0, -3.0}, 7.0, 35 - 21 + 100},
+      {{1e308, 1e308}, 154.5, 2.0 * kMaxPixelWidth + 100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GraphWidth(RecordOf(c.train), c.zoom), c.width)
+        << c.train.size() << " durations at " << c.zoom;
+  }
 }
 
 TEST(TrainIndex, KeepsGraphWidthAndEdgesOfEveryZoom) {
@@ -65,9 +79,66 @@ TEST(TrainIndex, KeepsGraphWidthAndEdgesOfEveryZoom) {
         x += PixelWidth(train[i], zoom);
       }
       EXPECT_EQ(index.LeftEdge(record.Count), x);
-      const bool none_negative =
-          std::none_of(train.begin(), train.end(), [](double t) { return t < 0; });
-      EXPECT_EQ(index.edges_ascend(), none_negative);
+    }
+  }
+}
+
+// The runs of durations whose span [left edge, right edge], either way round,
+// meets [left, right], found one duration at a time.
+std::vector<std::pair<std::int32_t, std::int32_t>> RunsReaching(const TrainIndex& index,
+                                                                std::int32_t count,
+                                                                std::int64_t left,
+                                                                std::int64_t right) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int64_t a = index.LeftEdge(i);
+    const std::int64_t b = index.LeftEdge(i + 1);
+    if (std::max(a, b) < left || std::min(a, b) > right) continue;
+    if (!runs.empty() && runs.back().second == i) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(i, i + 1);
+    }
+  }
+  return runs;
+}
+
+TEST(TrainIndex, FindsEveryDurationReachingIntoAViewWhicheverWayItRuns) {
+  testing::Train capture;
+  for (int i = 0; i < 30; ++i) capture = testing::Join({capture, testing::NecLikeFrame(), {40.0}});
+  testing::Train one_negative = capture;
+  one_negative[1000] = -300.0;
+  testing::Train zigzag;
+  for (int i = 0; i < 500; ++i) zigzag.push_back(i % 3 == 2 ? -7.5 : 5.0 + i % 7);
+  testing::Train absurd = capture;
+  absurd[64] = 1e308;
+  absurd[65] = -1e308;
+  absurd[700] = -1e9;
+
+  for (const testing::Train& train : {testing::Train{}, testing::Train{2.0}, capture, one_negative,
+                                      zigzag, absurd, testing::Train(100, 0.0)}) {
+    const TIRTime record = RecordOf(train);
+    TrainIndex index(record);
+    for (const double zoom : {1.0, 7.0, 154.5}) {
+      index.SetZoom(zoom);
+      std::int64_t lowest = index.LeftEdge(0);
+      std::int64_t highest = lowest;
+      for (std::int32_t i = 1; i <= record.Count; ++i) {
+        lowest = std::min(lowest, index.LeftEdge(i));
+        highest = std::max(highest, index.LeftEdge(i));
+      }
+      for (std::int64_t left = lowest - 700; left <= highest + 100;
+           left += std::max<std::int64_t>(1, (highest - lowest) / 97)) {
+        for (const std::int64_t width : {0, 1, 800}) {
+          std::vector<std::pair<std::int32_t, std::int32_t>> found;
+          for (const auto& run : index.Overlapping(left, left + width)) {
+            found.emplace_back(run.first, run.end);
+          }
+          ASSERT_EQ(found, RunsReaching(index, record.Count, left, left + width))
+              << train.size() << " durations at zoom " << zoom << " from " << left << " width "
+              << width;
+        }
+      }
     }
   }
 }

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -42,6 +45,16 @@ inline RunResult RunInDir(const TempDir& dir, const std::string& command,
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.err = TempDir::Read(err);
   return result;
+}
+
+// True when `program` is an executable in one of the PATH folders.
+inline bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
 }
 
 // A usage error: exit status 2, nothing on standard output, and on standard

@@ -2,14 +2,25 @@
 // configuration folder of the test's own; a broken state file changes nothing.
 #include "ui/window_state.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/main_window.h"
 #include "support/temp_dir.h"
@@ -97,6 +108,7 @@ TEST_F(WindowState, ABrokenStateFileChangesNothing) {
       {"title bar above the screen", "[MainWindow]\nx=10\ny=-380\nwidth=600\nheight=400\n"},
       {"left of the screen", "[MainWindow]\nx=-580\ny=20\nwidth=600\nheight=400\n"},
       {"absurd numbers", "[MainWindow]\nx=10\ny=20\nwidth=99999999999\nheight=400\n"},
+      {"smaller than the window can be", "[MainWindow]\nx=10\ny=20\nwidth=1\nheight=400\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,6 +124,79 @@ TEST_F(WindowState, ABrokenStateFileChangesNothing) {
   EXPECT_EQ(form.size(), specified);
   // Nor does saving into it fail the program.
   SaveGeometry(&form, QStringLiteral("MainWindow"));
+}
+
+// Opens the FIFO for writing again and again once a grace time is over, so a
+// reader that blocked on it gets an end of file: the test then fails instead
+// of hanging. Says whether it ever had to.
+class FifoWatchdog {
+ public:
+  explicit FifoWatchdog(std::string fifo) : fifo_(std::move(fifo)), thread_([this] { Watch(); }) {}
+  ~FifoWatchdog() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    woken_.notify_all();
+    thread_.join();
+  }
+  FifoWatchdog(const FifoWatchdog&) = delete;
+  FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+  [[nodiscard]] bool Unblocked() const { return unblocked_; }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    if (woken_.wait_for(lock, std::chrono::seconds(2), [this] { return done_; })) return;
+    while (!woken_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; })) {
+      // Succeeds only while someone has it open for reading.
+      const int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        unblocked_ = true;
+        ::close(fd);
+      }
+    }
+  }
+
+  const std::string fifo_;
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  bool done_ = false;
+  std::atomic<bool> unblocked_ = false;
+  std::thread thread_;
+};
+
+// A FIFO opened as the state file would hold the start until someone writes
+// to it, and a device would be read from or written to: the state file is
+// passed over unless it is a regular file, on restoring and on saving, and
+// stays what it was.
+TEST_F(WindowState, AStateFileThatIsNoRegularFileIsPassedOver) {
+  const QSize specified = SpecifiedSize();
+  std::filesystem::create_directories(config_.path() / "tavik");
+  const std::string fifo = config_.File("fifo.ini");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::string> targets = {fifo};
+  // A null device of the test's own, never the system's; only root may make one.
+  const std::string device = config_.File("null.ini");
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) targets.push_back(device);
+
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    std::filesystem::remove(StateFile());
+    std::filesystem::create_symlink(target, StateFile());
+    const FifoWatchdog watchdog(fifo);
+    {
+      TForm1 form;
+      EXPECT_EQ(form.size(), specified);
+      SaveGeometry(&form, QStringLiteral("MainWindow"));
+    }
+    EXPECT_FALSE(watchdog.Unblocked()) << "the FIFO was opened";
+    struct stat info {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_FALSE(S_ISREG(info.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(StateFile()));
+  }
 }
 
 // The helper the Decode Line and graph windows call: each window under its own key.

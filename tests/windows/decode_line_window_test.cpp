@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include "base/number_format.h"
 #include "base/program_paths.h"
 #include "decode/timing_file.h"
+#include "decode/train_builder.h"
 #include "device/frequency_state.h"
 #include "support/box_recorder.h"
 #include "support/config_home.h"
@@ -395,6 +397,55 @@ TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
   EXPECT_EQ(TempDir::Read(edited).substr(0, 32), "pulse 2000\nspace 1000\npulse 500\n");
 }
 
+TEST_F(DecodeLineWindow, CodeShowsTheNamedCodesOfTheAnalysisOnShow) {
+  QLineEdit& code = *Window().code;
+  EXPECT_TRUE(code.isReadOnly());
+  EXPECT_EQ(code.accessibleName(), "Code");
+  Analyse();
+  EXPECT_EQ(code.text(), "nec:0x48");
+  // Pressed twice, 40 ms apart: one run of two.
+  Calc(NecTimerData() + " 06 C0 " + NecTimerData());
+  EXPECT_EQ(code.text(), "nec:0x48 x2");
+  EXPECT_EQ(code.toolTip(), "nec:0x48 x2");
+  // Graph shows its own analysis of the durations as they stand now.
+  Window().res->setPlainText("\\2.00/1.00\\0.50");
+  Window().BitBtn3->click();
+  EXPECT_EQ(code.text(), "");
+  const std::string file = dir_.Write(
+      "power.ird", "[init]\nResult=" + testing::DurationsText(testing::NecLikeFrame()) + "\n");
+  OpenFrom(file);
+  EXPECT_EQ(code.text(), "nec:0x48");
+  // A Calc that gives no durations empties it with the other displays.
+  Calc("zz");
+  EXPECT_EQ(code.text(), "");
+  EXPECT_EQ(Window().logichex->text(), "");
+}
+
+TEST_F(DecodeLineWindow, ExportWritesAKeymapOfOneKeyNamedAfterTheFile) {
+  const auto export_to = [this](const std::string& path) {
+    FileDialogRecorder files;
+    files.ChooseNext(QString::fromStdString(path));
+    Window().ExportButton->click();
+  };
+  Analyse();
+  const std::string power = dir_.File("KEY_POWER.toml");
+  export_to(power);
+  EXPECT_EQ(TempDir::Read(power),
+            "[[protocols]]\nname = \"nec\"\nprotocol = \"nec\"\nvariant = \"nec\"\n"
+            "[protocols.scancodes]\n0x48 = \"KEY_POWER\"\n");
+  // Named after no key: an error naming it, and no file.
+  const std::string remote = dir_.File("remote.toml");
+  export_to(remote);
+  EXPECT_FALSE(std::filesystem::exists(remote));
+  ASSERT_EQ(boxes_.Texts(BoxKind::kError).size(), 1u);
+  EXPECT_TRUE(boxes_.Texts(BoxKind::kError)[0].contains("\"remote\" is not a Linux key name"));
+  // The timing file on show names the key.
+  OpenFrom(dir_.Write("KEY_MUTE.ird",
+                      "[init]\nResult=" + testing::DurationsText(testing::NecLikeFrame()) + "\n"));
+  export_to(remote);
+  EXPECT_NE(TempDir::Read(remote).find("0x48 = \"KEY_MUTE\""), std::string::npos);
+}
+
 TEST_F(DecodeLineWindow, LongDecodedTextsShowTheirBeginning) {
   // Eight frames of the NEC-like train: both lines are far wider than the window.
   std::string train = NecTimerData();
@@ -416,6 +467,11 @@ TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
   EXPECT_EQ(Window().SpeedButton1->geometry(), QRect(477, 370, 114, 25));
   EXPECT_EQ(Window().cb->geometry(), QRect(9, 272, 550, 24));
   EXPECT_EQ(Window().datax->pos(), QPoint(568, 17));
+  // The code in the right column, below "Export..." and beside the graph list.
+  EXPECT_EQ(Window().code->geometry(), QRect(568, 274, 136, 22));
+  EXPECT_GT(Window().code->y(), Window().ExportButton->geometry().bottom());
+  EXPECT_GT(Window().code->x(), Window().cb->geometry().right());
+  EXPECT_LT(Window().code->geometry().bottom(), Window().logichex->y());
   EXPECT_EQ(Window().SpeedButton1->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(Window().BitBtn4->accessibleName(), "Save");
   EXPECT_EQ(Window().BitBtn5->toolTip(), "Open");
@@ -474,6 +530,25 @@ TEST_F(DecodeLineWindow, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
   EXPECT_TRUE(errors[1].contains("is a folder"));
   EXPECT_TRUE(errors[2].contains("cannot be read")) << errors[2].toStdString();
   EXPECT_EQ(GraphCount, 1);
+}
+
+// A file name is bytes: one that is not valid UTF-8 (here Latin-1 "café")
+// must reach the file as it came from the command line, not mangled on the
+// way through a QString.
+TEST_F(DecodeLineWindow, StartFileWithANameThatIsNotUtf8Opens) {
+  Analyse();
+  const std::string saved = dir_.File("start.ird");
+  SaveTo(saved);
+  const std::string latin1 = dir_.File("caf\xE9.ird");
+  std::filesystem::rename(saved, latin1);
+  delete Form3;
+  Form3 = new TForm3;
+  OpenTimingFileAtStart(latin1);
+  const auto errors = boxes_.Texts(BoxKind::kError);
+  EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+  ASSERT_EQ(GraphCount, 1);
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_TRUE(GraphForms[1]->windowTitle().endsWith(QFile::decodeName(latin1.c_str())));
 }
 
 }  // namespace

@@ -3,18 +3,24 @@
 #include "windows/graph_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <filesystem>
 #include <limits>
 
 #include "decode/train_builder.h"
 #include "graph/graph_geometry.h"
+#include "graph/paint_graph.h"
+#include "graph/paint_probe.h"
 #include "support/box_recorder.h"
 #include "support/temp_dir.h"
 
@@ -105,6 +111,53 @@ TEST_F(GraphWindowTest, StartsAtTheDesignLayoutWithNamedControls) {
   EXPECT_EQ(form->sb->maximum(), ScrollMaximum(GraphWidth(form->IRTime(), 7.0), 300));
 }
 
+// A graph window is never narrower than its smallest size, and a saved state
+// below that size (a window once shrunk to a pixel) does not make new windows
+// that small: they come at the design size.
+TEST_F(GraphWindowTest, HasASmallestSizeAndIgnoresStatesBelowIt) {
+  const testing::TempDir config;
+  const QByteArray saved_config_home = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  const QSize design = form->size();
+  form->resize(1, 1);
+  EXPECT_GE(form->width(), 150);
+  EXPECT_GE(form->img->height(), 20);
+  form->close();  // saves the state
+  EXPECT_EQ(NewGraph("", LongText(), nullptr)->size(), form->size());
+
+  std::filesystem::create_directories(config.path() / "tavik");
+  for (const char* state :
+       {"x=40\ny=50\nwidth=1\nheight=288\n", "x=40\ny=50\nwidth=592\nheight=1\n"}) {
+    config.Write("tavik/window-state.ini", std::string("[Graph]\n") + state);
+    EXPECT_EQ(NewGraph("", LongText(), nullptr)->size(), design) << state;
+  }
+  qputenv("XDG_CONFIG_HOME", saved_config_home);
+}
+
+// At the design size every line of text shows whole, on screen and so in a
+// saved picture: the same view painted into a taller picture draws nothing
+// below the window's, at the smallest zoom and the largest.
+TEST_F(GraphWindowTest, EveryTextLineShowsWholeAtTheDesignSize) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  ASSERT_EQ(form->Picture().size(), QSize(592, 271));
+  ASSERT_NE(form->IRTime().Protocol, 0);  // with the decoded texts
+  const QPoint outside = form->sb->mapToGlobal(QPoint(5, 5));
+  for (const int direction : {-1, 1}) {
+    for (int i = 0; i < 40; ++i) form->ZoomAt(direction, Qt::ControlModifier, outside);
+    QImage taller = GraphBitmap(QSize(592, 400));
+    {
+      QPainter canvas(&taller);
+      PaintGraph(canvas,
+                 GraphView{form->IRTime(), form->ZoomFactor(), form->sb->value(), taller.size()});
+    }
+    const QRect below(0, 271, 592, 129);
+    EXPECT_EQ(testing::CountColour(taller, below, clWhite), below.width() * below.height())
+        << "zoom " << form->ZoomFactor();
+    EXPECT_TRUE(taller.copy(0, 0, 592, 271) == form->Picture()) << "zoom " << form->ZoomFactor();
+  }
+}
+
 TEST_F(GraphWindowTest, ClosingHidesAndKeepsRecordZoomAndScroll) {
   TForm4* form = NewGraph("", LongText(), nullptr);
   Wheel(form, QPoint(0, 120), QPoint(150, 100));
@@ -188,6 +241,30 @@ TEST_F(GraphWindowTest, UpAndDownZoomAroundTheMiddleAfterTheScrollBarMoved) {
   EXPECT_EQ(form->sb->value(), form->sb->maximum());
   KeyClick(form, Qt::Key_Home);
   EXPECT_EQ(form->sb->value(), 0);
+}
+
+// The rightmost column of the red rest level: the end of the tail when it shows.
+int RightmostRestRed(const QImage& picture) {
+  for (int x = picture.width() - 1; x >= 0; --x) {
+    if (picture.pixelColor(x, 20) == QColor(255, 0, 0)) return x;
+  }
+  return -1;
+}
+
+// End scrolls to exactly the end of what is drawn, at every zoom: the tail
+// then ends 20 pixels before the picture's right edge, as the lead-in starts
+// 20 after its left edge.
+TEST_F(GraphWindowTest, EndShowsTheTailAtTheRightEdgeAtEveryZoom) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  const QPoint outside = form->sb->mapToGlobal(QPoint(5, 5));
+  while (form->ZoomFactor() > 1.0) form->ZoomAt(-1, Qt::ControlModifier, outside);
+  for (;;) {
+    KeyClick(form, Qt::Key_End);
+    EXPECT_EQ(RightmostRestRed(form->Picture()), form->img->width() - 20)
+        << "zoom " << form->ZoomFactor();
+    if (form->ZoomFactor() >= 150.0) break;
+    form->ZoomAt(1, Qt::NoModifier, outside);
+  }
 }
 
 TEST_F(GraphWindowTest, ZoomStopsAtItsBoundsWithoutMovingTheView) {
@@ -283,6 +360,26 @@ TEST_F(GraphWindowTest, AbsurdDurationsNeitherOverflowNorHang) {
   EXPECT_EQ(zeros->sb->maximum(), 0);
 }
 
+// A range as wide as an int: a step on from either end stays at that end.
+TEST_F(GraphWindowTest, StepsBeyondTheEndsOfTheWidestRangeStayThere) {
+  TForm4* form = NewGraph("", "\\1e308/1e308", nullptr);
+  ASSERT_EQ(form->sb->maximum(), std::numeric_limits<int>::max());
+  struct Case {
+    int end_key, key, horizontal_wheel;
+  } cases[] = {
+      {Qt::Key_End, Qt::Key_Right, 0}, {Qt::Key_End, Qt::Key_PageDown, 0}, {Qt::Key_End, 0, -120},
+      {Qt::Key_Home, Qt::Key_Left, 0}, {Qt::Key_Home, Qt::Key_PageUp, 0},  {Qt::Key_Home, 0, 120},
+  };
+  for (const Case& c : cases) {
+    KeyClick(form, c.end_key);
+    const int end = form->sb->value();
+    if (c.key != 0) KeyClick(form, c.key);
+    if (c.horizontal_wheel != 0) Wheel(form, QPoint(c.horizontal_wheel, 0), QPoint(150, 100));
+    EXPECT_EQ(form->sb->value(), end) << "key " << c.key << " wheel " << c.horizontal_wheel;
+  }
+  EXPECT_EQ(form->sb->maximum(), std::numeric_limits<int>::max());
+}
+
 TEST_F(GraphWindowTest, SavePictureWritesThePictureAsShown) {
   const testing::TempDir dir;
   const QString path = QString::fromStdString(dir.File("graph.png"));
@@ -309,6 +406,30 @@ TEST_F(GraphWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
   EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
             std::vector<QString>{"Unable to write to " + path});
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// A FIFO or a device named as the picture (the dialog's overwrite question
+// answered yes) is refused like any other save's, and stays what it was.
+TEST_F(GraphWindowTest, SavePictureRefusesWhatIsNoRegularFile) {
+  const testing::TempDir dir;
+  std::vector<std::string> targets = {dir.File("fifo.png")};
+  ASSERT_EQ(::mkfifo(targets[0].c_str(), 0600), 0);
+  // A null device of the test's own, never the system's; only root may make one.
+  if (::mknod(dir.File("null.png").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+    targets.push_back(dir.File("null.png"));
+  }
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    const QString path = QString::fromStdString(target);
+    BoxRecorder boxes;
+    EXPECT_FALSE(form->SavePicture(path));
+    EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
+              std::vector<QString>{"Unable to write to " + path});
+    struct stat info {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_FALSE(S_ISREG(info.st_mode));
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/ir_code.h"
 #include "decode/ir_time.h"
 #include "decode/timing_file.h"
 
@@ -36,6 +37,7 @@ struct InputAnalysis {
   TStoreData save;                           // what --save writes: the inputs and the durations
   std::optional<int> train;                  // for mode2: which train, from 1
   std::optional<std::int64_t> gap_after_us;  // for mode2: the silence that ended the train
+  std::vector<IrCode> codes;                 // the frames the protocol recogniser named
 };
 
 // `content` is the input's text; for a timing file (name ending in ".ird", unless

@@ -25,15 +25,16 @@ ExportFormat FormatNamed(const std::string& name) {
   if (name == "lirc") return ExportFormat::kLirc;
   if (name == "pronto") return ExportFormat::kPronto;
   if (name == "mode2") return ExportFormat::kModeTwo;
-  throw UsageError("--to takes lirc, pronto or mode2, not '" + name + "'");
+  if (name == "keymap") return ExportFormat::kKeymap;
+  throw UsageError("--to takes lirc, pronto, mode2 or keymap, not '" + name + "'");
 }
 
 }  // namespace
 
 const char* const kDecodeUsage =
     "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--from mode2]\n"
-    "                    [--to lirc|pronto|mode2] [--carrier KHZ] [--json] [--save FILE.ird]\n"
-    "                    [INPUT...]\n"
+    "                    [--to lirc|pronto|mode2|keymap] [--carrier KHZ] [--json]\n"
+    "                    [--save FILE.ird] [INPUT...]\n"
     "       tavik-decode --help | --version\n"
     "  INPUT is a file or \"-\" for standard input (the default). A file ending in \".ird\" is\n"
     "  a timing file; input starting with \"\\\" or \"/\" is a durations text; LIRC mode2 text\n"
@@ -41,7 +42,9 @@ const char* const kDecodeUsage =
     "  silence) analysed on its own; anything else is timer data converted with --period\n"
     "  (default 0.0000231481 s), \"R: \" prefixes copied from the log ignored.\n"
     "  --to writes each analysis as a lircd.conf remote, Pronto hex (carrier --carrier,\n"
-    "  default 38 kHz) or mode2 text instead of the summary.\n"
+    "  default 38 kHz) or mode2 text instead of the summary. --to keymap writes one\n"
+    "  ir-keytable keymap of all inputs: each input's first code as the key its file\n"
+    "  names (KEY_POWER.ird gives KEY_POWER).\n"
     "  Exit status: 0 clean, 1 when an input produced a message, 2 for bad usage or an\n"
     "  unreadable input.\n";
 
@@ -87,6 +90,9 @@ Arguments ParseArguments(int argc, char** argv) {
     }
   }
   if (arguments.inputs.empty()) arguments.inputs.push_back("-");
+  if (arguments.json && arguments.to == ExportFormat::kKeymap) {
+    throw UsageError("--to keymap writes one keymap of all inputs, not JSON");
+  }
   if (arguments.save && arguments.inputs.size() != 1) {
     throw UsageError("--save takes exactly one input");
   }

@@ -10,7 +10,7 @@
 
 namespace tavik::cli {
 
-enum class ExportFormat { kNone, kLirc, kPronto, kModeTwo };
+enum class ExportFormat { kNone, kLirc, kPronto, kModeTwo, kKeymap };
 
 struct Arguments {
   Options options;

@@ -135,4 +135,21 @@ JsonObject& JsonObject::Object(std::string_view key, const JsonObject& value) {
   return *this;
 }
 
+JsonObject& JsonObject::Bool(std::string_view key, bool value) {
+  Key(key);
+  body_ += value ? "true" : "false";
+  return *this;
+}
+
+JsonObject& JsonObject::ObjectList(std::string_view key, const std::vector<JsonObject>& values) {
+  Key(key);
+  body_ += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) body_ += ',';
+    body_ += values[i].ToString();
+  }
+  body_ += ']';
+  return *this;
+}
+
 }  // namespace tavik::cli

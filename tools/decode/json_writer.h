@@ -15,6 +15,8 @@ class JsonObject {
   JsonObject& Integer(std::string_view key, long long value);
   JsonObject& TextList(std::string_view key, const std::vector<std::string>& values);
   JsonObject& Object(std::string_view key, const JsonObject& value);
+  JsonObject& Bool(std::string_view key, bool value);
+  JsonObject& ObjectList(std::string_view key, const std::vector<JsonObject>& values);
 
   [[nodiscard]] std::string ToString() const { return "{" + body_ + "}"; }
 

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "decode/keymap_export.h"
 #include "decode/mode2.h"
+#include "decode/protocol_recogniser.h"
 #include "decode/timing_file.h"
 #include "tools/decode/analysis.h"
 #include "tools/decode/arguments.h"
 #include "tools/decode/input_reader.h"
+#include "tools/decode/keymap_keys.h"
 #include "tools/decode/output.h"
 
 namespace tavik::cli {
@@ -41,6 +44,7 @@ class RemoteNames {
 struct Run {
   const Arguments& arguments;
   RemoteNames names;
+  std::vector<KeymapKey> keymap_keys{};
   int status = kExitClean;
 
   void Worse(int code) { status = std::max(status, code); }
@@ -83,6 +87,10 @@ struct Run {
   }
 
   void Print(InputAnalysis& analysis, bool last, bool with_header) {
+    if (arguments.to == ExportFormat::kKeymap) {  // written once, after the last input
+      if (!analysis.errors.empty()) Worse(kExitMessages);
+      return;
+    }
     ExportResult exported;
     const bool exporting = arguments.to != ExportFormat::kNone;
     if (exporting && !analysis.durations.empty()) {
@@ -117,11 +125,20 @@ struct Run {
     }
     std::vector<InputAnalysis> analyses =
         AnalyseInput(input, text.content, arguments.options, std::cerr);
+    for (InputAnalysis& analysis : analyses) analysis.codes = RecogniseCodes(analysis.record);
+    if (arguments.to == ExportFormat::kKeymap) keymap_keys.push_back(KeyOfInput(input, analyses));
     const bool with_header = arguments.inputs.size() > 1 || analyses.size() > 1;
     for (std::size_t i = 0; i < analyses.size(); ++i) {
       if (arguments.save) Save(analyses[i], analyses.size());
       Print(analyses[i], last_input && i + 1 == analyses.size(), with_header);
     }
+  }
+
+  void WriteKeymap() {
+    const KeymapResult keymap = ExportKeymap(keymap_keys);
+    for (const std::string& error : keymap.errors) std::cerr << "tavik-decode: " << error << '\n';
+    if (!keymap.errors.empty()) Worse(kExitMessages);
+    std::cout << keymap.text;
   }
 };
 
@@ -145,6 +162,7 @@ int Main(int argc, char** argv) {
   for (std::size_t i = 0; i < arguments.inputs.size(); ++i) {
     run.Input(arguments.inputs[i], i + 1 == arguments.inputs.size());
   }
+  if (arguments.to == ExportFormat::kKeymap) run.WriteKeymap();
   return run.status;
 }
 

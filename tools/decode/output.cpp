@@ -25,6 +25,24 @@ void AddStatistics(JsonObject& object, const TIRTime& record) {
       .Number("bit1", record.Bit1);
 }
 
+// One object per named frame: {"protocol": "nec", "scancode": "0x1234", "start": 0},
+// or "repeat": true in place of the scancode for a repeat frame.
+std::vector<JsonObject> CodesJson(const std::vector<IrCode>& codes) {
+  std::vector<JsonObject> objects;
+  objects.reserve(codes.size());
+  for (const IrCode& code : codes) {
+    JsonObject& object = objects.emplace_back();
+    object.Text("protocol", IrProtocolName(code.protocol));
+    if (code.repeat) {
+      object.Bool("repeat", true);
+    } else {
+      object.Text("scancode", ScancodeText(code.scancode));
+    }
+    object.Integer("start", static_cast<long long>(code.start));
+  }
+  return objects;
+}
+
 }  // namespace
 
 ExportResult ExportAnalysis(const InputAnalysis& analysis, ExportFormat format,
@@ -37,6 +55,7 @@ ExportResult ExportAnalysis(const InputAnalysis& analysis, ExportFormat format,
     case ExportFormat::kModeTwo:
       return ExportModeTwo(analysis.record, options);
     case ExportFormat::kNone:
+    case ExportFormat::kKeymap:  // one keymap of all inputs: WriteKeymap
       break;
   }
   return {};
@@ -58,6 +77,7 @@ void PrintJson(std::ostream& out, const InputAnalysis& analysis, const ExportRes
       .Text("logicHex", r.LogicHex)
       .Text("kinds", Kinds(r))
       .TextList("errors", analysis.errors);
+  object.ObjectList("codes", CodesJson(analysis.codes));
   if (exported != nullptr) object.Text("export", exported->text).TextList("notes", exported->notes);
   if (analysis.file) {
     const TStoreData& store = analysis.file->store;
@@ -90,10 +110,16 @@ void PrintPlain(std::ostream& out, const InputAnalysis& analysis, bool with_head
   out << summary << '\n';
   out << "Logic   : " << analysis.record.Logic << '\n';
   out << "LogicHex: " << analysis.record.LogicHex << '\n';
+  for (const CodeRun& run : CodeRuns(analysis.codes)) out << "Code    : " << RunText(run) << '\n';
 }
 
 void PrintUnreadableJson(std::ostream& out, const std::string& input, const std::string& error) {
-  out << JsonObject().Text("input", input).TextList("errors", {error}).ToString() << '\n';
+  out << JsonObject()
+             .Text("input", input)
+             .TextList("errors", {error})
+             .ObjectList("codes", {})
+             .ToString()
+      << '\n';
 }
 
 }  // namespace tavik::cli

@@ -1,0 +1,179 @@
+// Protocols that tell a bit by the space after a constant mark: NEC with its
+// extended forms and repeat frame, Sanyo, JVC, the Xbox DVD remote and Sharp.
+// A bit is read from its period, mark and space together, which a receiver's
+// stretching of marks leaves as it was.
+#include <cstdint>
+
+#include "decode/code_matchers.h"
+
+namespace tavik::recognise {
+namespace {
+
+struct PulseDistanceTiming {
+  double mark;     // the mark of every bit, µs
+  double zero;     // the period of a 0
+  double one;      // the period of a 1
+  double min_gap;  // the shortest space that ends a frame
+};
+
+constexpr PulseDistanceTiming kNecBits{562.5, 1125, 2250, 5000};
+constexpr PulseDistanceTiming kJvcBits{525, 1050, 2100, 5000};
+constexpr PulseDistanceTiming kXboxBits{550, 1450, 2450, 5000};
+// Sharp's periods are 1 and 2 ms; the kernel's encoder sends 1.32 and 2.32 ms.
+constexpr PulseDistanceTiming kSharpBits{320, 1000, 2000, 5000};
+constexpr PulseDistanceTiming kSharpKernelBits{320, 1320, 2320, 5000};
+
+constexpr double kNecLeaderMark = 9000;
+constexpr double kSamsungLeaderMark = 4500;  // Samsung's NEC variant
+constexpr double kNecLeaderSpace = 4500;
+constexpr double kNecRepeatSpace = 2250;
+constexpr double kJvcLeaderMark = 8400;
+constexpr double kJvcLeaderSpace = 4200;
+constexpr double kXboxLeaderMark = 4000;
+constexpr double kXboxLeaderSpace = 3900;
+// The 40 ms between Sharp's two halves.
+constexpr double kSharpEchoShortest = 25000;
+constexpr double kSharpEchoLongest = 60000;
+
+struct Bits {
+  std::uint64_t value = 0;  // bit k received k-th
+  int count = 0;
+  std::size_t end = 0;  // the space after the last mark, or the train's end
+};
+
+// The bits from the mark at `at` to the last mark, which a gap or the train's end follows.
+std::optional<Bits> ReadBits(Durations d, std::size_t at, const PulseDistanceTiming& timing,
+                             double scale) {
+  Bits bits;
+  const double middle = (timing.zero + timing.one) / 2;
+  for (std::size_t j = at;; j += 2) {
+    if (j >= d.size()) return std::nullopt;
+    const double mark = d[j] / scale;
+    if (mark < 0.5 * timing.mark || mark > 1.25 * timing.mark + 250) return std::nullopt;
+    if (EndsFrame(d, j + 1, timing.min_gap, scale)) {
+      if (!PeriodsFit(d, at, bits.value, bits.count, timing.zero, timing.one)) return std::nullopt;
+      bits.end = j + 1;
+      return bits;
+    }
+    const double period = (static_cast<double>(d[j]) + d[j + 1]) / scale;
+    if (period < 0.7 * timing.zero || period > 1.25 * timing.one || bits.count == 64) {
+      return std::nullopt;
+    }
+    if (period >= middle) bits.value |= std::uint64_t{1} << bits.count;
+    ++bits.count;
+  }
+}
+
+bool IsNecFamily(IrProtocol protocol) {
+  return protocol == IrProtocol::kNec || protocol == IrProtocol::kNecX ||
+         protocol == IrProtocol::kNec32;
+}
+
+// Address, its complement, command, its complement, each LSB first; the
+// complements that hold tell the three forms apart.
+Frame NecFrame(const Bits& bits) {
+  const std::uint32_t address = LsbFirst(bits.value, 0, 8);
+  const std::uint32_t not_address = LsbFirst(bits.value, 8, 8);
+  const std::uint32_t command = LsbFirst(bits.value, 16, 8);
+  const std::uint32_t not_command = LsbFirst(bits.value, 24, 8);
+  IrCode code;
+  if ((command ^ not_command) != 0xff) {
+    code.protocol = IrProtocol::kNec32;
+    code.scancode = not_address << 24 | address << 16 | not_command << 8 | command;
+  } else if ((address ^ not_address) != 0xff) {
+    code.protocol = IrProtocol::kNecX;
+    code.scancode = address << 16 | not_address << 8 | command;
+  } else {
+    code.protocol = IrProtocol::kNec;
+    code.scancode = address << 8 | command;
+  }
+  return {code, bits.end};
+}
+
+// 13 address bits and 8 command bits, each followed by its complement.
+std::optional<Frame> SanyoFrame(const Bits& bits) {
+  const std::uint32_t address = LsbFirst(bits.value, 0, 13);
+  const std::uint32_t command = LsbFirst(bits.value, 26, 8);
+  if ((address ^ LsbFirst(bits.value, 13, 13)) != 0x1fff) return std::nullopt;
+  if ((command ^ LsbFirst(bits.value, 34, 8)) != 0xff) return std::nullopt;
+  return Frame{{IrProtocol::kSanyo, address << 8 | command}, bits.end};
+}
+
+std::optional<Frame> MatchNecOrSanyo(Durations d, std::size_t at, const Context& context) {
+  for (const double leader_mark : {kNecLeaderMark, kSamsungLeaderMark}) {
+    const auto leader = MatchLeader(d, at, leader_mark, kNecLeaderSpace);
+    if (!leader) continue;
+    const auto bits = ReadBits(d, at + 2, kNecBits, leader->scale);
+    if (!bits) continue;
+    if (bits->count == 32) return NecFrame(*bits);
+    if (bits->count == 42 && leader_mark == kNecLeaderMark) return SanyoFrame(*bits);
+  }
+  // The repeat frame, a leader with a short space and one mark, is named
+  // after the frame it follows: three durations alone are too easily noise.
+  if (context.previous == nullptr || !IsNecFamily(context.previous->protocol)) return std::nullopt;
+  const auto leader = MatchLeader(d, at, kNecLeaderMark, kNecRepeatSpace);
+  if (!leader) return std::nullopt;
+  const auto bits = ReadBits(d, at + 2, kNecBits, leader->scale);
+  if (!bits || bits->count != 0) return std::nullopt;
+  IrCode code;
+  code.protocol = context.previous->protocol;
+  code.repeat = true;
+  return Frame{code, bits->end};
+}
+
+// The address byte and the command byte, LSB first; the scancode holds the
+// first in its high byte. Repeats come without the leader.
+std::optional<Frame> MatchJvc(Durations d, std::size_t at, const Context& context) {
+  std::optional<Bits> bits;
+  if (const auto leader = MatchLeader(d, at, kJvcLeaderMark, kJvcLeaderSpace)) {
+    bits = ReadBits(d, at + 2, kJvcBits, leader->scale);
+  } else if (context.previous != nullptr && context.previous->protocol == IrProtocol::kJvc) {
+    bits = ReadBits(d, at, kJvcBits, 1);
+  }
+  if (!bits || bits->count != 16) return std::nullopt;
+  const std::uint32_t scancode = LsbFirst(bits->value, 0, 8) << 8 | LsbFirst(bits->value, 8, 8);
+  return Frame{{IrProtocol::kJvc, scancode}, bits->end};
+}
+
+// 24 bits MSB first: the 12-bit code's complement, then the code.
+std::optional<Frame> MatchXboxDvd(Durations d, std::size_t at) {
+  const auto leader = MatchLeader(d, at, kXboxLeaderMark, kXboxLeaderSpace);
+  if (!leader) return std::nullopt;
+  const auto bits = ReadBits(d, at + 2, kXboxBits, leader->scale);
+  if (!bits || bits->count != 24) return std::nullopt;
+  const std::uint32_t code = MsbFirst(bits->value, 12, 12);
+  if ((MsbFirst(bits->value, 0, 12) ^ code) != 0xfff) return std::nullopt;
+  return Frame{{IrProtocol::kXboxDvd, code}, bits->end};
+}
+
+// Two halves 40 ms apart, each of 5 address bits, 8 command bits, an
+// expansion and a check bit, LSB first; the second half inverts all but the address.
+std::optional<Frame> MatchSharp(Durations d, std::size_t at, const PulseDistanceTiming& timing) {
+  const auto first = ReadBits(d, at, timing, 1);
+  if (!first || first->count != 15 || first->end >= d.size()) return std::nullopt;
+  const double echo = d[first->end];
+  if (echo < kSharpEchoShortest || echo > kSharpEchoLongest) return std::nullopt;
+  const auto second = ReadBits(d, first->end + 1, timing, 1);
+  if (!second || second->count != 15) return std::nullopt;
+  const std::uint32_t address = LsbFirst(first->value, 0, 5);
+  const std::uint32_t command = LsbFirst(first->value, 5, 8);
+  if (LsbFirst(second->value, 0, 5) != address) return std::nullopt;
+  if ((LsbFirst(second->value, 5, 8) ^ command) != 0xff) return std::nullopt;
+  // Expansion 1 and check 0 in the first half, the other way round in the second.
+  if (LsbFirst(first->value, 13, 2) != 1 || LsbFirst(second->value, 13, 2) != 2) {
+    return std::nullopt;
+  }
+  return Frame{{IrProtocol::kSharp, address << 8 | command}, second->end};
+}
+
+}  // namespace
+
+std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Context& context) {
+  if (auto frame = MatchNecOrSanyo(d, at, context)) return frame;
+  if (auto frame = MatchJvc(d, at, context)) return frame;
+  if (auto frame = MatchXboxDvd(d, at)) return frame;
+  if (auto frame = MatchSharp(d, at, kSharpBits)) return frame;
+  return MatchSharp(d, at, kSharpKernelBits);
+}
+
+}  // namespace tavik::recognise

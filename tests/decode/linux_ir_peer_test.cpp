@@ -1,0 +1,293 @@
+// The protocol recogniser checked against the Linux IR tools themselves:
+// ir-ctl (v4l-utils) encodes every protocol into a file that a preload library
+// presents as a LIRC transmitter, and the recogniser must give back ir-ctl's
+// protocol and scancode, also after a receiver's distortion; frames cut short
+// get no name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "decode/protocol_recogniser.h"
+#include "support/mode2_lines.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace tavik {
+namespace {
+
+using testing::OnPath;
+using testing::RunResult;
+using testing::ShellQuote;
+using testing::TempDir;
+using Durations = std::vector<std::int32_t>;  // microseconds, mark first
+
+#define SKIP_WITHOUT_IR_CTL() \
+  if (!OnPath("ir-ctl")) GTEST_SKIP() << "ir-ctl is not installed (Debian package v4l-utils)"
+
+// The pulses and spaces ir-ctl sends with `arguments`, run in `dir`.
+Durations IrCtl(const TempDir& dir, const std::string& arguments) {
+  const std::string device = dir.Write("lirc.out", "");
+  const RunResult sent =
+      testing::RunInDir(dir, "TAVIK_FAKE_LIRC_FILE=" + ShellQuote(device) +
+                                 " LD_PRELOAD=" + ShellQuote(TAVIK_FAKE_LIRC_PATH) + " ir-ctl -d " +
+                                 ShellQuote(device) + " " + arguments);
+  EXPECT_EQ(sent.status, 0) << "ir-ctl " << arguments << ": " << sent.err;
+  const std::string bytes = TempDir::Read(device);
+  Durations durations(bytes.size() / sizeof(std::uint32_t));
+  for (std::size_t i = 0; i < durations.size(); ++i) {
+    std::uint32_t us = 0;
+    std::memcpy(&us, bytes.data() + i * sizeof us, sizeof us);
+    durations[i] = static_cast<std::int32_t>(us);
+  }
+  return durations;
+}
+
+Durations Send(const TempDir& dir, const std::string& code) {
+  return IrCtl(dir, "-S " + code);
+}
+
+// What a receiver does: a clock `clock` times the sender's, marks `stretch`
+// µs longer and spaces as much shorter, and every edge moved by up to `jitter` µs.
+struct Distortion {
+  const char* what;
+  double clock;
+  int stretch;
+  int jitter;
+};
+
+constexpr Distortion kDistortions[] = {
+    {"as sent", 1.0, 0, 0},
+    {"slow clock, stretched marks", 0.9, 150, 0},
+    {"fast clock, stretched marks", 1.1, 150, 0},
+    {"fast clock, shortened marks", 1.1, -50, 0},
+    {"jitter", 1.0, 80, 50},
+    {"slow clock, stretched marks, jitter", 0.92, 150, 40},
+    {"fast clock, stretched marks, jitter", 1.08, 150, 40},
+};
+
+Durations Distorted(const Durations& train, const Distortion& how, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> jitter(-how.jitter, how.jitter);
+  Durations out;
+  double edge = 0;        // where the sender put the end of the duration
+  double moved_edge = 0;  // where the receiver saw the end of the one before
+  for (std::size_t i = 0; i < train.size(); ++i) {
+    edge += train[i] * how.clock;
+    double end = edge + (i % 2 == 0 ? how.stretch : 0);
+    if (i + 1 < train.size()) end += jitter(random);
+    out.push_back(std::max(1, static_cast<int>(std::lround(end - moved_edge))));
+    moved_edge = end;
+  }
+  return out;
+}
+
+Durations Repeated(const Durations& frame, const std::vector<std::int32_t>& gaps) {
+  Durations train = frame;
+  for (const std::int32_t gap : gaps) {
+    train.push_back(gap);
+    train.insert(train.end(), frame.begin(), frame.end());
+  }
+  return train;
+}
+
+std::string Listed(const Durations& train) {
+  std::string text;
+  for (const std::int32_t us : train) text += std::to_string(us) + ' ';
+  return text;
+}
+
+struct Sent {
+  const char* code;          // as ir-ctl -S takes it
+  const char* named = code;  // what the recogniser calls it, where it differs
+};
+
+// Every protocol, each with its lowest and highest scancode and one between.
+const std::vector<Sent>& Codes() {
+  static const std::vector<Sent> codes = {
+      {"nec:0x0"},
+      {"nec:0x1234"},
+      {"nec:0xffff"},
+      {"necx:0x0"},
+      {"necx:0x123456"},
+      {"necx:0xffffff"},
+      {"nec32:0x0"},
+      {"nec32:0x12345678"},
+      {"nec32:0xffffffff"},
+      {"rc5:0x0"},
+      {"rc5:0x1e01"},
+      {"rc5:0x1f7f"},
+      {"rc5x_20:0x0"},
+      {"rc5x_20:0x1e0101"},
+      {"rc5x_20:0x1f7f3f"},
+      {"rc5_sz:0x0"},
+      {"rc5_sz:0x28c0"},
+      {"rc5_sz:0x2fff"},
+      {"rc6_0:0x0"},
+      {"rc6_0:0x1234"},
+      {"rc6_0:0xffff"},
+      {"rc6_6a_20:0x0"},
+      {"rc6_6a_20:0x12345"},
+      {"rc6_6a_20:0xfffff"},
+      {"rc6_6a_24:0x0"},
+      {"rc6_6a_24:0x123456"},
+      {"rc6_6a_24:0xffffff"},
+      {"rc6_6a_32:0x0"},
+      {"rc6_6a_32:0x12345678"},
+      {"rc6_6a_32:0xffffffff"},
+      {"rc6_mce:0x800f0000"},
+      {"rc6_mce:0x800f0410"},
+      // Bit 15 is the MCE remote's toggle, no part of the scancode.
+      {"rc6_mce:0x800f8410", "rc6_mce:0x800f0410"},
+      {"rc6_mce:0x800fffff", "rc6_mce:0x800f7fff"},
+      {"sony12:0x0"},
+      {"sony12:0x10015"},
+      {"sony12:0x1f007f"},
+      {"sony15:0x0"},
+      {"sony15:0x120015"},
+      {"sony15:0xff007f"},
+      {"sony20:0x0"},
+      {"sony20:0x1f1234"},
+      {"sony20:0x1fff7f"},
+      {"jvc:0x0"},
+      {"jvc:0x1234"},
+      {"jvc:0xffff"},
+      {"sanyo:0x0"},
+      {"sanyo:0x123456"},
+      {"sanyo:0x1fffff"},
+      {"sharp:0x0"},
+      {"sharp:0x1234"},
+      {"sharp:0x1fff"},
+      {"xbox_dvd:0x0"},
+      {"xbox_dvd:0xa0b"},
+      {"xbox_dvd:0xfff"},
+  };
+  return codes;
+}
+
+std::vector<std::string> Named(const Durations& train) {
+  std::vector<std::string> texts;
+  for (const IrCode& code : RecogniseCodes(train)) texts.push_back(CodeText(code));
+  return texts;
+}
+
+TEST(LinuxIrPeer, EveryProtocolIsNamedAsIrCtlSentItThroughAReceiversDistortion) {
+  SKIP_WITHOUT_IR_CTL();
+  TempDir dir;
+  unsigned seed = 1;
+  for (const Sent& sent : Codes()) {
+    const Durations frame = Send(dir, sent.code);
+    ASSERT_FALSE(frame.empty()) << sent.code;
+    // Three frames, the gaps as short as a held key's and as long as ir-ctl's own.
+    const Durations train = Repeated(frame, {30000, 125000});
+    for (const Distortion& how : kDistortions) {
+      const Durations received = Distorted(train, how, ++seed);
+      const std::vector<IrCode> codes = RecogniseCodes(received);
+      ASSERT_EQ(codes.size(), 3u) << sent.code << ", " << how.what << ": " << Listed(received);
+      for (std::size_t k = 0; k < codes.size(); ++k) {
+        EXPECT_EQ(CodeText(codes[k]), sent.named) << sent.code << ", " << how.what;
+        EXPECT_EQ(codes[k].start, k * (frame.size() + 1)) << sent.code << ", " << how.what;
+      }
+    }
+  }
+}
+
+TEST(LinuxIrPeer, FramesCutShortAreNotNamed) {
+  SKIP_WITHOUT_IR_CTL();
+  TempDir dir;
+  for (const Sent& sent : Codes()) {
+    const Durations frame = Send(dir, sent.code);
+    // Without its last mark, and only its first half, ending with a mark.
+    const Durations no_last(frame.begin(), frame.end() - 1);
+    const Durations half(frame.begin(), frame.begin() + (frame.size() / 2 | 1));
+    EXPECT_EQ(Named(no_last), std::vector<std::string>()) << sent.code << ": " << Listed(no_last);
+    EXPECT_EQ(Named(half), std::vector<std::string>()) << sent.code << ": " << Listed(half);
+  }
+}
+
+TEST(LinuxIrPeer, AFrameAfterACutOneAndFramesOfDifferentProtocolsAreEachNamed) {
+  SKIP_WITHOUT_IR_CTL();
+  TempDir dir;
+  const Durations nec = Send(dir, "nec:0x1234");
+  Durations train(nec.begin(), nec.begin() + 41);
+  for (const char* code : {"nec:0x1234", "rc5:0x1e01", "sony12:0x10015", "rc6_mce:0x800f0410"}) {
+    train.push_back(40000);
+    const Durations frame = Send(dir, code);
+    train.insert(train.end(), frame.begin(), frame.end());
+  }
+  EXPECT_EQ(Named(train), (std::vector<std::string>{"nec:0x1234", "rc5:0x1e01", "sony12:0x10015",
+                                                    "rc6_mce:0x800f0410"}));
+}
+
+#define SKIP_WITHOUT_IR_KEYTABLE() \
+  if (!OnPath("ir-keytable"))      \
+  GTEST_SKIP() << "ir-keytable is not installed (Debian package ir-keytable)"
+
+std::string Decoder() {
+  return ShellQuote(TAVIK_DECODE_PATH);
+}
+
+TEST(LinuxIrPeer, TavikDecodeNamesACaptureOnceForEachRun) {
+  SKIP_WITHOUT_IR_CTL();
+  TempDir dir;
+  const Durations frame = Send(dir, "rc6_mce:0x800f0410");
+  dir.Write("capture.mode2",
+            testing::ModeTwoLines(Distorted(Repeated(frame, {60000, 60000}), kDistortions[5], 7)));
+  const RunResult r = testing::RunInDir(dir, Decoder() + " capture.mode2");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nCode    : rc6_mce:0x800f0410 x3\n"), std::string::npos) << r.out;
+}
+
+// A key of each protocol, captured through a receiver.
+struct Key {
+  const char* name;
+  const char* code;
+};
+
+constexpr Key kKeys[] = {
+    {"KEY_POWER", "nec:0x1234"},         {"KEY_UP", "necx:0x123456"},
+    {"KEY_DOWN", "nec32:0x12345678"},    {"KEY_LEFT", "rc5:0x1e01"},
+    {"KEY_RIGHT", "rc5x_20:0x1e0101"},   {"KEY_OK", "rc5_sz:0x28c0"},
+    {"KEY_MENU", "rc6_0:0x1234"},        {"KEY_BACK", "rc6_6a_20:0x12345"},
+    {"KEY_HOME", "rc6_6a_24:0x123456"},  {"KEY_INFO", "rc6_6a_32:0x12345678"},
+    {"KEY_MUTE", "rc6_mce:0x800f0410"},  {"KEY_PLAY", "sony12:0x10015"},
+    {"KEY_STOP", "sony15:0x120015"},     {"KEY_PAUSE", "sony20:0x1f1234"},
+    {"KEY_RECORD", "jvc:0x1234"},        {"KEY_REWIND", "sanyo:0x123456"},
+    {"KEY_FASTFORWARD", "sharp:0x1234"}, {"KEY_EJECTCD", "xbox_dvd:0xa0b"},
+    {"KEY_VOLUMEUP", "nec:0x1235"},      {"KEY_VOLUMEDOWN", "rc6_mce:0x800f0411"},
+};
+
+TEST(LinuxIrPeer, KeymapLoadsInIrKeytableAndIrCtlSendsEveryKeyBack) {
+  SKIP_WITHOUT_IR_CTL();
+  SKIP_WITHOUT_IR_KEYTABLE();
+  TempDir dir;
+  std::string inputs;
+  for (const Key& key : kKeys) {
+    const Durations captured = Distorted(Send(dir, key.code), kDistortions[6], 11);
+    inputs +=
+        ShellQuote(dir.Write(std::string(key.name) + ".mode2", testing::ModeTwoLines(captured))) +
+        " ";
+  }
+  const RunResult written =
+      testing::RunInDir(dir, Decoder() + " --to keymap " + inputs + ">remote.toml");
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.err, "");
+  const std::string keymap = TempDir::Read(dir.File("remote.toml"));
+
+  const RunResult tested = testing::RunInDir(dir, "ir-keytable --test-keymap=remote.toml 2>&1");
+  EXPECT_EQ(tested.status, 0);
+  EXPECT_EQ(tested.out, "") << keymap;
+
+  for (const Key& key : kKeys) {
+    const Durations sent = IrCtl(dir, "-k remote.toml -K " + std::string(key.name));
+    EXPECT_EQ(Named(sent), std::vector<std::string>{key.code}) << key.name << "\n" << keymap;
+  }
+}
+
+}  // namespace
+}  // namespace tavik

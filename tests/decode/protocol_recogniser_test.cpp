@@ -1,0 +1,167 @@
+// The protocol recogniser on trains built here: repeat frames and their
+// names, headerless JVC repeats, the runs of equal frames, and trains of
+// protocols it does not know or of no protocol at all, which get no name.
+// Every protocol against the Linux tools' own encoder: linux_ir_peer_test.cpp.
+#include "decode/protocol_recogniser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "decode/train_builder.h"
+
+namespace tavik {
+namespace {
+
+using testing::Bits;
+using testing::Join;
+using testing::NecLikeFrame;
+using testing::RecordOf;
+using testing::Train;
+
+std::vector<std::string> Named(const Train& train_ms) {
+  std::vector<std::string> texts;
+  for (const IrCode& code : RecogniseCodes(RecordOf(train_ms))) texts.push_back(CodeText(code));
+  return texts;
+}
+
+std::vector<std::size_t> Starts(const Train& train_ms) {
+  std::vector<std::size_t> starts;
+  for (const IrCode& code : RecogniseCodes(RecordOf(train_ms))) starts.push_back(code.start);
+  return starts;
+}
+
+// 9.00 / 2.25, one mark: a NEC remote's key still held.
+const Train kNecRepeat = {9.00, 2.25, 0.56};
+
+// Bytes 00 FF 48 B7 sent LSB first, as the test decoder's trains hold them.
+constexpr const char* kNecBits = "00000000111111110001001011101101";
+
+Train JvcBits() {
+  return Join({Bits("0100100000101100", 0.53, 0.53, 1.58), {0.53}});
+}
+
+TEST(ProtocolRecogniser, RepeatFramesFollowTheirFrameAndCountAsARun) {
+  const Train train = Join({NecLikeFrame(), {40.0}, kNecRepeat, {96.0}, kNecRepeat});
+  EXPECT_EQ(Named(train), (std::vector<std::string>{"nec:0x48", "nec repeat", "nec repeat"}));
+  EXPECT_EQ(Starts(train), (std::vector<std::size_t>{0, 68, 72}));
+  EXPECT_EQ(CodesSummary(RecogniseCodes(RecordOf(train))), "nec:0x48, nec repeat x2");
+  // A repeat names the form of the frame before; alone, or after a frame
+  // that was not recognised, it is not named: noise too has three such durations.
+  const Train extended =
+      Join({{9.00, 4.50}, Bits("00000111000001110001001011101101", 0.56, 0.56, 1.69), {0.56}});
+  EXPECT_EQ(Named(Join({extended, {40.0}, kNecRepeat})),
+            (std::vector<std::string>{"necx:0xe0e048", "necx repeat"}));
+  EXPECT_EQ(Named(kNecRepeat), std::vector<std::string>());
+  const Train cut(extended.begin(), extended.begin() + 41);
+  EXPECT_EQ(Named(Join({cut, {40.0}, kNecRepeat})), std::vector<std::string>());
+}
+
+TEST(ProtocolRecogniser, SamsungsShortLeaderIsTheNecFamily) {
+  const Train samsung =
+      Join({{4.50, 4.50}, Bits("00000111000001110001001011101101", 0.56, 0.56, 1.69), {0.56}});
+  EXPECT_EQ(Named(Join({samsung, {47.0}, samsung})),
+            (std::vector<std::string>{"necx:0xe0e048", "necx:0xe0e048"}));
+}
+
+TEST(ProtocolRecogniser, JvcRepeatsWithoutLeaderOnlyAfterAJvcFrame) {
+  const Train headerless = JvcBits();
+  const Train train = Join({{8.40, 4.20}, headerless, {22.0}, headerless, {22.0}, headerless});
+  EXPECT_EQ(CodesSummary(RecogniseCodes(RecordOf(train))), "jvc:0x1234 x3");
+  EXPECT_EQ(Named(headerless), std::vector<std::string>());
+  EXPECT_EQ(Named(Join({NecLikeFrame(), {40.0}, headerless})),
+            std::vector<std::string>{"nec:0x48"});
+}
+
+TEST(ProtocolRecogniser, SharpAtItsOwnTimingAsAtTheKernelEncoders) {
+  // Address 0x12 and command 0x34 LSB first, expansion 1 and check 0; then the
+  // echo 40 ms later with the command and both bits inverted.
+  const auto sharp = [](double zero, double one) {
+    return Join({Bits("010010010110010", 0.32, zero, one),
+                 {0.32, 40.0},
+                 Bits("010011101001101", 0.32, zero, one),
+                 {0.32}});
+  };
+  EXPECT_EQ(Named(sharp(0.68, 1.68)), std::vector<std::string>{"sharp:0x1234"});
+  EXPECT_EQ(Named(sharp(1.00, 2.00)), std::vector<std::string>{"sharp:0x1234"});
+  // The echo alone, or a first half whose echo does not invert the command, is no frame.
+  const Train half = Join({Bits("010010010110010", 0.32, 0.68, 1.68), {0.32}});
+  EXPECT_EQ(Named(Join({half, {40.0}, half})), std::vector<std::string>());
+}
+
+// Trains of other protocols, and of none, are not named.
+TEST(ProtocolRecogniser, UnknownTrainsAreNotNamed) {
+  const Train kaseikyo =
+      Join({{3.46, 1.73},
+            Bits("010000000000010000000001000000001011110010111101", 0.43, 0.43, 1.30),
+            {0.43}});
+  const Train rc_mm = {0.42, 0.28, 0.17, 0.44, 0.17, 0.61, 0.17, 0.78,
+                       0.17, 0.28, 0.17, 0.44, 0.17, 0.61, 0.17};
+  const Train samsung36 = Join({{4.50, 4.50},
+                                Bits("0000011100000111", 0.56, 0.56, 1.69),
+                                {0.56, 4.50},
+                                Bits("00010010111011010000", 0.56, 0.56, 1.69),
+                                {0.56}});
+  const Train nec_33_bits =
+      Join({{9.00, 4.50}, Bits(std::string(kNecBits) + "1", 0.56, 0.56, 1.69), {0.56}});
+  const Train nec_long_space = Join({{9.00, 4.50},
+                                     Bits("0000000011111111", 0.56, 0.56, 1.69),
+                                     {0.56, 3.00},
+                                     Bits("0001001011101101", 0.56, 0.56, 1.69),
+                                     {0.56}});
+  // The decoder's third framing shape: a long leader mark, then space and mark pairs.
+  const Train proto3 = Join({{3.00}, Bits("10110001", 0.50, 0.50, 1.00)});
+  for (const Train& train : {kaseikyo, rc_mm, samsung36, nec_33_bits, nec_long_space, proto3}) {
+    const Train twice = Join({train, {40.0}, train});
+    EXPECT_EQ(Named(twice), std::vector<std::string>()) << testing::DurationsText(twice);
+  }
+}
+
+TEST(ProtocolRecogniser, NoiseIsNotNamed) {
+  std::mt19937 random(19);
+  std::uniform_real_distribution<double> duration(0.1, 12.0);
+  Train noise(100000);
+  for (double& ms : noise) ms = duration(random);
+  EXPECT_EQ(RecogniseCodes(RecordOf(noise)).size(), 0u);
+}
+
+TEST(ProtocolRecogniser, DurationsNoReceiverGivesAreNeverAFrame) {
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kHuge = std::numeric_limits<double>::max();
+  EXPECT_EQ(Named({}), std::vector<std::string>());
+  // A huge space would only cut the frame; a mark of any of these spoils it.
+  for (const double bad : {0.0, -0.56, kNan, kHuge, -kHuge}) {
+    Train train = NecLikeFrame();
+    for (std::size_t i = 0; i < train.size(); i += bad == kHuge ? 2 : 5) {
+      Train spoilt = train;
+      spoilt[i] = bad;
+      EXPECT_EQ(Named(spoilt), std::vector<std::string>()) << bad << " at " << i;
+    }
+  }
+  // Only the spoilt frame is lost.
+  Train spoilt = NecLikeFrame();
+  spoilt[10] = kNan;
+  EXPECT_EQ(Named(Join({spoilt, {40.0}, NecLikeFrame()})), std::vector<std::string>{"nec:0x48"});
+}
+
+TEST(ProtocolRecogniser, CodeTextsInTheFormIrCtlTakes) {
+  EXPECT_EQ(CodeText({IrProtocol::kRc6Mce, 0x800f0410}), "rc6_mce:0x800f0410");
+  EXPECT_EQ(CodeText({IrProtocol::kRc5x20, 0}), "rc5x_20:0x0");
+  EXPECT_EQ(CodeText({IrProtocol::kNec32, 0xffffffff}), "nec32:0xffffffff");
+  IrCode repeat{IrProtocol::kNecX, 0x1234, true};
+  EXPECT_EQ(CodeText(repeat), "necx repeat");
+  const std::vector<IrCode> codes = {{IrProtocol::kSony12, 0x10015},
+                                     {IrProtocol::kSony12, 0x10015},
+                                     {IrProtocol::kSony15, 0x10015},
+                                     {IrProtocol::kSony12, 0x10015},
+                                     repeat,
+                                     {IrProtocol::kNecX, 0x9999, true}};
+  EXPECT_EQ(CodesSummary(codes),
+            "sony12:0x10015 x2, sony15:0x10015, sony12:0x10015, necx repeat x2");
+  EXPECT_EQ(CodesSummary({}), "");
+}
+
+}  // namespace
+}  // namespace tavik
