@@ -101,6 +101,11 @@ bool WritePicture(const QString& path, bool rendered, const QByteArray& bytes) {
   return written;
 }
 
+bool IsEscape(const QEvent* event) {
+  return (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
+}
+
 }  // namespace
 
 TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
@@ -175,10 +180,7 @@ void TForm4::CreateMeasuring() {
   auto* menu_keys = new QAction(this);
   menu_keys->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
   connect(menu_keys, &QAction::triggered, this, [this] { ShowContextMenuFromKeyboard(); });
-  auto* escape = new QAction(this);
-  escape->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(escape, &QAction::triggered, this, [this] { ClearMarkers(); });
-  addActions({Fittowindow1, menu_keys, escape});
+  addActions({Fittowindow1, menu_keys});
 
   readout = new QLabel(this);
   readout->setAccessibleName(QStringLiteral("Pointer"));
@@ -370,6 +372,14 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::Wheel && (watched == sb || watched == img)) {
     wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  if (watched == sb && IsEscape(event)) {
+    // Escape clears the markers. Claimed before the shortcuts are looked up: a
+    // graph window is a tool window of the Decode Line window, whose Escape
+    // ("Close") would otherwise answer it.
+    event->accept();
+    if (event->type() == QEvent::KeyPress) ClearMarkers();
     return true;
   }
   if (watched == sb && event->type() == QEvent::KeyPress) {

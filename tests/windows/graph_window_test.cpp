@@ -30,6 +30,7 @@
 #include "support/box_recorder.h"
 #include "support/file_dialog_recorder.h"
 #include "support/temp_dir.h"
+#include "windows/decode_line_window.h"
 
 namespace tavik {
 namespace {
@@ -60,8 +61,8 @@ class GraphWindowTest : public ::testing::Test {
   }
 
   // A new window, active, so that its keys reach it as the user's do.
-  static TForm4* ActiveGraph(const QString& durations) {
-    TForm4* form = NewGraph("", durations, nullptr);
+  static TForm4* ActiveGraph(const QString& durations, QWidget* owner = nullptr) {
+    TForm4* form = NewGraph("", durations, owner);
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form));
     return form;
@@ -497,8 +498,11 @@ TEST_F(GraphWindowTest, TheMenuKeyAndShiftF10OpenTheGraphsMenu) {
 
 TEST_F(GraphWindowTest, TheReadoutBelowThePictureFollowsThePointerAndTheMarkers) {
   // At zoom 7: the 9.00 ms mark from column 50 to 113, the 4.50 ms space to 145.
-  TForm4* form =
-      ActiveGraph(QString::fromStdString(testing::DurationsText({9.0, 4.5, 0.56, 1.69})));
+  // Opened from the Decode Line window, as graphs are.
+  TForm3 decode_line;
+  decode_line.show();
+  TForm4* form = ActiveGraph(QString::fromStdString(testing::DurationsText({9.0, 4.5, 0.56, 1.69})),
+                             &decode_line);
   EXPECT_EQ(form->img->size(), QSize(592, 271));
   EXPECT_GT(form->readout->y(), form->img->geometry().bottom());
   EXPECT_LE(form->readout->geometry().bottom(), form->height() - 1);
@@ -532,7 +536,9 @@ TEST_F(GraphWindowTest, TheReadoutBelowThePictureFollowsThePointerAndTheMarkers)
   EXPECT_FALSE(form->GraphMarkers().first || form->GraphMarkers().second);
   EXPECT_TRUE(MarkerColumns(form->Picture()).empty());
   EXPECT_EQ(read(), "Click: marker   Shift+click: second marker   Esc: clear markers");
-  EXPECT_TRUE(form->isVisible());  // Escape clears, it does not close
+  // Escape clears; it closes neither this window nor the Decode Line window.
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(decode_line.isVisible());
 }
 
 TEST_F(GraphWindowTest, FitToWindowShowsTheWholeTrainFromItsStart) {
