@@ -186,7 +186,8 @@ void TForm4::CreateMeasuring() {
   readout->setAccessibleName(QStringLiteral("Pointer"));
   readout->setTextFormat(Qt::PlainText);
   readout->setContentsMargins(4, 0, 4, 0);
-  readout->setFixedHeight(readout->sizeHint().height());
+  // One line of the window's font, with a little room above and below.
+  readout->setFixedHeight(readout->fontMetrics().height() + 4);
   img->setMouseTracking(true);
 }
 
@@ -266,7 +267,6 @@ void TForm4::ClearMarkers() {
 }
 
 void TForm4::FitToWindow() {
-  index_.SetZoom(zoom_);
   zoom_ = FitZoom(record_, img->width(), zoom_);
   SetScrollMaximum();
   {
