@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "base/errors.h"
 #include "base/message_pattern.h"
+#include "base/program_paths.h"
 #include "base/regular_file.h"
 #include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
@@ -24,9 +25,9 @@ void TForm1::ClearLog1Click() {
 }
 
 void TForm1::SaveLogAs1Click() {
-  const QString path =
-      ChooseSaveFile(this, QStringLiteral("Save log as"),
-                     QStringLiteral("Text files (*.txt);;All files (*)"), QStringLiteral("txt"));
+  const QString path = ChooseSaveFile(
+      this, QStringLiteral("Save log as"), QStringLiteral("Text files (*.txt);;All files (*)"),
+      QStringLiteral("txt"), QString::fromStdString(ProgramDir), QStringLiteral("Logs"));
   if (!path.isEmpty()) SaveLog(path);
 }
 

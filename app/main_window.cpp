@@ -16,6 +16,7 @@
 #include "app/program.h"
 #include "base/settings.h"
 #include "serial/port_state.h"
+#include "ui/accessibility.h"
 #include "ui/dialogs.h"
 #include "ui/wait.h"
 #include "ui/window_state.h"
@@ -69,6 +70,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateLogAndStatusBar();
   CreateMenus();
   InitActionsConnections();
+  CreateMenuKeys();
   const int menu_height = menuBar()->sizeHint().height();
   resize(kClientWidth, kClientHeight + menu_height);
   setMinimumSize(kMinOuterWidth - kFrameWidth, kMinOuterHeight - kFrameHeight);
@@ -110,62 +112,68 @@ void TForm1::CreateLogAndStatusBar() {
   sb1Panel1->setMinimumWidth(50);
   sb1Panel1->setFrameShape(QFrame::Panel);
   sb1Panel1->setFrameShadow(QFrame::Sunken);
-  sb1Panel2 = new QLabel(kPortClosedText, sb1);
+  sb1Panel2 = new QLabel(sb1);
   sb1Panel2->setFrameShape(QFrame::Panel);
   sb1Panel2->setFrameShadow(QFrame::Sunken);
   sb1Panel0->setAccessibleName(QStringLiteral("Carrier frequency"));
   sb1Panel1->setAccessibleName(QStringLiteral("Last command sent"));
   sb1Panel2->setAccessibleName(QStringLiteral("Serial port"));
+  SetLabelText(sb1Panel2, kPortClosedText);
   sb1->addWidget(sb1Panel0);
   sb1->addWidget(sb1Panel1, 1);
   sb1->addWidget(sb1Panel2);
 }
 
+// An "&" marks the letter that is underlined and chooses the item from the keyboard.
 void TForm1::CreateMenus() {
   QMenuBar* bar = menuBar();
-  Program1 = bar->addMenu(QStringLiteral("Program"));
-  About1 = AddItem(Program1, QStringLiteral("About"));
-  Exit1 = AddItem(Program1, QStringLiteral("Exit"));
+  Program1 = bar->addMenu(QStringLiteral("&Program"));
+  About1 = AddItem(Program1, QStringLiteral("&About"));
+  Exit1 = AddItem(Program1, QStringLiteral("E&xit"));
 
-  Device1 = bar->addMenu(QStringLiteral("Device"));
-  Open1 = AddItem(Device1, QStringLiteral("Open COM port"));
-  Close1 = AddItem(Device1, QStringLiteral("Close COM port"));
+  Device1 = bar->addMenu(QStringLiteral("&Device"));
+  Open1 = AddItem(Device1, QStringLiteral("&Open COM port"));
+  Close1 = AddItem(Device1, QStringLiteral("&Close COM port"));
   Device1->addSeparator();
-  echo1 = AddItem(Device1, QStringLiteral("Echo"), QKeySequence(QStringLiteral("Ctrl+E")));
-  Info1 = AddItem(Device1, QStringLiteral("Info"), QKeySequence(QStringLiteral("Ctrl+I")));
-  Reset1 = AddItem(Device1, QStringLiteral("Reset"));
+  echo1 = AddItem(Device1, QStringLiteral("&Echo"), QKeySequence(QStringLiteral("Ctrl+E")));
+  Info1 = AddItem(Device1, QStringLiteral("&Info"), QKeySequence(QStringLiteral("Ctrl+I")));
+  Reset1 = AddItem(Device1, QStringLiteral("&Reset"));
+  Device1->addSeparator();
+  PortSettings1 = AddItem(Device1, QStringLiteral("&Port settings..."));
 
-  ir1 = bar->addMenu(QStringLiteral("IR"));
-  Setfrequencie1 = ir1->addMenu(QStringLiteral("Set frequency"));
-  N30kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("30kHz"));
-  N33kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("33kHz"));
-  N36kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("36kHz"));
-  N37kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("37kHz"));
-  N38kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("38kHz"));
-  N40kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("40kHz"));
-  N56kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("56kHz"));
-  Detectfrequency1 = AddCheckItem(ir1, QStringLiteral("Detect frequency"));
-  DectectIRcode1 = AddCheckItem(ir1, QStringLiteral("Dectect IR code"));
-  RepeaterTSOP1 = AddCheckItem(ir1, QStringLiteral("Repeater TSOP"));
-  RepeaterIRDA1 = AddCheckItem(ir1, QStringLiteral("Repeater IRDA"));
-  Getstatus1 = AddItem(ir1, QStringLiteral("Get status"), QKeySequence(QStringLiteral("Ctrl+S")));
+  ir1 = bar->addMenu(QStringLiteral("&IR"));
+  Setfrequencie1 = ir1->addMenu(QStringLiteral("Set &frequency"));
+  N30kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("3&0kHz"));
+  N33kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("3&3kHz"));
+  N36kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("3&6kHz"));
+  N37kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("3&7kHz"));
+  N38kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("3&8kHz"));
+  N40kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("&40kHz"));
+  N56kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("&56kHz"));
+  Detectfrequency1 = AddCheckItem(ir1, QStringLiteral("&Detect frequency"));
+  DectectIRcode1 = AddCheckItem(ir1, QStringLiteral("Dectect &IR code"));
+  RepeaterTSOP1 = AddCheckItem(ir1, QStringLiteral("Repeater &TSOP"));
+  RepeaterIRDA1 = AddCheckItem(ir1, QStringLiteral("Repeater IRD&A"));
+  Getstatus1 = AddItem(ir1, QStringLiteral("&Get status"), QKeySequence(QStringLiteral("Ctrl+S")));
   ir1->addSeparator();
-  SendIRcode1 = AddItem(ir1, QStringLiteral("Send IR code"));
-  SendEpromIRcode1 = AddItem(ir1, QStringLiteral("Send Eprom IR code"));
-  SendFlashIRcode1 = AddItem(ir1, QStringLiteral("Send Flash IR code"));
+  SendIRcode1 = AddItem(ir1, QStringLiteral("&Send IR code"));
+  SendEpromIRcode1 = AddItem(ir1, QStringLiteral("Send &Eprom IR code"));
+  SendFlashIRcode1 = AddItem(ir1, QStringLiteral("Send F&lash IR code"));
   ir1->addSeparator();
-  Decodeline1 = AddItem(ir1, QStringLiteral("Decode Line"), QKeySequence(QStringLiteral("Ctrl+D")));
-  DecodeGraph1 = AddItem(ir1, QStringLiteral("Open Graph"), QKeySequence(QStringLiteral("Ctrl+G")));
+  Decodeline1 =
+      AddItem(ir1, QStringLiteral("De&code Line"), QKeySequence(QStringLiteral("Ctrl+D")));
+  DecodeGraph1 =
+      AddItem(ir1, QStringLiteral("&Open Graph"), QKeySequence(QStringLiteral("Ctrl+G")));
 
-  Temperature1 = bar->addMenu(QStringLiteral("Temperature"));
-  Gettemperature1 = AddItem(Temperature1, QStringLiteral("Get temperature"),
+  Temperature1 = bar->addMenu(QStringLiteral("&Temperature"));
+  Gettemperature1 = AddItem(Temperature1, QStringLiteral("Get &temperature"),
                             QKeySequence(QStringLiteral("Ctrl+T")));
-  GetROMdata1 = AddItem(Temperature1, QStringLiteral("Get ROM data"));
-  SetConfiguration1 = AddItem(Temperature1, QStringLiteral("Set Configuration"));
+  GetROMdata1 = AddItem(Temperature1, QStringLiteral("Get &ROM data"));
+  SetConfiguration1 = AddItem(Temperature1, QStringLiteral("Set &Configuration"));
 
   // The log's own context menu replaces the editor's standard one.
   PopupMenu1 = new QMenu(this);
-  AddToHiTimer1 = AddItem(PopupMenu1, QStringLiteral("Add to Timer Data"),
+  AddToHiTimer1 = AddItem(PopupMenu1, QStringLiteral("&Add to Timer Data"),
                           QKeySequence(QStringLiteral("Ctrl+H")));
   AddToHiTimer1->setShortcutContext(Qt::WidgetShortcut);
   m->addAction(AddToHiTimer1);
@@ -179,11 +187,11 @@ void TForm1::CreateMenus() {
 // Data", the shortcuts work while the log has the keyboard focus.
 void TForm1::CreateLogMenu() {
   PopupMenu1->addSeparator();
-  Copy1 = AddItem(PopupMenu1, QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
+  Copy1 = AddItem(PopupMenu1, QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
   SelectAll1 =
-      AddItem(PopupMenu1, QStringLiteral("Select All"), QKeySequence(QStringLiteral("Ctrl+A")));
-  ClearLog1 = AddItem(PopupMenu1, QStringLiteral("Clear log"));
-  SaveLogAs1 = AddItem(PopupMenu1, QStringLiteral("Save log as..."));
+      AddItem(PopupMenu1, QStringLiteral("&Select All"), QKeySequence(QStringLiteral("Ctrl+A")));
+  ClearLog1 = AddItem(PopupMenu1, QStringLiteral("C&lear log"));
+  SaveLogAs1 = AddItem(PopupMenu1, QStringLiteral("Sa&ve log as..."));
   for (QAction* action : {Copy1, SelectAll1}) {
     action->setShortcutContext(Qt::WidgetShortcut);
     m->addAction(action);
@@ -221,6 +229,7 @@ void TForm1::InitActionsConnections() {
   wire_device(echo1, &TForm1::echo1Click);
   wire_device(Info1, &TForm1::Info1Click);
   wire_device(Reset1, &TForm1::Reset1Click);
+  wire_device(PortSettings1, &TForm1::PortSettings1Click);
   device_actions_.push_back(Setfrequencie1->menuAction());
   wire_checked(N30kHz1, &TForm1::N30kHz1Click);
   wire_checked(N33kHz1, &TForm1::N33kHz1Click);
@@ -247,6 +256,21 @@ void TForm1::InitActionsConnections() {
   wire(SelectAll1, &TForm1::SelectAll1Click);
   wire(ClearLog1, &TForm1::ClearLog1Click);
   wire(SaveLogAs1, &TForm1::SaveLogAs1Click);
+}
+
+// The keys that reach the menus without a mouse, besides each caption's
+// underlined letter.
+void TForm1::CreateMenuKeys() {
+  // Ctrl+Q ends the program from any of its windows, as "Exit" does. It is the
+  // item's second shortcut, so the menu still shows none beside "Exit".
+  Exit1->setShortcuts({QKeySequence(), QKeySequence(QStringLiteral("Ctrl+Q"))});
+  Exit1->setShortcutContext(Qt::ApplicationShortcut);
+  // F10 opens the first menu, from where the arrow keys walk the whole menu bar.
+  auto* menu_key = new QAction(this);
+  menu_key->setShortcut(QKeySequence(Qt::Key_F10));
+  connect(menu_key, &QAction::triggered, this,
+          [this] { menuBar()->setActiveAction(Program1->menuAction()); });
+  addAction(menu_key);
 }
 
 void TForm1::FormCreate() {
@@ -290,7 +314,7 @@ void TForm1::AddLog(const QString& text) {
 
 void TForm1::SetStatusPanel(int panel, const QString& text) {
   QLabel* const panels[] = {sb1Panel0, sb1Panel1, sb1Panel2};
-  panels[panel]->setText(text);
+  SetLabelText(panels[panel], text);
 }
 
 QString TForm1::StatusPanel(int panel) const {

@@ -55,6 +55,9 @@ class TForm1 : public QMainWindow {
   void OpenComPort();
   void Open1Click();
   void Close1Click();
+  // Asks for the port and baud rate, keeps them in the settings file and
+  // reopens the port, asking again while it does not open.
+  void PortSettings1Click();  // port_settings_commands.cpp
   void SendCommand(std::string frame, std::uint8_t expected_reply_length);
   // The device behind `port` has gone: one log line, then the port is closed
   // as "Close COM port" closes it. Ignored when `port` is no longer ComHandle.
@@ -130,6 +133,7 @@ class TForm1 : public QMainWindow {
   QAction* echo1 = nullptr;
   QAction* Info1 = nullptr;
   QAction* Reset1 = nullptr;
+  QAction* PortSettings1 = nullptr;
   QAction* N30kHz1 = nullptr;
   QAction* N33kHz1 = nullptr;
   QAction* N36kHz1 = nullptr;
@@ -167,6 +171,7 @@ class TForm1 : public QMainWindow {
   void CreateLogMenu();
   // Every menu action is wired to its handler here, and nowhere else.
   void InitActionsConnections();
+  void CreateMenuKeys();
 
   bool device_command_running_ = false;
   std::vector<QAction*> device_actions_;

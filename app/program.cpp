@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/start_file.h"
+#include "ui/focus_ring.h"
 #include "ui/wait.h"
 #include "windows/decode_line_window.h"
 
@@ -18,6 +19,7 @@ int RunWindows(const std::string& timing_file) {
   // The main window alone ends the program; the Decode Line and graph windows
   // only hide when closed, and the last of them closing ends nothing.
   QApplication::setQuitOnLastWindowClosed(false);
+  UseFocusRings();
   Form1 = new TForm1;
   Form3 = new TForm3;
   Form1->show();

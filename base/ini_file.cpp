@@ -185,4 +185,12 @@ std::string IniFile::ToText() const {
   return text;
 }
 
+std::string UpdateIniFile(const std::string& path, const std::function<void(IniFile&)>& update) {
+  FileText old = ReadRegularFile(path);
+  if (!old.error.empty() && !old.missing) return std::move(old.error);
+  IniFile ini = IniFile::Parse(std::move(old.text));
+  update(ini);
+  return ReplaceRegularFile(path, ini.ToText());
+}
+
 }  // namespace tavik

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,5 +57,13 @@ class IniFile {
   std::string line_end_ = "\n";  // as the text had it, for ToText
   bool byte_order_mark_ = false;
 };
+
+// Updates an INI file in place: the file as it is (none yet is an empty one) is
+// changed by `update` and replaced in one step (ReplaceRegularFile), so its other
+// lines keep their place. A file that exists but cannot be read, or is no regular
+// file, is left alone rather than replaced by what `update` alone writes.
+// Returns why it failed, in the system's words, or an empty text.
+[[nodiscard]] std::string UpdateIniFile(const std::string& path,
+                                        const std::function<void(IniFile&)>& update);
 
 }  // namespace tavik

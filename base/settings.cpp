@@ -1,4 +1,4 @@
-// Reading the settings file.
+// Reading the settings file, and writing the port chosen.
 #include "base/settings.h"
 
 #include <cstdlib>
@@ -44,6 +44,16 @@ PortSettings ReadPortSettings(const std::string& path) {
   settings.port = ini.ReadString(kSettingsSection, "port", kDefaultPort);
   settings.baud = ini.ReadInteger(kSettingsSection, "baud", kDefaultBaud);
   return settings;
+}
+
+std::string WritePortSettings(const std::string& path, const PortSettings& settings) {
+  std::error_code ignored;  // a folder that cannot be made fails the write, which says why
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  return UpdateIniFile(path, [&settings](IniFile& ini) {
+    ini.Write(kSettingsSection, "port", settings.port);
+    ini.Write(kSettingsSection, "baud", std::to_string(settings.baud));
+  });
 }
 
 }  // namespace tavik

@@ -1,5 +1,6 @@
-// The settings file: section "init", read only, never written. It lies beside the
-// program file, or, for an installed program, in the user's configuration folder.
+// The settings file: section "init", read, and written only when the user picks a
+// port. It lies beside the program file, or, for an installed program, in the
+// user's configuration folder.
 #pragma once
 
 #include <cstdint>
@@ -37,5 +38,11 @@ struct PortSettings {
 
 // Read afresh at every opening of the port, so edits apply without a restart.
 [[nodiscard]] PortSettings ReadPortSettings(const std::string& path);
+
+// Writes "port" and "baud" into section "init" of the settings file, the one
+// change the program makes to it, when the user chooses a port: every other
+// line stays. A missing file, and its folder, are made. Returns why it failed,
+// in the system's words, or an empty text.
+[[nodiscard]] std::string WritePortSettings(const std::string& path, const PortSettings& settings);
 
 }  // namespace tavik

@@ -1,5 +1,6 @@
 // Speed of the graph window on long captures: one repaint at the start, middle
-// and end of the train, one wheel zoom step, and a new graph window.
+// and end of the train, one wheel zoom step, a new graph window, the pointer's
+// readout and "Fit to window".
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
 #include "graph/train_index.h"
+#include "graph/train_pointer.h"
 #include "support/recording_prompter.h"
 #include "ui/dialogs.h"
 #include "windows/graph_window.h"
@@ -110,6 +112,34 @@ BENCHMARK(BM_WheelZoomStep)
     ->Args({1'000'000, 0})
     ->Args({1'000'000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The readout line for one pointer position, with both markers set, the
+// pointer swept across the whole drawing: a binary search, so the same at any
+// train length.
+void BM_PointerReadout(benchmark::State& state) {
+  const TIRTime& record = DecodedCapture(state.range(0));
+  TrainIndex index(record);
+  index.SetZoom(kInitialZoom);
+  Markers markers;
+  markers.Set(1.0, false);
+  markers.Set(index.StateBefore(record.Count).running_time / 2, true);
+  const auto width = static_cast<std::int64_t>(index.graph_width());
+  std::int64_t column = 0;
+  for (auto _ : state) {
+    column = (column + 7919) % width;  // a prime stride visits every part of the train
+    const TrainPoint point = PointAtColumn(record, index, static_cast<double>(column));
+    benchmark::DoNotOptimize(PointerReadout(record, point, markers));
+  }
+}
+BENCHMARK(BM_PointerReadout)->Arg(1'000)->Arg(1'000'000);
+
+// "Fit to window": the largest zoom at which the drawing fits, found by halving
+// the zoom range (nine widths of the whole train).
+void BM_FitZoom(benchmark::State& state) {
+  const TIRTime& record = DecodedCapture(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(FitZoom(record, kPicture.width(), kInitialZoom));
+}
+BENCHMARK(BM_FitZoom)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // Parse, decode and first paint of a new window.
 void BM_NewGraph(benchmark::State& state) {

@@ -59,15 +59,9 @@ void SaveTimingFile(const std::string& file_name, const TStoreData& store, const
   const auto fail = [&](std::string reason) {
     return CommandError(FillPattern(kUnableToWritePattern, {file_name}), std::move(reason));
   };
-  // A file that exists but cannot be read (or is no regular file) would
-  // otherwise be replaced by one holding only our keys, losing what else it held.
-  FileText old = ReadRegularFile(file_name);
-  if (!old.error.empty() && !old.missing) throw fail(std::move(old.error));
-  IniFile ini = IniFile::Parse(std::move(old.text));
-  WriteTimingData(ini, store, record);
-  if (std::string why = ReplaceRegularFile(file_name, ini.ToText()); !why.empty()) {
-    throw fail(std::move(why));
-  }
+  std::string why =
+      UpdateIniFile(file_name, [&](IniFile& ini) { WriteTimingData(ini, store, record); });
+  if (!why.empty()) throw fail(std::move(why));
 }
 
 }  // namespace tavik

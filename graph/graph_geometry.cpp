@@ -55,6 +55,25 @@ double NextZoom(double zoom, int direction, bool coarse) {
   return std::max(kMinZoom, zoom - step);
 }
 
+double FitZoom(const TIRTime& record, int picture_width, double zoom) {
+  if (record.Count == 0) return zoom;
+  // In halves: 2 (1.0) to 309 (154.5). The drawing widens with the zoom, so
+  // the last half that fits is found by halving the range.
+  const auto fits = [&](int halves) { return GraphWidth(record, halves / 2.0) <= picture_width; };
+  int lo = static_cast<int>(kMinZoom * 2);
+  int hi = static_cast<int>(kMaxZoom * 2);
+  if (!fits(lo)) return kMinZoom;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (fits(mid)) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return lo / 2.0;
+}
+
 int ZoomedScrollPosition(int position, int px, double old_zoom, double new_zoom, int maximum) {
   const long double moment = static_cast<long double>(position) + px - kTrainStart;
   const long double scaled = moment * new_zoom / old_zoom - px;

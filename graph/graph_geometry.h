@@ -14,6 +14,8 @@ inline constexpr double kMinZoom = 1.0;
 inline constexpr double kZoomInLimit = 150.0;  // no step in from here on
 inline constexpr double kFineZoomStep = 0.5;
 inline constexpr double kCoarseZoomStep = 5.0;
+// The largest zoom a step reaches: one coarse step from just below the limit.
+inline constexpr double kMaxZoom = 154.5;
 
 // The drawing puts 20 + 30 pixels before the first duration and 30 after the last.
 inline constexpr int kLeadInStart = 20;
@@ -49,6 +51,11 @@ inline constexpr std::int64_t kMaxPixelWidth = std::int64_t{1} << 31;
 // One zoom step: in (direction > 0) only below 150, out only from 1.5 on and
 // never below 1.0; `coarse` (Ctrl held) steps by 5.0 instead of 0.5.
 [[nodiscard]] double NextZoom(double zoom, int direction, bool coarse);
+
+// The largest zoom, a multiple of 0.5 from 1.0 to kMaxZoom, at which the whole
+// drawing fits `picture_width` (1.0 when none does); `zoom` when there are no
+// durations to fit.
+[[nodiscard]] double FitZoom(const TIRTime& record, int picture_width, double zoom);
 
 // The scroll position that keeps the moment under picture column `px` in place
 // when the zoom goes from `old_zoom` to `new_zoom`, held within 0 to `maximum`.

@@ -7,6 +7,8 @@ set -euo pipefail
 TAVIK_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the graph window's "Save picture..." as an SVG drawing
+  qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # clang with its runtime for the sanitizers and libFuzzer; llvm for symbolized reports
   clang-14 libclang-rt-14-dev llvm-14

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "ui/window_state.h"
+
 namespace tavik {
 namespace {
 
@@ -28,6 +30,7 @@ FileDialogChoice ShowDialog(QWidget* parent, const FileDialogRequest& request) {
     };
     follow(dialog.selectedNameFilter());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    if (!request.suggested_name.isEmpty()) dialog.selectFile(request.suggested_name);
   }
   dialog.setWindowModality(Qt::ApplicationModal);
   if (dialog.exec() != QDialog::Accepted) return {};
@@ -44,12 +47,30 @@ QString WithSuffix(const QString& path, const QString& suffix) {
   return path + QChar('.') + suffix;
 }
 
-FileDialogChoice Choose(QWidget* parent, const FileDialogRequest& request) {
+// The file opened last, named for a file of `suffix`.
+QString SuggestedName(const QString& suffix) {
+  const QFileInfo opened(LastOpenedFile());
+  if (opened.fileName().isEmpty()) return {};
+  return suffix.isEmpty() ? opened.fileName() : opened.completeBaseName() + QChar('.') + suffix;
+}
+
+FileDialogChoice Choose(QWidget* parent, FileDialogRequest request) {
+  if (!request.remember_as.isEmpty()) {
+    const QString last = LastFileFolder(request.remember_as);
+    if (!last.isEmpty()) request.start_dir = last;
+  }
+  if (request.kind == FileDialogKind::kSave) {
+    request.suggested_name = SuggestedName(request.default_suffix);
+  }
   FileDialogChoice choice = Hook() ? Hook()(request) : ShowDialog(parent, request);
   if (request.kind == FileDialogKind::kSave) {
     const QString suffix = SuffixOfFilter(choice.filter);
     choice.path = WithSuffix(choice.path, suffix.isEmpty() ? request.default_suffix : suffix);
   }
+  if (choice.path.isEmpty()) return choice;
+  const QFileInfo file(choice.path);
+  if (!request.remember_as.isEmpty()) KeepFileFolder(request.remember_as, file.absolutePath());
+  if (request.kind == FileDialogKind::kOpen) KeepOpenedFile(file.absoluteFilePath());
   return choice;
 }
 
@@ -62,19 +83,24 @@ QString SuffixOfFilter(const QString& filter) {
 }
 
 QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& default_suffix, const QString& start_dir) {
-  return ChooseSaveFileAndFilter(parent, title, filter, default_suffix, start_dir).path;
+                       const QString& default_suffix, const QString& start_dir,
+                       const QString& remember_as) {
+  return ChooseSaveFileAndFilter(parent, title, filter, default_suffix, start_dir, remember_as)
+      .path;
 }
 
 FileDialogChoice ChooseSaveFileAndFilter(QWidget* parent, const QString& title,
                                          const QString& filter, const QString& default_suffix,
-                                         const QString& start_dir) {
-  return Choose(parent, {FileDialogKind::kSave, title, filter, default_suffix, start_dir});
+                                         const QString& start_dir, const QString& remember_as) {
+  return Choose(parent,
+                {FileDialogKind::kSave, title, filter, default_suffix, start_dir, remember_as, {}});
 }
 
 QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& start_dir) {
-  return Choose(parent, {FileDialogKind::kOpen, title, filter, QString(), start_dir}).path;
+                       const QString& start_dir, const QString& remember_as) {
+  return Choose(parent,
+                {FileDialogKind::kOpen, title, filter, QString(), start_dir, remember_as, {}})
+      .path;
 }
 
 void SetFileDialogHook(FileDialogHook hook) {

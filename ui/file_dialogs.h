@@ -19,8 +19,16 @@ struct FileDialogRequest {
   QString filter;
   // Without the dot ("txt"); empty for none.
   QString default_suffix;
-  // Where the dialog starts; empty for the dialog's own choice.
+  // Where the dialog starts; empty for the dialog's own choice. For a kind of
+  // file named in `remember_as`, this is only the first time's folder: later
+  // the dialog starts in the folder last used for that kind.
   QString start_dir;
+  // The kind of file ("TimingFiles", "Logs", ...) whose folder is remembered in
+  // the window-state file; empty for none.
+  QString remember_as;
+  // For a save: the name the dialog offers, made from the file opened last
+  // (its name with `default_suffix`); empty when nothing was opened yet.
+  QString suggested_name;
 };
 
 // What the user chose.
@@ -37,26 +45,29 @@ struct FileDialogChoice {
 // chosen filter (its first pattern "*.<suffix>"), or ".<default_suffix>" when
 // that filter names none ("All files (*)"). Window thread only.
 QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& default_suffix, const QString& start_dir = {});
+                       const QString& default_suffix, const QString& start_dir = {},
+                       const QString& remember_as = {});
 
 // ChooseSaveFile for a file that can be written in several formats, one filter
 // each: also returns the chosen filter, which decides the format.
 FileDialogChoice ChooseSaveFileAndFilter(QWidget* parent, const QString& title,
                                          const QString& filter, const QString& default_suffix,
-                                         const QString& start_dir = {});
+                                         const QString& start_dir = {},
+                                         const QString& remember_as = {});
 
 // Asks the user for an existing file to read. Returns its path, or an empty
 // text when the user cancelled. Window thread only.
 QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& start_dir = {});
+                       const QString& start_dir = {}, const QString& remember_as = {});
 
 // The suffix a filter entry names in its first pattern: "pronto" for
 // "Pronto hex (*.pronto)", empty for "All files (*)" or "*.* (*)".
 [[nodiscard]] QString SuffixOfFilter(const QString& filter);
 
-// Receives the request in place of a real dialog and returns what was "chosen"
+// Receives the request in place of a real dialog, with its start folder and
+// suggested name settled, and returns what was "chosen"
 // (an empty path for a cancel). The suffix rule above is applied to what it
-// returns. An empty hook puts the real dialogs back. Window thread only.
+// returns, and the folder remembered. An empty hook puts the real dialogs back. Window thread only.
 using FileDialogHook = std::function<FileDialogChoice(const FileDialogRequest& request)>;
 void SetFileDialogHook(FileDialogHook hook);
 

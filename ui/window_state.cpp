@@ -1,9 +1,11 @@
-// Saving and restoring window geometry in an INI file. The file is read and
+// Saving and restoring window geometry, and the file dialogs' folders, in an
+// INI file. The file is read and
 // replaced only when it is a regular file (a FIFO would block the start, a
 // device would be read or written), as the settings file is.
 #include "ui/window_state.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -11,13 +13,13 @@
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "base/ini_file.h"
 #include "base/number_format.h"
-#include "base/regular_file.h"
 
 namespace tavik {
 namespace {
@@ -27,6 +29,8 @@ constexpr int kGrabWidth = 64;
 constexpr int kGrabHeight = 24;
 // Larger sizes are a damaged file, not a window.
 constexpr int kMaxExtent = 100'000;
+constexpr const char* kFileDialogsGroup = "FileDialogs";
+constexpr const char* kLastOpenedKey = "LastOpened";
 
 struct SavedGeometry {
   QRect rect;
@@ -56,6 +60,25 @@ std::optional<SavedGeometry> Load(const QString& window) {
   const auto maximized = ReadInt(ini, key, "maximized");
   if (!x || !y || !width || !height || *width <= 0 || *height <= 0) return std::nullopt;
   return SavedGeometry{QRect(*x, *y, *width, *height), maximized.value_or(0) != 0};
+}
+
+// Other keys and lines of the file are kept; a state file that exists but is
+// no readable regular file is left alone rather than replaced. Failures are
+// passed over: what the user left is a convenience, never worth a message.
+void UpdateStateFile(const std::function<void(IniFile&)>& update) {
+  const std::string path = StateFile();
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  (void)UpdateIniFile(path, update);
+}
+
+QString ReadFileDialogValue(const std::string& key) {
+  return QString::fromStdString(
+      IniFile::Load(StateFile()).ReadString(kFileDialogsGroup, key, std::string_view()));
+}
+
+void KeepFileDialogValue(const std::string& key, const QString& value) {
+  UpdateStateFile([&](IniFile& ini) { ini.Write(kFileDialogsGroup, key, value.toStdString()); });
 }
 
 // The screen that shows enough of the window's top edge, where a user grabs it,
@@ -100,23 +123,31 @@ void SaveGeometry(const QWidget* window, const QString& key) {
   // A maximized window keeps the size it returns to.
   const QRect rect = maximized && window->normalGeometry().isValid() ? window->normalGeometry()
                                                                      : window->geometry();
-  const std::string path = StateFile();
-  // Other windows' keys and lines are kept; a state file that exists but is
-  // no readable regular file is left alone rather than replaced.
-  FileText old = ReadRegularFile(path);
-  if (!old.error.empty() && !old.missing) return;
-  if (old.missing) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  }
-  IniFile ini = IniFile::Parse(std::move(old.text));
   const std::string group = key.toStdString();
-  ini.Write(group, "x", std::to_string(rect.x()));
-  ini.Write(group, "y", std::to_string(rect.y()));
-  ini.Write(group, "width", std::to_string(rect.width()));
-  ini.Write(group, "height", std::to_string(rect.height()));
-  ini.Write(group, "maximized", maximized ? "1" : "0");
-  (void)ReplaceRegularFile(path, ini.ToText());
+  UpdateStateFile([&](IniFile& ini) {
+    ini.Write(group, "x", std::to_string(rect.x()));
+    ini.Write(group, "y", std::to_string(rect.y()));
+    ini.Write(group, "width", std::to_string(rect.width()));
+    ini.Write(group, "height", std::to_string(rect.height()));
+    ini.Write(group, "maximized", maximized ? "1" : "0");
+  });
+}
+
+QString LastFileFolder(const QString& file_type) {
+  const QString folder = ReadFileDialogValue(file_type.toStdString());
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void KeepFileFolder(const QString& file_type, const QString& folder) {
+  KeepFileDialogValue(file_type.toStdString(), folder);
+}
+
+QString LastOpenedFile() {
+  return ReadFileDialogValue(kLastOpenedKey);
+}
+
+void KeepOpenedFile(const QString& path) {
+  KeepFileDialogValue(kLastOpenedKey, path);
 }
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
-// Windows that come back where and as large as the user left them, from a
-// per-user state file: <user's config folder>/tavik/window-state.ini. The
-// program's settings file is never written; this one holds nothing else.
+// Windows that come back where and as large as the user left them, and file
+// dialogs that come back to the folders last used, from a per-user state file:
+// <user's config folder>/tavik/window-state.ini. The program's settings file is
+// kept apart: this one holds only what the user left, not what they configured.
 #pragma once
 
 #include <QString>
@@ -25,5 +26,14 @@ bool RestoreGeometry(QWidget* window, const QString& key);
 // window. A file that cannot be written, or is no regular file, is passed
 // over silently.
 void SaveGeometry(const QWidget* window, const QString& key);
+
+// The folder last used in a file dialog for one kind of file ("TimingFiles",
+// "Logs", ...), or empty when none was kept or it is no folder any more.
+[[nodiscard]] QString LastFileFolder(const QString& file_type);
+void KeepFileFolder(const QString& file_type, const QString& folder);
+
+// The file last chosen in an open dialog, of whatever kind; empty when none.
+[[nodiscard]] QString LastOpenedFile();
+void KeepOpenedFile(const QString& path);
 
 }  // namespace tavik

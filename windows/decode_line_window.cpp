@@ -32,6 +32,7 @@
 #include "decode/timer_data_lines.h"
 #include "decode/timer_text.h"
 #include "decode/timing_file.h"
+#include "ui/accessibility.h"
 #include "ui/box_prompter.h"
 #include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
@@ -52,6 +53,9 @@ constexpr const char* kGeometryKey = "DecodeLine";
 constexpr int kMemoWidth = 447;
 constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
 constexpr const char* kTimingFileSuffix = "ird";
+// The file dialogs keep a folder of their own for each kind of file.
+constexpr const char* kTimingFileFolder = "TimingFiles";
+constexpr const char* kExportFolder = "Exports";
 constexpr const char* kNotFoundPattern = "\"%s\" not found!";
 
 // The dialog's entry for a format: "Pronto hex (*.pronto)".
@@ -120,6 +124,7 @@ QString TimingFileUnreadable(const QString& path, const std::string& reason) {
 }
 
 TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
+  AnnounceWindowsAsWindows();
   setWindowTitle(QStringLiteral("Decode Line"));
   setFont(SansFont(11));
   CreateControls();
@@ -293,7 +298,7 @@ void TForm3::ShowAndRaise() {
 }
 
 void TForm3::FormCreate() {
-  datax->clear();
+  SetLabelText(datax, QString());
   logic->clear();
   logichex->clear();
   code->clear();
@@ -338,7 +343,7 @@ void TForm3::BitBtn1Click() {
   res->clear();
   const double period = StrToFloat(Trim(irtimer->text().toStdString()));
   TimerToDurations(timer_data, period);
-  datax->clear();
+  SetLabelText(datax, QString());
   logic->clear();
   logichex->clear();
   code->clear();
@@ -378,8 +383,9 @@ void TForm3::cbClick() {
 
 void TForm3::BitBtn4Click() {
   TStoreData store;
-  const QString path = ChooseSaveFile(this, QStringLiteral("Save"), kTimingFileFilter,
-                                      kTimingFileSuffix, QString::fromStdString(ProgramDir));
+  const QString path =
+      ChooseSaveFile(this, QStringLiteral("Save"), kTimingFileFilter, kTimingFileSuffix,
+                     QString::fromStdString(ProgramDir), kTimingFileFolder);
   if (path.isEmpty()) return;
   store.TimerText = Trim(TimerData());
   store.ResultText = Trim(Durations());
@@ -389,7 +395,7 @@ void TForm3::BitBtn4Click() {
 
 void TForm3::BitBtn5Click() {
   const QString path = ChooseOpenFile(this, QStringLiteral("Open"), kTimingFileFilter,
-                                      QString::fromStdString(ProgramDir));
+                                      QString::fromStdString(ProgramDir), kTimingFileFolder);
   if (path.isEmpty()) return;
   OpenTimingFile(path);
 }
@@ -423,7 +429,8 @@ void TForm3::SpeedButton1Click() {
 
 void TForm3::ShowSummary(const TIRTime& record) {
   // The summary breaks its lines with carriage returns; the label breaks at "\n".
-  datax->setText(QString::fromStdString(SummaryText(record)).replace(QChar('\r'), QChar('\n')));
+  SetLabelText(datax,
+               QString::fromStdString(SummaryText(record)).replace(QChar('\r'), QChar('\n')));
   datax->adjustSize();
   // setText leaves the cursor, and so the view, at the end: a long train would
   // show its last bytes cut mid-word instead of its first.
@@ -440,7 +447,7 @@ void TForm3::ShowSummary(const TIRTime& record) {
 void TForm3::ExportClick() {
   const FileDialogChoice choice = ChooseSaveFileAndFilter(
       this, QStringLiteral("Export"), ExportFilter(), QString::fromLatin1(kExportFormats[0].suffix),
-      QString::fromStdString(ProgramDir));
+      QString::fromStdString(ProgramDir), kExportFolder);
   if (choice.path.isEmpty()) return;
   const QString& path = choice.path;
   // The durations on show, not the last "Calc": an opened file or an edit by

@@ -1,19 +1,23 @@
-// The graph window: its controls, zoom, scrolling, "Show logic", "Save picture..."
-// and the list of graph windows.
+// The graph window: its controls, zoom, scrolling, measuring, "Show logic",
+// "Save picture..." and the list of graph windows.
 #include "windows/graph_window.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QSvgGenerator>
 #include <QWheelEvent>
+#include <cmath>
+#include <limits>
 
 #include "base/errors.h"
 #include "base/message_pattern.h"
@@ -23,8 +27,11 @@
 #include "decode/durations.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
+#include "graph/paint_markers.h"
+#include "ui/accessibility.h"
 #include "ui/box_prompter.h"
 #include "ui/dialogs.h"
+#include "ui/file_dialogs.h"
 #include "ui/window_state.h"
 
 namespace tavik {
@@ -43,6 +50,12 @@ constexpr int kLargeStep = 50;
 constexpr int kInitialScrollMaximum = 100;
 // Every graph window comes back where the user last left one.
 constexpr const char* kGeometryKey = "Graph";
+constexpr const char* kPictureFilter =
+    "PNG picture of the part on show (*.png);;SVG drawing of the whole train (*.svg);;"
+    "All files (*)";
+constexpr const char* kPictureFolder = "Pictures";
+constexpr const char* kTooWidePattern =
+    "The whole train is too wide for one drawing at this zoom; zoom out and save %s again.";
 
 constexpr const char* kShowLogicPattern =
     "Start 0: %1.2f   Start 1: %1.2f\r\rStop 0: %1.2f   Stop 1: %1.2f\r\r"
@@ -69,17 +82,36 @@ SavePictureChooser& ChooserRef() {
 }
 
 QString AskSavePath(QWidget* parent) {
-  QFileDialog dialog(parent, "Save picture", QString::fromStdString(ProgramDir));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("png");
-  dialog.setNameFilters({"*.png", "*.*"});
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return ChooseSaveFile(parent, QStringLiteral("Save picture"), kPictureFilter,
+                        QStringLiteral("png"), QString::fromStdString(ProgramDir), kPictureFolder);
+}
+
+// A picture rendered first, then written as every save writes: a FIFO, a
+// device or a file the user may not write is refused, and a failed write
+// leaves any earlier file as it was and no partial one. A failure, of the
+// rendering or of the write, shows "Unable to write to <path>".
+bool WritePicture(const QString& path, bool rendered, const QByteArray& bytes) {
+  const bool written =
+      rendered && ReplaceRegularFile(
+                      QFile::encodeName(path).toStdString(),
+                      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+                      .empty();
+  if (!written) {
+    ShowStandardError(
+        QString::fromStdString(FillPattern(kUnableToWritePattern, {path.toStdString()})));
+  }
+  return written;
+}
+
+bool IsEscape(const QEvent* event) {
+  return (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
 }
 
 }  // namespace
 
 TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
+  AnnounceWindowsAsWindows();
   setWindowTitle(kCaption);
 
   sb = new QScrollBar(Qt::Horizontal, this);
@@ -105,10 +137,13 @@ TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
   connect(Savepicture1, &QAction::triggered, this, [this] { Savepicture1Click(); });
   connect(img, &QWidget::customContextMenuRequested, this,
           [this](QPoint at) { PopupMenu1->popup(img->mapToGlobal(at)); });
+  CreateMeasuring();
 
-  setMinimumSize(kMinPictureWidth, kScrollBarHeight + kMinPictureHeight);
+  // The readout line comes below the picture, which keeps its own size.
+  const int readout_height = readout->height();
+  setMinimumSize(kMinPictureWidth, kScrollBarHeight + kMinPictureHeight + readout_height);
   setMaximumHeight(kMaxClientHeight);
-  resize(kDesignPicture.width(), kScrollBarHeight + kDesignPicture.height());
+  resize(kDesignPicture.width(), kScrollBarHeight + kDesignPicture.height() + readout_height);
   PlaceControls();
   sb->setFocus();
   FormCreate();
@@ -134,9 +169,36 @@ void TForm4::LoadDurations(const QString& durations) {
   SetScrollMaximum();
 }
 
+// The keys, the readout and the markers.
+void TForm4::CreateMeasuring() {
+  Fittowindow1 = PopupMenu1->addAction(QStringLiteral("&Fit to window"));
+  Fittowindow1->setShortcut(QKeySequence(Qt::Key_F));
+  connect(Fittowindow1, &QAction::triggered, this, [this] { FitToWindow(); });
+  // Mnemonics for the menu's own items; their captions stay as they were.
+  Translatetologic1->setText(QStringLiteral("&Show logic"));
+  Savepicture1->setText(QStringLiteral("Save &picture..."));
+  // The keys that open a context menu open the graph's, whichever control has
+  // the focus (the scroll bar would otherwise offer its own).
+  auto* menu_keys = new QAction(this);
+  menu_keys->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+  connect(menu_keys, &QAction::triggered, this, [this] { ShowContextMenuFromKeyboard(); });
+  addActions({Fittowindow1, menu_keys});
+
+  readout = new QLabel(this);
+  readout->setAccessibleName(QStringLiteral("Pointer"));
+  readout->setTextFormat(Qt::PlainText);
+  readout->setContentsMargins(4, 0, 4, 0);
+  // One line of the window's font, with a little room above and below.
+  readout->setFixedHeight(readout->fontMetrics().height() + 4);
+  img->setMouseTracking(true);
+}
+
 void TForm4::PlaceControls() {
+  const int readout_height = readout->height();
   sb->setGeometry(0, 0, width(), kScrollBarHeight);
-  img->setGeometry(0, kScrollBarHeight, width(), std::max(0, height() - kScrollBarHeight));
+  img->setGeometry(0, kScrollBarHeight, width(),
+                   std::max(0, height() - kScrollBarHeight - readout_height));
+  readout->setGeometry(0, img->geometry().bottom() + 1, width(), readout_height);
   // A hidden picture gets its resize event only when shown; the bitmap follows now.
   if (bitmap_.size() != img->size()) FormResize();
 }
@@ -164,9 +226,61 @@ void TForm4::PaintGraph() {
   if (bitmap_.isNull()) return;  // hidden: the showing paints
   {
     QPainter canvas(&bitmap_);
-    ::tavik::PaintGraph(canvas, GraphView{record_, zoom_, sb->value(), bitmap_.size()}, index_);
+    const GraphView view{record_, zoom_, sb->value(), bitmap_.size()};
+    ::tavik::PaintGraph(canvas, view, index_);
+    PaintMarkers(canvas, view, index_, markers_);
   }
   img->update();
+  UpdateReadout();
+}
+
+void TForm4::UpdateReadout() {
+  std::optional<TrainPoint> pointer;
+  if (pointer_x_) pointer = PointAtColumn(record_, index_, *pointer_x_ + sb->value());
+  SetLabelText(readout, QString::fromStdString(PointerReadout(record_, pointer, markers_)));
+}
+
+bool TForm4::PictureMouseEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseMove:
+      pointer_x_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+      UpdateReadout();
+      return false;
+    case QEvent::Leave:
+      pointer_x_.reset();
+      UpdateReadout();
+      return false;
+    case QEvent::MouseButtonPress: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      pointer_x_ = mouse->position().toPoint().x();
+      const TrainPoint at = PointAtColumn(record_, index_, *pointer_x_ + sb->value());
+      markers_.Set(at.time_ms, mouse->modifiers().testFlag(Qt::ShiftModifier));
+      PaintGraph();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TForm4::ClearMarkers() {
+  markers_.Clear();
+  PaintGraph();
+}
+
+void TForm4::FitToWindow() {
+  zoom_ = FitZoom(record_, img->width(), zoom_);
+  SetScrollMaximum();
+  {
+    const QSignalBlocker quiet(sb);
+    sb->setValue(0);
+  }
+  PaintGraph();
+}
+
+void TForm4::ShowContextMenuFromKeyboard() {
+  PopupMenu1->popup(img->mapToGlobal(QPoint(img->width() / 2, img->height() / 2)));
 }
 
 void TForm4::ShowGraph() {
@@ -266,8 +380,22 @@ bool TForm4::ScrollBarKeyPress(int key) {
 }
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == img && PictureMouseEvent(event)) return true;
+  if (watched == sb && event->type() == QEvent::ContextMenu &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+    if (!PopupMenu1->isVisible()) ShowContextMenuFromKeyboard();
+    return true;
+  }
   if (event->type() == QEvent::Wheel && (watched == sb || watched == img)) {
     wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  if (watched == sb && IsEscape(event)) {
+    // Escape clears the markers. Claimed before the shortcuts are looked up: a
+    // graph window is a tool window of the Decode Line window, whose Escape
+    // ("Close") would otherwise answer it.
+    event->accept();
+    if (event->type() == QEvent::KeyPress) ClearMarkers();
     return true;
   }
   if (watched == sb && event->type() == QEvent::KeyPress) {
@@ -301,21 +429,41 @@ void TForm4::Savepicture1Click() {
 }
 
 bool TForm4::SavePicture(const QString& path) {
-  // Rendered first, then written as every save writes: a FIFO, a device or a
-  // file the user may not write is refused, and a failed write leaves any
-  // earlier file as it was and no partial one.
+  if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return SaveWholeTrainSvg(path);
   QByteArray png;
   QBuffer buffer(&png);
-  const bool written =
-      buffer.open(QIODevice::WriteOnly) && bitmap_.save(&buffer, "PNG") &&
-      ReplaceRegularFile(QFile::encodeName(path).toStdString(),
-                         std::string_view(png.constData(), static_cast<std::size_t>(png.size())))
-          .empty();
-  if (!written) {
-    ShowStandardError(
-        QString::fromStdString(FillPattern(kUnableToWritePattern, {path.toStdString()})));
+  return WritePicture(path, buffer.open(QIODevice::WriteOnly) && bitmap_.save(&buffer, "PNG"), png);
+}
+
+bool TForm4::SaveWholeTrainSvg(const QString& path) {
+  // The whole drawing, from the lead-in to the tail, at the zoom and height on
+  // show; an empty train gives the picture's width of white.
+  index_.SetZoom(zoom_);
+  const double width = std::max<double>(std::ceil(index_.graph_width()), img->width());
+  if (width > std::numeric_limits<int>::max()) {
+    ErrorBox(QString::fromStdString(FillPattern(kTooWidePattern, {path.toStdString()})));
+    return false;
   }
-  return written;
+  const QSize size(static_cast<int>(width), bitmap_.height());
+  QByteArray svg;
+  QBuffer buffer(&svg);
+  bool rendered = buffer.open(QIODevice::WriteOnly);
+  if (rendered) {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    // The bitmap's resolution, so that the fonts come out in the same pixels.
+    generator.setResolution(bitmap_.logicalDpiX());
+    generator.setTitle(windowTitle());
+    QPainter canvas;
+    rendered = canvas.begin(&generator);
+    if (rendered) {
+      ::tavik::PaintGraph(canvas, GraphView{record_, zoom_, 0, size}, index_);
+      rendered = canvas.end();
+    }
+  }
+  return WritePicture(path, rendered, svg);
 }
 
 TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* owner) {

@@ -7,12 +7,15 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "decode/ir_time.h"
 #include "graph/train_index.h"
+#include "graph/train_pointer.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QScrollBar;
 
@@ -52,9 +55,20 @@ class TForm4 : public QWidget {
   void sbChange();
   void Translatetologic1Click();
   void Savepicture1Click();
-  // Writes the picture to `path` as PNG; a failure shows "Unable to write to <path>"
-  // and leaves no file behind. Returns whether it was written.
+  // Writes the picture to `path`: for a name ending in ".svg" the whole train
+  // as an SVG drawing, otherwise the part on show as PNG. A failure shows
+  // "Unable to write to <path>" and leaves no file behind. Returns whether it
+  // was written.
   bool SavePicture(const QString& path);
+
+  // "Fit to window" (and the key F): the zoom at which the whole train fits the
+  // picture, within the zoom's limits, shown from its start.
+  void FitToWindow();
+  // The context menu from the keyboard (the Menu key, Shift+F10), over the picture.
+  void ShowContextMenuFromKeyboard();
+  // The markers set by clicks on the picture; Escape clears them.
+  [[nodiscard]] const Markers& GraphMarkers() const { return markers_; }
+  void ClearMarkers();
 
   // Where the key zoom keeps the view: the middle of the picture, on the screen.
   [[nodiscard]] QPoint KeyZoomPoint() const;
@@ -65,6 +79,9 @@ class TForm4 : public QWidget {
   QMenu* PopupMenu1 = nullptr;
   QAction* Translatetologic1 = nullptr;
   QAction* Savepicture1 = nullptr;
+  QAction* Fittowindow1 = nullptr;
+  // Below the picture: the time at the pointer, the duration under it and the markers.
+  QLabel* readout = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormCloseQuery: hides only
@@ -83,12 +100,19 @@ class TForm4 : public QWidget {
   void PlaceControls();
   void SetScrollMaximum();
   bool ScrollBarKeyPress(int key);
+  void CreateMeasuring();
+  // The picture's mouse: the pointer's column and the markers' clicks.
+  bool PictureMouseEvent(QEvent* event);
+  void UpdateReadout();
+  bool SaveWholeTrainSvg(const QString& path);
 
   TIRTime record_;
   TrainIndex index_;
   double zoom_ = 0;
   QImage bitmap_;
-  std::int32_t number_ = 0;  // place in GraphForms
+  std::int32_t number_ = 0;       // place in GraphForms
+  std::optional<int> pointer_x_;  // picture column under the mouse, while it is over the picture
+  Markers markers_;
 };
 
 // The graph windows of the run in the order of their making, from index 1

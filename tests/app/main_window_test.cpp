@@ -9,9 +9,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSet>
+#include <QTest>
 #include <QTimer>
 
 #include "support/box_recorder.h"
+#include "windows/decode_line_window.h"
 
 namespace tavik {
 namespace {
@@ -22,6 +25,11 @@ QStringList LogLines(const TForm1& form) {
   return form.m->toPlainText().split('\n');
 }
 
+// A caption as shown, without the "&" that marks its underlined letter.
+QString Shown(const QAction* action) {
+  return QString(action->text()).remove('&');
+}
+
 // Captions of a menu's items, with "-" for a separator and the shortcut after a "|".
 QStringList Items(const QMenu* menu) {
   QStringList items;
@@ -29,7 +37,7 @@ QStringList Items(const QMenu* menu) {
     if (action->isSeparator()) {
       items << "-";
     } else {
-      QString item = action->text();
+      QString item = Shown(action);
       if (!action->shortcut().isEmpty()) item += "|" + action->shortcut().toString();
       items << item;
     }
@@ -40,11 +48,11 @@ QStringList Items(const QMenu* menu) {
 TEST(MainWindow, MenusHoldEveryItemInOrder) {
   TForm1 form;
   QStringList menus;
-  for (const QAction* action : form.menuBar()->actions()) menus << action->text();
+  for (const QAction* action : form.menuBar()->actions()) menus << Shown(action);
   EXPECT_EQ(menus, QStringList({"Program", "Device", "IR", "Temperature"}));
   EXPECT_EQ(Items(form.Program1), QStringList({"About", "Exit"}));
   EXPECT_EQ(Items(form.Device1), QStringList({"Open COM port", "Close COM port", "-", "Echo|Ctrl+E",
-                                              "Info|Ctrl+I", "Reset"}));
+                                              "Info|Ctrl+I", "Reset", "-", "Port settings..."}));
   EXPECT_EQ(
       Items(form.ir1),
       QStringList({"Set frequency", "Detect frequency", "Dectect IR code", "Repeater TSOP",
@@ -69,6 +77,79 @@ TEST(MainWindow, MenusHoldEveryItemInOrder) {
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
   }
+}
+
+// Every title and item has an underlined letter of its own within its menu.
+void ExpectMnemonics(const QList<QAction*>& actions, const QString& where) {
+  QSet<QKeySequence> seen;
+  for (const QAction* action : actions) {
+    if (action->isSeparator()) continue;
+    const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+    EXPECT_FALSE(mnemonic.isEmpty()) << Shown(action).toStdString();
+    EXPECT_FALSE(seen.contains(mnemonic))
+        << Shown(action).toStdString() << " repeats a letter in " << where.toStdString();
+    seen.insert(mnemonic);
+    if (action->menu()) ExpectMnemonics(action->menu()->actions(), Shown(action));
+  }
+}
+
+class ShownMainWindow : public ::testing::Test {
+ protected:
+  ShownMainWindow() {
+    form_.show();
+    form_.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form_));
+  }
+  TForm1 form_;
+};
+
+TEST_F(ShownMainWindow, EveryMenuOpensFromTheKeyboard) {
+  ExpectMnemonics(form_.menuBar()->actions(), "the menu bar");
+  ExpectMnemonics(form_.PopupMenu1->actions(), "the log's menu");
+
+  // Alt with a title's letter opens that menu.
+  const struct {
+    Qt::Key letter;
+    QMenu* menu;
+  } titles[] = {{Qt::Key_P, form_.Program1},
+                {Qt::Key_D, form_.Device1},
+                {Qt::Key_I, form_.ir1},
+                {Qt::Key_T, form_.Temperature1}};
+  for (const auto& title : titles) {
+    QTest::keyClick(&form_, title.letter, Qt::AltModifier);
+    EXPECT_TRUE(title.menu->isVisible()) << Shown(title.menu->menuAction()).toStdString();
+    title.menu->hide();
+  }
+
+  // F10 opens the first menu; the arrow keys go on to the next.
+  QTest::keyClick(&form_, Qt::Key_F10);
+  EXPECT_EQ(form_.menuBar()->activeAction(), form_.Program1->menuAction());
+  EXPECT_TRUE(form_.Program1->isVisible());
+  QTest::keyClick(form_.Program1, Qt::Key_Right);
+  EXPECT_TRUE(form_.Device1->isVisible());
+  form_.Device1->hide();
+}
+
+TEST_F(ShownMainWindow, CtrlQEndsTheProgramAsExitDoesWhileExitShowsNoShortcut) {
+  EXPECT_TRUE(form_.Exit1->shortcut().isEmpty());
+  int exits = 0;
+  QObject::connect(form_.Exit1, &QAction::triggered, [&exits] { ++exits; });
+  // Also from another of the program's windows.
+  TForm3 decode_line;
+  decode_line.show();
+  decode_line.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&decode_line));
+  QTimer::singleShot(0, &decode_line, [&decode_line] {
+    QTest::keyClick(decode_line.data, Qt::Key_Q, Qt::ControlModifier);
+  });
+  // A key that ends nothing fails the test instead of hanging it.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(1); });
+  guard.start(5000);
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(form_.isVisible());
 }
 
 TEST(MainWindow, WindowLayout) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +78,39 @@ TEST_F(StartupSettings, ReadsEveryKeyAndPortSettingsOnDemand) {
   EXPECT_EQ(ReadPortSettings(path).baud, 9600);
   dir_.Write("t.ini", "[init]\nbaud=19200\n");
   EXPECT_EQ(ReadPortSettings(path).baud, 19200);  // edits apply at the next reading
+}
+
+TEST_F(StartupSettings, AChosenPortIsWrittenAndEveryOtherLineStays) {
+  const std::string path = dir_.Write(
+      "tavik.ini", "; my device\r\n[init]\r\nautoopen=0\r\nPORT=/dev/ttyS0\r\n[other]\r\nx=1\r\n");
+  ASSERT_EQ(WritePortSettings(path, {"/dev/serial/by-id/usb-FTDI-if00", 9600}), "");
+  EXPECT_EQ(TempDir::Read(path),
+            "; my device\r\n[init]\r\nautoopen=0\r\nport=/dev/serial/by-id/usb-FTDI-if00\r\n"
+            "baud=9600\r\n[other]\r\nx=1\r\n");
+  const PortSettings read = ReadPortSettings(path);
+  EXPECT_EQ(read.port, "/dev/serial/by-id/usb-FTDI-if00");
+  EXPECT_EQ(read.baud, 9600);
+  LoadStartupSettings(path);
+  EXPECT_FALSE(autoopen);
+
+  // A user's file that does not exist yet is made, with its folder.
+  const std::string fresh = dir_.File("config/tavik/tavik.ini");
+  ASSERT_EQ(WritePortSettings(fresh, {"/dev/ttyACM0", 115200}), "");
+  EXPECT_EQ(TempDir::Read(fresh), "[init]\nport=/dev/ttyACM0\nbaud=115200\n");
+}
+
+TEST_F(StartupSettings, ASettingsFileThatCannotBeReadIsNotReplaced) {
+  // A folder in the file's place, and a file without the right to read it.
+  std::filesystem::create_directories(dir_.path() / "folder.ini");
+  EXPECT_NE(WritePortSettings(dir_.File("folder.ini"), {}), "");
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "folder.ini"));
+  if (geteuid() != 0) {  // root reads it anyway
+    const std::string locked = dir_.Write("locked.ini", "[init]\nautoopen=0\n");
+    chmod(locked.c_str(), 0200);
+    EXPECT_NE(WritePortSettings(locked, {}), "");
+    chmod(locked.c_str(), 0600);
+    EXPECT_EQ(TempDir::Read(locked), "[init]\nautoopen=0\n");
+  }
 }
 
 TEST(ProgramPaths, NameIsCutAtTheLastDot) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "serial/cooked_terminal.h"
 #include "serial/frame.h"
+#include "serial/port_list.h"
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
 #include "serial/receive_buffer.h"
@@ -27,6 +29,43 @@ namespace tavik {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+TEST(PortList, StableNamesWithTheirDevicesThenEachFamilyByNumber) {
+  testing::TempDir dev;
+  namespace fs = std::filesystem;
+  const fs::path by_id = dev.path() / "serial" / "by-id";
+  fs::create_directories(by_id);
+  for (const char* name : {"ttyS10", "ttyUSB10", "ttyS2", "ttyACM0", "ttyUSB2", "ttyUSB1", "ttyS0",
+                           "ttyUSBx", "ttyS", "tty0", "ttyS-1", "console"}) {
+    dev.Write(name, "");
+  }
+  // udev writes relative links; an absolute one is followed as well.
+  fs::create_symlink("../../ttyUSB1", by_id / "usb-FTDI_FT232R_A50285BI-if00-port0");
+  fs::create_symlink(dev.path() / "ttyACM0", by_id / "usb-Arduino_Uno_7523-if00");
+  fs::create_symlink("../../ttyUSB9", by_id / "usb-unplugged-if00");  // points nowhere
+
+  const std::string root = dev.path().string();
+  std::vector<std::pair<std::string, std::string>> listed;
+  for (const SerialPortEntry& port : ListSerialPorts(root)) {
+    ASSERT_EQ(port.path.rfind(root + "/", 0), 0u) << port.path;
+    listed.emplace_back(port.path.substr(root.size()),
+                        port.device.empty() ? "" : port.device.substr(root.size()));
+  }
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"/serial/by-id/usb-Arduino_Uno_7523-if00", "/ttyACM0"},
+      {"/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0", "/ttyUSB1"},
+      {"/ttyUSB1", ""},
+      {"/ttyUSB2", ""},
+      {"/ttyUSB10", ""},
+      {"/ttyACM0", ""},
+      {"/ttyS0", ""},
+      {"/ttyS2", ""},
+      {"/ttyS10", ""},
+  };
+  EXPECT_EQ(listed, expected);
+
+  EXPECT_TRUE(ListSerialPorts(dev.File("missing")).empty());
+}
 
 TEST(PortName, WindowsFormMapsToTtySAnyOtherNameIsKeptAsWritten) {
   const struct {

@@ -13,11 +13,13 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
 #include "base/errors.h"
 #include "support/box_recorder.h"
+#include "support/config_home.h"
 #include "support/file_dialog_recorder.h"
 #include "ui/file_dialogs.h"
 
@@ -265,6 +267,57 @@ TEST(FileDialogs, RealDialogGivesTheChosenFiltersSuffix) {
   ASSERT_TRUE(seen);
   EXPECT_EQ(choice.path, QDir(folder).filePath("tv-export-test.pronto"));
   EXPECT_EQ(choice.filter, "Pronto hex (*.pronto)");
+}
+
+// The first time a kind of file starts where the caller says (the program's
+// folder); afterwards in the folder last used for that kind, kept in the
+// window-state file. A save offers the name of the file opened last.
+TEST(FileDialogs, EachKindComesBackToItsLastFolderAndASaveOffersTheFileOpenedLast) {
+  const testing::ConfigHome config;
+  const testing::TempDir files;
+  const QString captures = QString::fromStdString(files.File("captures"));
+  const QString exports = QString::fromStdString(files.File("exports"));
+  std::filesystem::create_directories(captures.toStdString());
+  std::filesystem::create_directories(exports.toStdString());
+  FileDialogRecorder dialogs;
+  const auto open = [] { return ChooseOpenFile(nullptr, "Open", "*.ird", "/program", "Timing"); };
+  const auto save = [] {
+    return ChooseSaveFile(nullptr, "Save", "*.ird", "ird", "/program", "Timing");
+  };
+  const auto export_to = [] {
+    return ChooseSaveFile(nullptr, "Export", "*.conf", "conf", "/program", "Exports");
+  };
+
+  save();  // cancelled: nothing is kept
+  EXPECT_EQ(dialogs.requests().back().start_dir, "/program");
+  EXPECT_EQ(dialogs.requests().back().suggested_name, "");
+
+  dialogs.ChooseNext(captures + "/tv.remote.ird");
+  open();
+  EXPECT_EQ(dialogs.requests().back().start_dir, "/program");
+  EXPECT_EQ(dialogs.requests().back().suggested_name, "");  // opens suggest nothing
+  save();
+  EXPECT_EQ(dialogs.requests().back().start_dir, captures);
+  EXPECT_EQ(dialogs.requests().back().suggested_name, "tv.remote.ird");
+  // Another kind keeps its own folder, and names the file opened last for its own suffix.
+  dialogs.ChooseNext(exports + "/tv");
+  EXPECT_EQ(export_to(), exports + "/tv.conf");
+  EXPECT_EQ(dialogs.requests().back().start_dir, "/program");
+  EXPECT_EQ(dialogs.requests().back().suggested_name, "tv.remote.conf");
+  export_to();
+  EXPECT_EQ(dialogs.requests().back().start_dir, exports);
+  open();
+  EXPECT_EQ(dialogs.requests().back().start_dir, captures);
+
+  // Kept in the window-state file, for the next run.
+  const std::string state = testing::TempDir::Read(config.StateFile());
+  EXPECT_NE(state.find("[FileDialogs]"), std::string::npos) << state;
+  EXPECT_NE(state.find(exports.toStdString()), std::string::npos) << state;
+
+  // A folder that is gone sends the dialog back to the first time's folder.
+  std::filesystem::remove_all(captures.toStdString());
+  save();
+  EXPECT_EQ(dialogs.requests().back().start_dir, "/program");
 }
 
 }  // namespace

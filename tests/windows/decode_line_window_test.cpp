@@ -34,6 +34,7 @@
 #include "decode/train_builder.h"
 #include "device/frequency_state.h"
 #include "support/box_recorder.h"
+#include "support/config_home.h"
 #include "support/file_dialog_recorder.h"
 #include "support/temp_dir.h"
 #include "windows/decode_line_window.h"
@@ -63,6 +64,9 @@ const QString kNecSummary =
 
 class DecodeLineWindow : public ::testing::Test {
  protected:
+  // The file dialogs' folders of one test do not carry over into the next.
+  testing::ConfigHome config_;
+
   DecodeLineWindow() {
     Form1 = new TForm1;
     Form3 = new TForm3;
@@ -403,6 +407,27 @@ TEST_F(DecodeLineWindow, FileDialogsAskForTimingFilesInTheProgramFolder) {
     EXPECT_EQ(request.filter, "*.ird (*.ird);;*.* (*)");
     EXPECT_EQ(request.start_dir, QString::fromStdString(ProgramDir));
   }
+}
+
+TEST_F(DecodeLineWindow, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersItsName) {
+  Analyse();
+  std::filesystem::create_directories(dir_.path() / "remotes");
+  const std::string path = dir_.File("remotes/tv.ird");
+  SaveTo(path);
+  OpenFrom(path);
+
+  FileDialogRecorder files;
+  Window().BitBtn4->click();
+  Window().ExportButton->click();
+  Window().BitBtn5->click();
+  ASSERT_EQ(files.requests().size(), 3u);
+  const QString folder = QString::fromStdString(dir_.File("remotes"));
+  EXPECT_EQ(files.requests()[0].start_dir, folder);
+  EXPECT_EQ(files.requests()[0].suggested_name, "tv.ird");
+  // Exports keep a folder of their own: still the program's, the first time.
+  EXPECT_EQ(files.requests()[1].start_dir, QString::fromStdString(ProgramDir));
+  EXPECT_EQ(files.requests()[1].suggested_name, "tv.conf");
+  EXPECT_EQ(files.requests()[2].start_dir, folder);
 }
 
 TEST_F(DecodeLineWindow, ClearTimerDataAsksAndEmptiesOnlyTheTimerData) {

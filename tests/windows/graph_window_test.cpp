@@ -6,23 +6,31 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
 #include <limits>
 
+#include "base/number_format.h"
 #include "decode/train_builder.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
+#include "graph/paint_markers.h"
 #include "graph/paint_probe.h"
 #include "support/box_recorder.h"
+#include "support/file_dialog_recorder.h"
 #include "support/temp_dir.h"
+#include "windows/decode_line_window.h"
 
 namespace tavik {
 namespace {
@@ -50,6 +58,37 @@ class GraphWindowTest : public ::testing::Test {
     QWheelEvent event(QPointF(at), QPointF(global), QPoint(), delta, Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(form->img, &event);
+  }
+
+  // A new window, active, so that its keys reach it as the user's do.
+  static TForm4* ActiveGraph(const QString& durations, QWidget* owner = nullptr) {
+    TForm4* form = NewGraph("", durations, owner);
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+    return form;
+  }
+
+  // The mouse over the picture at `at` (picture coordinates): a move, or a click.
+  static void Mouse(TForm4* form, QEvent::Type type, QPoint at,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(form->img->mapToGlobal(at)), button,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+    QApplication::sendEvent(form->img, &event);
+  }
+  static void Click(TForm4* form, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Mouse(form, QEvent::MouseButtonPress, at, modifiers);
+    Mouse(form, QEvent::MouseButtonRelease, at, modifiers);
+  }
+
+  // Picture columns drawn wholly in the markers' colour.
+  static std::vector<int> MarkerColumns(const QImage& picture) {
+    std::vector<int> columns;
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRect column(x, 0, 1, picture.height());
+      if (testing::CountColour(picture, column, clMarker) == picture.height()) columns.push_back(x);
+    }
+    return columns;
   }
 
   static void KeyClick(TForm4* form, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -419,8 +458,8 @@ TEST_F(GraphWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
 // answered yes) is refused like any other save's, and stays what it was.
 TEST_F(GraphWindowTest, SavePictureRefusesWhatIsNoRegularFile) {
   const testing::TempDir dir;
-  std::vector<std::string> targets = {dir.File("fifo.png")};
-  ASSERT_EQ(::mkfifo(targets[0].c_str(), 0600), 0);
+  std::vector<std::string> targets = {dir.File("fifo.png"), dir.File("fifo.svg")};
+  for (const std::string& fifo : targets) ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // A null device of the test's own, never the system's; only root may make one.
   if (::mknod(dir.File("null.png").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
     targets.push_back(dir.File("null.png"));
@@ -437,6 +476,132 @@ TEST_F(GraphWindowTest, SavePictureRefusesWhatIsNoRegularFile) {
     ASSERT_EQ(::lstat(target.c_str(), &info), 0);
     EXPECT_FALSE(S_ISREG(info.st_mode));
   }
+}
+
+TEST_F(GraphWindowTest, TheMenuKeyAndShiftF10OpenTheGraphsMenu) {
+  TForm4* form = ActiveGraph(LongText());
+  QStringList items;
+  for (const QAction* item : form->PopupMenu1->actions())
+    items << QString(item->text()).remove('&');
+  EXPECT_EQ(items, QStringList({"Show logic", "Save picture...", "Fit to window"}));
+  ASSERT_TRUE(form->sb->hasFocus());
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
+  for (const auto& key : keys) {
+    QTest::keyClick(form->sb, key.key, key.modifiers);
+    EXPECT_TRUE(form->PopupMenu1->isVisible()) << key.key;
+    form->PopupMenu1->hide();
+  }
+  // The Menu key as an X server reports it: a context menu from the keyboard,
+  // to the control with the focus.
+  QContextMenuEvent from_keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  form->sb->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(form->sb, &from_keyboard);
+  EXPECT_TRUE(form->PopupMenu1->isVisible());
+  form->PopupMenu1->hide();
+}
+
+TEST_F(GraphWindowTest, TheReadoutBelowThePictureFollowsThePointerAndTheMarkers) {
+  // At zoom 7: the 9.00 ms mark from column 50 to 113, the 4.50 ms space to 145.
+  // Opened from the Decode Line window, as graphs are.
+  TForm3 decode_line;
+  decode_line.show();
+  TForm4* form = ActiveGraph(QString::fromStdString(testing::DurationsText({9.0, 4.5, 0.56, 1.69})),
+                             &decode_line);
+  EXPECT_EQ(form->img->size(), QSize(592, 271));
+  EXPECT_GT(form->readout->y(), form->img->geometry().bottom());
+  EXPECT_LE(form->readout->geometry().bottom(), form->height() - 1);
+  EXPECT_EQ(form->readout->accessibleName(), "Pointer");
+  const auto read = [form] {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->readout)->text(QAccessible::Description),
+              form->readout->text());
+    return form->readout->text();
+  };
+  EXPECT_EQ(read(), "Click: marker   Shift+click: second marker   Esc: clear markers");
+
+  Mouse(form, QEvent::MouseMove, QPoint(81, 100));
+  EXPECT_EQ(read(), "At 4.43 ms: duration 1 of 4, mark 9.00 ms");
+  Click(form, QPoint(81, 100));
+  Click(form, QPoint(129, 100), Qt::ShiftModifier);
+  EXPECT_EQ(read(),
+            "At 11.25 ms: duration 2 of 4, space 4.50 ms   "
+            "Markers 4.43 to 11.25 ms: 6.82 ms apart");
+  EXPECT_EQ(MarkerColumns(form->Picture()), std::vector<int>({81, 129}));
+
+  // The markers hold their moments through a zoom and a scroll.
+  Wheel(form, QPoint(0, 120), QPoint(81, 100));
+  EXPECT_EQ(form->ZoomFactor(), 7.5);
+  EXPECT_EQ(MarkerColumns(form->Picture()).size(), 2u);
+  EXPECT_TRUE(read().endsWith("Markers 4.43 to 11.25 ms: 6.82 ms apart"));
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(form->img, &leave);
+  EXPECT_EQ(read(), "Markers 4.43 to 11.25 ms: 6.82 ms apart");
+  QTest::keyClick(form->sb, Qt::Key_Escape);
+  EXPECT_FALSE(form->GraphMarkers().first || form->GraphMarkers().second);
+  EXPECT_TRUE(MarkerColumns(form->Picture()).empty());
+  EXPECT_EQ(read(), "Click: marker   Shift+click: second marker   Esc: clear markers");
+  // Escape clears; it closes neither this window nor the Decode Line window.
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(decode_line.isVisible());
+}
+
+TEST_F(GraphWindowTest, FitToWindowShowsTheWholeTrainFromItsStart) {
+  // Two frames: wider than the picture at zoom 7, narrower at a smaller one.
+  const testing::Train frames =
+      testing::Join({testing::NecLikeFrame(), {40.0}, testing::NecLikeFrame()});
+  TForm4* form = ActiveGraph(QString::fromStdString(testing::DurationsText(frames)));
+  ASSERT_GT(form->sb->maximum(), 0);
+  form->sb->setValue(100);
+  QTest::keyClick(form->sb, Qt::Key_F);
+  const double fitted = form->ZoomFactor();
+  EXPECT_LT(fitted, 7.0);
+  EXPECT_EQ(form->sb->maximum(), 0);
+  EXPECT_EQ(form->sb->value(), 0);
+  EXPECT_LE(GraphWidth(form->IRTime(), fitted), form->img->width());
+  EXPECT_GT(GraphWidth(form->IRTime(), fitted + 0.5), form->img->width());
+  // The picture shows the new zoom (its label) and the tail's end.
+  EXPECT_EQ(form->Picture(), testing::Painted(form->IRTime(), fitted, 0));
+
+  // The same from the context menu, after zooming in again.
+  Wheel(form, QPoint(0, 120), QPoint(150, 100), Qt::ControlModifier);
+  ASSERT_NE(form->ZoomFactor(), fitted);
+  form->Fittowindow1->trigger();
+  EXPECT_EQ(form->ZoomFactor(), fitted);
+}
+
+TEST_F(GraphWindowTest, SaveAsSvgDrawsTheWholeTrainAnythingElseThePngOnShow) {
+  const testing::TempDir dir;
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  form->sb->setValue(120);
+  const QString svg_path = QString::fromStdString(dir.File("whole.SVG"));
+  SetSavePictureChooser([&](QWidget*) { return svg_path; });
+  form->Savepicture1->trigger();
+  const std::string svg = testing::TempDir::Read(svg_path.toStdString());
+  ASSERT_EQ(svg.rfind("<?xml", 0), 0u) << svg.substr(0, 200);
+  const int width = static_cast<int>(std::ceil(GraphWidth(form->IRTime(), 7.0)));
+  ASSERT_GT(width, form->img->width());
+  EXPECT_NE(svg.find("viewBox=\"0 0 " + std::to_string(width) + " 271\""), std::string::npos)
+      << svg.substr(0, 600);
+  // The last running-time label stands far beyond the part on show.
+  double total = 0;
+  for (const TIRTimeItem& item : form->IRTime().Times) total += item.Time;
+  EXPECT_NE(svg.find(">" + FormatFixed(total, 2) + "<"), std::string::npos);
+
+  // Without a chooser the save dialog asks, offering both kinds; a name without
+  // a suffix becomes a PNG of the part on show.
+  SetSavePictureChooser({});
+  testing::FileDialogRecorder files;
+  files.ChooseNext(QString::fromStdString(dir.File("shown")));
+  form->Savepicture1->trigger();
+  ASSERT_EQ(files.requests().size(), 1u);
+  EXPECT_TRUE(files.requests()[0].filter.contains("*.svg"));
+  EXPECT_EQ(files.requests()[0].default_suffix, "png");
+  QImage shown(QString::fromStdString(dir.File("shown.png")));
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), form->Picture());
 }
 
 }  // namespace

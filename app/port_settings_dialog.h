@@ -1,0 +1,40 @@
+// The "Port settings..." dialog: the serial ports present, a field for any
+// path, and the baud rate.
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "base/settings.h"
+#include "serial/port_list.h"
+
+class QComboBox;
+class QDialogButtonBox;
+class QLineEdit;
+class QListWidget;
+
+namespace tavik {
+
+class PortSettingsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Shows `ports` to choose from and starts with `current` filled in.
+  PortSettingsDialog(const std::vector<SerialPortEntry>& ports, const PortSettings& current,
+                     QWidget* parent = nullptr);
+
+  // The port and baud rate as the user left them; OK is offered only when both
+  // can be used (a path, and a whole number of baud above 0).
+  [[nodiscard]] PortSettings Chosen() const;
+
+  // Controls.
+  QListWidget* ports = nullptr;
+  QLineEdit* path = nullptr;
+  QComboBox* baud = nullptr;
+  QDialogButtonBox* buttons = nullptr;
+
+ private:
+  void UpdateOk();
+};
+
+}  // namespace tavik

@@ -1,0 +1,22 @@
+// The markers a user sets to measure in a graph, drawn over the pulse train.
+#pragma once
+
+#include <QColor>
+
+#include "graph/paint_graph.h"
+#include "graph/train_pointer.h"
+
+class QPainter;
+
+namespace tavik {
+
+// A colour the drawing itself never uses, so a marker is never taken for a pulse.
+inline const QColor clMarker{255, 140, 0};
+
+// Each marker as a vertical line one pixel wide across the whole picture, at
+// the column where its moment is drawn. `index` is built from view.record and
+// set to view.zoom.
+void PaintMarkers(QPainter& canvas, const GraphView& view, const TrainIndex& index,
+                  const Markers& markers);
+
+}  // namespace tavik

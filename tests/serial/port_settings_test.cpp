@@ -1,0 +1,157 @@
+// "Port settings...": the dialog through its real widgets, the settings file it
+// writes, and the port it opens, with the simulator on a pseudo-terminal.
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <deque>
+
+#include "app/port_settings_dialog.h"
+#include "serial_fixture.h"
+
+namespace tavik::testing {
+namespace {
+
+using DialogAnswer = std::function<void(PortSettingsDialog& dialog)>;
+
+// Answers each "Port settings" dialog as it opens, in order, as a user would.
+class DialogAnswers {
+ public:
+  explicit DialogAnswers(std::deque<DialogAnswer> answers) : answers_(std::move(answers)) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { AnswerOpenDialog(); });
+    poll_.start(10);
+  }
+  [[nodiscard]] bool AllUsed() const { return answers_.empty(); }
+
+ private:
+  void AnswerOpenDialog() {
+    auto* dialog = qobject_cast<PortSettingsDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->property("answered").toBool()) return;
+    dialog->setProperty("answered", true);
+    if (answers_.empty()) {
+      ADD_FAILURE() << "one dialog more than expected";
+      dialog->reject();
+      return;
+    }
+    const DialogAnswer answer = std::move(answers_.front());
+    answers_.pop_front();
+    answer(*dialog);
+  }
+
+  std::deque<DialogAnswer> answers_;
+  QTimer poll_;
+};
+
+void Choose(PortSettingsDialog& dialog, const std::string& port, const QString& baud) {
+  dialog.path->setText(QString::fromStdString(port));
+  dialog.baud->setEditText(baud);
+  dialog.buttons->button(QDialogButtonBox::Ok)->click();
+}
+
+using PortSettingsMenu = SerialWindowTest;
+
+TEST_F(PortSettingsMenu, TheChosenPortIsKeptInTheSettingsFileAndOpened) {
+  WriteSettings("/nonexistent/ttyUSB7", false);
+  const std::string pty = sim_.SlavePath();
+  DialogAnswers answers({[&](PortSettingsDialog& dialog) {
+    // It starts from the settings file, and is a device command: the other
+    // device items wait until it is done.
+    EXPECT_EQ(dialog.path->text(), "/nonexistent/ttyUSB7");
+    EXPECT_EQ(dialog.baud->currentText(), "115200");
+    EXPECT_FALSE(Form().echo1->isEnabled());
+    EXPECT_FALSE(Form().PortSettings1->isEnabled());
+    Choose(dialog, pty, "57600");
+  }});
+  Form().PortSettings1->trigger();
+  EXPECT_TRUE(answers.AllUsed());
+
+  EXPECT_EQ(TempDir::Read(dir_.File("tavik.ini")),
+            "[init]\nport=" + pty + "\nautoopen=0\nbaud=57600\n");
+  EXPECT_TRUE(PortOpen);
+  EXPECT_EQ(Log(), QStringList({"COM port opened"}));
+  EXPECT_EQ(Form().StatusPanel(TForm1::kPortPanel), QString::fromStdString(pty + " 57600 baud"));
+  EXPECT_TRUE(boxes_.boxes().empty());
+  EXPECT_TRUE(Form().echo1->isEnabled());
+  const std::vector<QAction*>& device_items = Form().DeviceActions();
+  EXPECT_NE(std::find(device_items.begin(), device_items.end(), Form().PortSettings1),
+            device_items.end());
+}
+
+TEST_F(PortSettingsMenu, APortThatDoesNotOpenSaysWhyAndTheDialogComesBack) {
+  const std::string pty = sim_.SlavePath();
+  DialogAnswers answers({
+      [](PortSettingsDialog& dialog) { Choose(dialog, "/nonexistent/ttyUSB7", "9600"); },
+      [&](PortSettingsDialog& dialog) {
+        // Told why, and back with what was tried.
+        ASSERT_EQ(boxes_.Texts(BoxKind::kError).size(), 1u);
+        EXPECT_TRUE(
+            boxes_.Texts(BoxKind::kError)[0].startsWith("CreateFile INVALID_HANDLE_VALUE\r"));
+        EXPECT_EQ(dialog.path->text(), "/nonexistent/ttyUSB7");
+        EXPECT_EQ(dialog.baud->currentText(), "9600");
+        Choose(dialog, pty, "9600");
+      },
+  });
+  Form().PortSettings1->trigger();
+  EXPECT_TRUE(answers.AllUsed());
+  EXPECT_TRUE(PortOpen);
+  EXPECT_EQ(Log().first(), "COM port opened");
+  EXPECT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(ReadPortSettings(dir_.File("tavik.ini")).port, pty);
+}
+
+TEST_F(PortSettingsMenu, CancelChangesNothing) {
+  const std::string before = TempDir::Read(dir_.File("tavik.ini"));
+  DialogAnswers answers({[](PortSettingsDialog& dialog) {
+    dialog.path->setText("/dev/ttyS3");
+    dialog.buttons->button(QDialogButtonBox::Cancel)->click();
+  }});
+  Form().PortSettings1->trigger();
+  EXPECT_TRUE(answers.AllUsed());
+  EXPECT_EQ(TempDir::Read(dir_.File("tavik.ini")), before);
+  EXPECT_FALSE(PortOpen);
+  EXPECT_TRUE(Log().isEmpty());
+  EXPECT_TRUE(Form().PortSettings1->isEnabled());
+}
+
+TEST(PortSettingsDialogControls, APortPickedFromTheListFillsTheFieldAndOkNeedsAPathAndABaudRate) {
+  PortSettingsDialog dialog(
+      {{"/dev/serial/by-id/usb-FTDI-if00-port0", "/dev/ttyUSB0"}, {"/dev/ttyS0", ""}},
+      {R"(\\.\COM1)", 115200});
+  ASSERT_EQ(dialog.ports->count(), 2);
+  EXPECT_EQ(dialog.ports->item(0)->text(), "/dev/serial/by-id/usb-FTDI-if00-port0  (/dev/ttyUSB0)");
+  EXPECT_EQ(dialog.ports->item(1)->text(), "/dev/ttyS0");
+  EXPECT_EQ(dialog.path->text(), R"(\\.\COM1)");
+  QPushButton* ok = dialog.buttons->button(QDialogButtonBox::Ok);
+  EXPECT_TRUE(ok->isEnabled());
+
+  dialog.ports->setCurrentRow(0);
+  EXPECT_EQ(dialog.path->text(), "/dev/serial/by-id/usb-FTDI-if00-port0");
+  EXPECT_EQ(dialog.Chosen().port, "/dev/serial/by-id/usb-FTDI-if00-port0");
+  EXPECT_EQ(dialog.Chosen().baud, 115200);
+
+  dialog.path->setText("  ");
+  EXPECT_FALSE(ok->isEnabled());
+  dialog.path->setText(" /dev/ttyACM0 ");
+  EXPECT_TRUE(ok->isEnabled());
+  EXPECT_EQ(dialog.Chosen().port, "/dev/ttyACM0");
+  dialog.baud->setEditText("");
+  EXPECT_FALSE(ok->isEnabled());
+  dialog.baud->setEditText("250000");
+  EXPECT_TRUE(ok->isEnabled());
+  EXPECT_EQ(dialog.Chosen().baud, 250000);
+
+  for (QWidget* control : std::initializer_list<QWidget*>{dialog.ports, dialog.path, dialog.baud})
+    EXPECT_FALSE(control->accessibleName().isEmpty());
+
+  // With no port present the list says so, and offers nothing to pick.
+  const PortSettingsDialog empty({}, {});
+  ASSERT_EQ(empty.ports->count(), 1);
+  EXPECT_EQ(empty.ports->item(0)->text(), "No serial port found");
+  EXPECT_EQ(empty.ports->item(0)->flags(), Qt::NoItemFlags);
+}
+
+}  // namespace
+}  // namespace tavik::testing
