@@ -82,9 +82,12 @@ void TForm1::ComPortLost(PortHandle port, const std::string& system_text) {
   // A loss reported for a port that has since been closed or replaced is old news.
   if (port != ComHandle || port.Descriptor() < 0) return;
   AddLog("COM port lost: " + system_text);
-  StopReadThread();
+  // The dead port is closed before the stop's wait, which runs the event loop:
+  // a command started inside it finds the port closed and opens afresh, instead
+  // of writing to the dead one and reporting the loss a second time.
   if (CloseComHandle()) PortOpen = false;
   SetStatusPanel(kPortPanel, kPortClosedText);
+  StopReadThread();
 }
 
 void TForm1::FormActivate() {

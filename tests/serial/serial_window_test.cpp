@@ -313,7 +313,29 @@ TEST_F(SerialWindow, DeviceGoneMidTransactionEndsTheWaitAtOnce) {
   // The next command opens afresh; the device is still gone.
   Form().echo1Click();
   EXPECT_EQ(Log().count("COM port lost: " + SystemText(EIO)), 1);
-  EXPECT_EQ(boxes_.Texts(BoxKind::kError).back(), SystemText(EBADF));
+  const std::vector<QString> errors = boxes_.Texts(BoxKind::kError);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back(), SystemText(EBADF));
+}
+
+// A loss found by the receive thread is handled between commands; a command
+// started while that stop waits finds the port closed and opens afresh, and the
+// loss is reported once.
+TEST_F(SerialWindow, CommandDuringTheStopOfALostPortDoesNotReportTheLossAgain) {
+  Form().Open1Click();
+  bool commanded = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (commanded || !Log().contains("COM port lost: " + SystemText(EIO))) return;
+    commanded = true;
+    Form().echo1Click();
+  });
+  poll.start(10);
+  sim_.Vanish();
+  ASSERT_TRUE(EventsUntil([&] { return commanded; }));
+  poll.stop();
+  EXPECT_EQ(Log().count("COM port lost: " + SystemText(EIO)), 1) << Log().join('\n').toStdString();
+  EXPECT_FALSE(PortOpen);
 }
 
 TEST_F(SerialWindow, FailedCloseStillCountsAsClosed) {
@@ -481,6 +503,7 @@ TEST_F(SerialWindow, OneDeviceCommandAtATimeHoweverTheWaitEnds) {
   WriteSettings("/dev/tavik-no-such-port", false);
   Form().Open1->trigger();
   Form().echo1->trigger();
+  ASSERT_FALSE(boxes_.Texts(BoxKind::kError).empty());
   EXPECT_EQ(boxes_.Texts(BoxKind::kError).back(), SystemText(EBADF));
   for (QAction* item : Form().DeviceActions()) EXPECT_TRUE(item->isEnabled());
 }
