@@ -2,6 +2,7 @@
 #include "ui/wait.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -9,6 +10,7 @@ namespace tavik {
 namespace {
 
 bool waits_ended = false;  // window thread only
+std::atomic<std::int64_t> slept_ms{0};
 
 }  // namespace
 
@@ -35,7 +37,14 @@ void WaitMs(int milliseconds) {
 }
 
 void SleepMs(int milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  slept_ms += std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+std::int64_t SleptMsInAll() {
+  return slept_ms.load();
 }
 
 }  // namespace tavik

@@ -1,6 +1,8 @@
 // Waits that keep the window alive.
 #pragma once
 
+#include <cstdint>
+
 namespace tavik {
 
 // Processes pending window events, then sleeps 100 ms, until the time has
@@ -17,5 +19,10 @@ void ResumeWaits();
 
 // Sleeps without processing any event.
 void SleepMs(int milliseconds);
+
+// The time spent in SleepMs so far, in all (every wait above sleeps there), so
+// that a measurement of how long the window thread was busy can leave the
+// waits out.
+[[nodiscard]] std::int64_t SleptMsInAll();
 
 }  // namespace tavik

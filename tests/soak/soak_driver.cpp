@@ -49,8 +49,11 @@ QString CapturedCodeHex() {
   return bytes.join(' ');
 }
 
+// The caption as shown, without its mnemonic's "&".
 std::string Caption(const QAction* action) {
-  return action->text().toStdString();
+  QString caption = action->text();
+  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QChar('&'));
+  return caption.replace(QChar(1), QChar('&')).toStdString();
 }
 
 // Tells the watchdog what the window thread does for the span of a scope.

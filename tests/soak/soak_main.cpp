@@ -117,9 +117,14 @@ int main(int argc, char** argv) {
     std::printf("window thread blocked: longest %lld ms; gaps over 100 ms: %d, over 200 ms: %d\n",
                 static_cast<long long>(watchdog.LongestBlockMs()), watchdog.GapsOver100Ms(),
                 watchdog.GapsOver200Ms());
+    std::printf("window thread busy outside the waits' sleeps: longest %lld ms\n",
+                static_cast<long long>(watchdog.LongestBusyMs()));
     for (const auto& [activity, gaps] : watchdog.GapsByActivity()) {
-      std::printf("  %d gaps over 100 ms in \"%s\", longest %lld ms\n", gaps.over_100,
-                  activity.c_str(), static_cast<long long>(gaps.longest_ms));
+      std::printf(
+          "  \"%s\": %d gaps over 100 ms, longest %lld ms; busy over 100 ms %d times, "
+          "longest %lld ms\n",
+          activity.c_str(), gaps.over_100, static_cast<long long>(gaps.longest_ms),
+          gaps.busy_over_100, static_cast<long long>(gaps.longest_busy_ms));
     }
     std::printf("wrong or failed results: %d\n", f.failure_count);
     for (const std::string& failure : f.failures) std::printf("  %s\n", failure.c_str());

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/wait.h"
+
 namespace tavik::soak {
 namespace {
 
@@ -27,17 +29,26 @@ std::int64_t Watchdog::NowMs() {
 
 void Watchdog::Start() {
   previous_ms_ = NowMs();
+  previous_slept_ = SleptMsInAll();
   stamp_ms_ = previous_ms_;
   connect(&stamp_timer_, &QTimer::timeout, this, [this] {
     const std::int64_t now = NowMs();
     const std::int64_t gap = now - previous_ms_;
+    const std::int64_t slept = SleptMsInAll();
+    const std::int64_t busy = gap - (slept - previous_slept_);
     previous_ms_ = now;
+    previous_slept_ = slept;
     if (gap > longest_ms_.load()) longest_ms_ = gap;
-    if (gap > 100) {
-      ++over_100_;
+    if (busy > longest_busy_ms_.load()) longest_busy_ms_ = busy;
+    if (gap > 100 || busy > 100) {
       Gaps& gaps = by_activity_[activity_];
-      ++gaps.over_100;
-      gaps.longest_ms = std::max(gaps.longest_ms, gap);
+      if (gap > 100) {
+        ++over_100_;
+        ++gaps.over_100;
+        gaps.longest_ms = std::max(gaps.longest_ms, gap);
+      }
+      if (busy > 100) ++gaps.busy_over_100;
+      gaps.longest_busy_ms = std::max(gaps.longest_busy_ms, busy);
     }
     if (gap > 200) ++over_200_;
     stamp_ms_ = now;

@@ -30,6 +30,9 @@ class Watchdog : public QObject {
 
   // The longest time between two stamps, and how many gaps were longer than 100 and 200 ms.
   [[nodiscard]] std::int64_t LongestBlockMs() const { return longest_ms_.load(); }
+  // The longest gap less the time the window thread slept in the program's
+  // waits during it (their sleeps are by design): the time it was busy.
+  [[nodiscard]] std::int64_t LongestBusyMs() const { return longest_busy_ms_.load(); }
   [[nodiscard]] int GapsOver100Ms() const { return over_100_.load(); }
   [[nodiscard]] int GapsOver200Ms() const { return over_200_.load(); }
 
@@ -42,6 +45,8 @@ class Watchdog : public QObject {
   struct Gaps {
     int over_100 = 0;
     std::int64_t longest_ms = 0;
+    int busy_over_100 = 0;  // busy (the gap less the waits' sleeps) over 100 ms
+    std::int64_t longest_busy_ms = 0;
   };
   // Gaps over 100 ms by the activity they ended in. Window thread only.
   [[nodiscard]] const std::map<std::string, Gaps>& GapsByActivity() const { return by_activity_; }
@@ -52,11 +57,13 @@ class Watchdog : public QObject {
 
   std::chrono::milliseconds hang_limit_;
   QTimer stamp_timer_;
-  std::int64_t previous_ms_ = 0;  // window thread only
+  std::int64_t previous_ms_ = 0;     // window thread only
+  std::int64_t previous_slept_ = 0;  // window thread only
   std::string activity_ = "event loop";
   std::map<std::string, Gaps> by_activity_;
   std::atomic<std::int64_t> stamp_ms_{0};
   std::atomic<std::int64_t> longest_ms_{0};
+  std::atomic<std::int64_t> longest_busy_ms_{0};
   std::atomic<int> over_100_{0};
   std::atomic<int> over_200_{0};
   std::mutex mutex_;
