@@ -89,9 +89,11 @@ std::optional<Frame> MatchAny(Durations d, std::size_t at, const Context& contex
   return recognise::MatchRc5(d, at);
 }
 
+// Rounded half up, as std::round does for the positive values kept, without
+// its call into the maths library for each of a capture's durations.
 std::int32_t ClampedMicroseconds(double ms) {
-  const double us = std::round(ms * 1000);
-  if (!(us > 0)) return 0;  // negative and NaN alike: fits no protocol
+  const double us = ms * 1000 + 0.5;
+  if (!(us >= 1)) return 0;  // negative and NaN alike: fits no protocol
   constexpr double kLongest = std::numeric_limits<std::int32_t>::max();
   return us >= kLongest ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(us);
 }

@@ -93,8 +93,11 @@ void AppendJsonString(std::string& out, std::string_view text) {
   constexpr std::size_t kLongestSequence = 4;  // a UTF-8 sequence may run past a block
   // Room for the text twice over: its escapes (a durations text has one in
   // five bytes) and the shorter values after it then fit, and the object is
-  // not copied as it grows. Room never written costs no memory.
-  out.reserve(out.size() + 2 * text.size() + (kBlock + kLongestSequence) * kWorstPerByte);
+  // not copied as it grows. The worst case is made room for one block at a
+  // time, and for a short text only its own length: thousands of small objects
+  // (one per named frame) each holding a block's room took 60 MB.
+  const std::size_t first_block = std::min(text.size(), kBlock) + kLongestSequence;
+  out.reserve(out.size() + 2 * text.size() + first_block * kWorstPerByte);
   out += '"';
   std::size_t i = 0;
   while (i < text.size()) {
