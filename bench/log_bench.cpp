@@ -62,4 +62,22 @@ void BM_FillLog(benchmark::State& state) {
 }
 BENCHMARK(BM_FillLog)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The largest line the device gives: a full receive buffer of 10,000 bytes in
+// hex, added and shown (its layout and paint with it), beside a log of
+// state.range(0) ordinary lines.
+void BM_AddBurstLineAndShow(benchmark::State& state) {
+  QString burst = QStringLiteral("R:");
+  for (int i = 0; i < 10'000; ++i) burst += QStringLiteral(" %1").arg(i % 256, 2, 16, QChar('0'));
+  tavik::TForm1 form;
+  form.show();
+  for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    form.AddLog(burst);
+    form.m->viewport()->repaint();
+  }
+  state.SetLabel("lines already in the log");
+}
+BENCHMARK(BM_AddBurstLineAndShow)->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
