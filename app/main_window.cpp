@@ -92,6 +92,9 @@ void TForm1::CreateLogAndStatusBar() {
   font.setStyleHint(QFont::TypeWriter);
   font.setPixelSize(16);
   font.setBold(true);
+  // The log holds plain ASCII: without shaping, a device's largest burst (a line
+  // of 30,000 characters) lays out in a fraction of the time.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   m->setFont(font);
   m->setLineWrapMode(QPlainTextEdit::NoWrap);
   m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
