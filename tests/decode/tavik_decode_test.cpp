@@ -318,7 +318,8 @@ TEST(TavikDecode, ExportsAreWrittenWholeOrNotAtAll) {
   // The analysis of each input still says what went wrong.
   const RunResult json = RunDecoder(dir, "--to mode2 --json", "");
   EXPECT_EQ(json.status, 1);
-  EXPECT_TRUE(Contains(json.out, "\"errors\":[\"No durations to export\"],\"codes\":[],\"export\":\"\""))
+  EXPECT_TRUE(
+      Contains(json.out, "\"errors\":[\"No durations to export\"],\"codes\":[],\"export\":\"\""))
       << json.out;
 }
 
@@ -391,6 +392,19 @@ TEST(TavikDecode, KeymapOfOneKeyPerInputNamedAfterItsFile) {
             "tavik-decode: power.txt: \"power\" is not a Linux key name (such as KEY_POWER); the "
             "file's name names the key\n"
             "tavik-decode: KEY_MUTE.txt: nec:0x48 is already KEY_POWER (KEY_POWER.txt)\n");
+}
+
+// An input that cannot be read is left out of the keymap like one without a
+// code: the other keys are still written, and the run says only why.
+TEST(TavikDecode, KeymapLeavesOutAnUnreadableInput) {
+  TempDir dir;
+  dir.Write("KEY_POWER.txt", NecFrameModeTwo());
+  const RunResult r = RunDecoder(dir, "--to keymap KEY_POWER.txt KEY_MUTE.txt");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out,
+            "[[protocols]]\nname = \"nec\"\nprotocol = \"nec\"\nvariant = \"nec\"\n"
+            "[protocols.scancodes]\n0x48 = \"KEY_POWER\"\n");
+  EXPECT_EQ(r.err, "tavik-decode: Unable to read KEY_MUTE.txt: No such file or directory\n");
 }
 
 }  // namespace

@@ -148,8 +148,11 @@ struct Run {
   // Saves and prints the analyses of one input as they come; none, after
   // saying why, when the input cannot be read.
   void Input(const std::string& input, bool last_input) {
+    // An input that cannot be read gives no key: its read error says why.
     const bool keymap = arguments.to == ExportFormat::kKeymap;
-    if (keymap) keymap_keys.push_back(KeyOfInput(input));
+    const auto read = [&] {
+      if (keymap) keymap_keys.push_back(KeyOfInput(input));
+    };
     std::size_t done = 0;
     const auto take = [&](InputAnalysis& analysis, std::size_t count) {
       analysis.codes = RecogniseCodes(analysis.record);
@@ -164,6 +167,7 @@ struct Run {
         Unreadable(input, UnableToRead(input, why));
         return;
       }
+      read();
       InputAnalysis analysis =
           AnalyseTimingFile(input, std::move(file), arguments.options, std::cerr);
       take(analysis, 1);
@@ -174,6 +178,7 @@ struct Run {
       Unreadable(input, text.error);
       return;
     }
+    read();
     AnalyseInput(input, std::move(text.text), arguments.options, std::cerr, take);
   }
 
