@@ -115,19 +115,29 @@ void BM_ModeTwoReadOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ModeTwoReadOnly)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeOnly(benchmark::State& state) {
+void RunDecodeOnly(benchmark::State& state, void (*decode)(TIRTime&, Prompter&)) {
   testing::RecordingPrompter prompter;
   TIRTime parsed;
   ParseDurations(DurationsText(state.range(0)), parsed, prompter);
   for (auto _ : state) {
     TIRTime record = parsed;
     for (auto& item : record.Times) item.Kind = kKindUnclassified;
-    Decode(record, prompter);
+    decode(record, prompter);
     benchmark::DoNotOptimize(record.Logic.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_DecodeOnly(benchmark::State& state) {
+  RunDecodeOnly(state, Decode);
+}
 BENCHMARK(BM_DecodeOnly)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The decoder as it runs where long double is not the x87 type.
+void BM_DecodeOnlyInSoftware(benchmark::State& state) {
+  RunDecodeOnly(state, DecodeInSoftware);
+}
+BENCHMARK(BM_DecodeOnlyInSoftware)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_TimerDataConversion(benchmark::State& state) {
   const std::string data = TimerData(state.range(0));

@@ -15,4 +15,8 @@ void AddToHistogram(TVITimeArray& histogram, double duration);
 // floating-point failure is shown through `prompter` and ends the run there.
 void Decode(TIRTime& record, Prompter& prompter);
 
+// Decode computed in the software extended type, as it is where long double is
+// not the x87 type; on x86 Decode uses the x87 and this lets the two be compared.
+void DecodeInSoftware(TIRTime& record, Prompter& prompter);
+
 }  // namespace tavik

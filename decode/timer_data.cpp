@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/extended_float.h"
 #include "base/message_pattern.h"
 #include "base/number_format.h"
 #include "base/text.h"
@@ -110,7 +111,8 @@ class CountDurations {
     Duration& slot = slots_[static_cast<std::uint32_t>(count) % slots_.size()];
     if (slot.count != count) {
       slot.count = count;
-      slot.ms = static_cast<double>(static_cast<long double>(count) * tick_ms_);
+      // Rounded first to extended precision, as the durations always were.
+      slot.ms = static_cast<double>(static_cast<Extended>(count) * tick_ms_);
       slot.text = std::isfinite(slot.ms) ? FormatFixed(slot.ms, 2) : std::string();
     }
     return slot;
@@ -165,7 +167,7 @@ std::int32_t ParseHexPair(std::string_view& text, std::string& pair_text) {
 }
 
 double TickLengthMs(double period_seconds) {
-  return static_cast<double>(static_cast<long double>(period_seconds) * 1000);
+  return static_cast<double>(static_cast<Extended>(period_seconds) * 1000);
 }
 
 std::string ConvertTimerData(std::string_view timer_data, double period_seconds,

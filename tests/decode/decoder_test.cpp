@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <random>
+#include <tuple>
+
+#include "base/extended_float.h"
+
 #include "decode/summary.h"
 #include "support/recording_prompter.h"
 #include "train_builder.h"
@@ -114,13 +121,26 @@ std::vector<DecodeCase> Cases() {
   };
 }
 
-class DecodeTrain : public ::testing::TestWithParam<DecodeCase> {};
+// The decoder as this machine runs it, and through the software extended
+// type (the same one where long double is not the x87 type).
+struct DecodePath {
+  const char* name;
+  void (*decode)(TIRTime&, Prompter&);
+};
+const DecodePath kPaths[] = {{"Native", Decode}, {"Software", DecodeInSoftware}};
+
+template <class Case>
+std::string CaseAndPathName(const ::testing::TestParamInfo<std::tuple<Case, DecodePath>>& info) {
+  return std::get<0>(info.param).name + std::get<1>(info.param).name;
+}
+
+class DecodeTrain : public ::testing::TestWithParam<std::tuple<DecodeCase, DecodePath>> {};
 
 TEST_P(DecodeTrain, GivesTheExpectedAnalysis) {
-  const DecodeCase& c = GetParam();
+  const auto& [c, path] = GetParam();
   TIRTime record = testing::RecordOf(c.train);
   RecordingPrompter prompter;
-  Decode(record, prompter);
+  path.decode(record, prompter);
 
   const Expected& e = c.expected;
   EXPECT_TRUE(prompter.errors.empty());
@@ -142,8 +162,10 @@ TEST_P(DecodeTrain, GivesTheExpectedAnalysis) {
   EXPECT_EQ(record.Count, static_cast<int>(c.train.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Trains, DecodeTrain, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Trains, DecodeTrain,
+                         ::testing::Combine(::testing::ValuesIn(Cases()),
+                                            ::testing::ValuesIn(kPaths)),
+                         CaseAndPathName<DecodeCase>);
 
 TEST(AddToHistogram, ExtendedPrecisionPutsPointFiveSixAndPointSixSixTogether) {
   // In plain double arithmetic the tolerance test would fail: both sides are equal.
@@ -180,19 +202,20 @@ void PrintTo(const RatioFailure& c, std::ostream* os) {
   *os << c.name;
 }
 
-class DecodeRatioFailure : public ::testing::TestWithParam<RatioFailure> {};
+class DecodeRatioFailure : public ::testing::TestWithParam<std::tuple<RatioFailure, DecodePath>> {};
 
 TEST_P(DecodeRatioFailure, ReportsAndLeavesTheRecordReset) {
-  TIRTime record = testing::RecordOf(GetParam().train);
+  const auto& [failure, path] = GetParam();
+  TIRTime record = testing::RecordOf(failure.train);
   record.Protocol = 2;
   record.Start0 = record.Bit1 = 7;
   record.BitThreshold = 3;
   record.Logic = "old ";
   record.LogicHex = "0x01 ";
   RecordingPrompter prompter;
-  Decode(record, prompter);
+  path.decode(record, prompter);
 
-  EXPECT_EQ(prompter.errors, std::vector<std::string>{GetParam().message});
+  EXPECT_EQ(prompter.errors, std::vector<std::string>{failure.message});
   EXPECT_EQ(record.Protocol, 0);
   EXPECT_EQ(record.Start0, 0);
   EXPECT_EQ(record.Bit1, 0);
@@ -205,17 +228,90 @@ TEST_P(DecodeRatioFailure, ReportsAndLeavesTheRecordReset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ratios, DecodeRatioFailure,
-    ::testing::Values(
-        RatioFailure{"ZeroDivisor", {5.00, 0.00, 1.00}, "Floating point division by zero"},
-        RatioFailure{"ZeroByZero", {0.00, 0.00, 1.00}, "Invalid floating point operation"},
-        RatioFailure{"Overflow", {1e308, 1e-308, 1.00}, "Floating point overflow"}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(
+            RatioFailure{"ZeroDivisor", {5.00, 0.00, 1.00}, "Floating point division by zero"},
+            RatioFailure{"ZeroByZero", {0.00, 0.00, 1.00}, "Invalid floating point operation"},
+            RatioFailure{"Overflow", {1e308, 1e-308, 1.00}, "Floating point overflow"},
+            RatioFailure{"NaN", {std::nan(""), 1.00, 1.00}, "Invalid floating point operation"}),
+        ::testing::ValuesIn(kPaths)),
+    CaseAndPathName<RatioFailure>);
 
 TEST(Decode, SumsBeyondADoubleAreAnOverflow) {
-  TIRTime record = testing::RecordOf({1e308, 1e308, 1e308, 1e308});
-  RecordingPrompter prompter;
-  Decode(record, prompter);
-  EXPECT_EQ(prompter.errors, std::vector<std::string>{"Floating point overflow"});
+  for (const DecodePath& path : kPaths) {
+    TIRTime record = testing::RecordOf({1e308, 1e308, 1e308, 1e308});
+    RecordingPrompter prompter;
+    path.decode(record, prompter);
+    EXPECT_EQ(prompter.errors, std::vector<std::string>{"Floating point overflow"}) << path.name;
+  }
+}
+
+// Everything the decoder writes, doubles as their bits.
+std::string Snapshot(const TIRTime& r, const RecordingPrompter& prompter) {
+  std::string text =
+      std::to_string(r.Protocol) + ' ' + r.Logic + '|' + r.LogicHex + '|' + testing::Kinds(r);
+  for (const double value : {r.Threshold, r.BitThreshold, r.Start0, r.Start1, r.Stop0, r.Stop1,
+                             r.BitS, r.Bit0, r.Bit1}) {
+    text += ' ' + std::to_string(std::bit_cast<std::uint64_t>(value));
+  }
+  for (const std::string& error : prompter.errors) text += " [" + error + ']';
+  return text;
+}
+
+// Random trains of the kinds captures hold: leaders of every shape, bits a
+// tolerance step or two apart, two-decimal and x.x5 values, odd lengths.
+testing::Train RandomTrain(std::mt19937_64& random) {
+  const auto pick = [&](std::initializer_list<double> values) {
+    return *(values.begin() + random() % values.size());
+  };
+  const auto decimal = [&](int low, int high) {  // in hundredths
+    return static_cast<double>(low +
+                               static_cast<int>(random() % static_cast<unsigned>(high - low))) /
+           100;
+  };
+  testing::Train train;
+  const double mark = decimal(20, 120);
+  const double zero = pick({mark, mark + 0.1, mark + 0.05, decimal(20, 120)});
+  const double one = pick({zero * 2, zero * 3, zero + 0.1, decimal(50, 300)});
+  switch (random() % 4) {
+    case 0:
+      train = {mark * 16, mark * 8};
+      break;
+    case 1:
+      train = {mark * 8, mark * 16};
+      break;
+    case 2:
+      train = {decimal(300, 1500)};
+      break;
+    default:
+      break;
+  }
+  const int bits = static_cast<int>(random() % 40);
+  for (int i = 0; i < bits; ++i) {
+    train.push_back(random() % 16 == 0 ? mark + pick({0.1, -0.1, 0.05, 0.15}) : mark);
+    train.push_back(random() % 2 == 0 ? zero : one);
+    if (random() % 30 == 0) train.push_back(pick({20.0, 40.0, decimal(400, 5000), train.front()}));
+  }
+  if (random() % 2 == 0) train.push_back(mark);
+  return train;
+}
+
+TEST(Decode, SoftwarePathGivesTheNativeBitsOnEveryTrain) {
+  if (!kLongDoubleIsX87) GTEST_SKIP() << "both paths are the software type here";
+  std::vector<testing::Train> trains;
+  for (const DecodeCase& c : Cases()) trains.push_back(c.train);
+  std::mt19937_64 random(0x1DEC0DE);
+  for (int i = 0; i < 20000; ++i) trains.push_back(RandomTrain(random));
+  for (const testing::Train& train : trains) {
+    TIRTime native = testing::RecordOf(train);
+    TIRTime software = native;
+    RecordingPrompter native_prompter;
+    RecordingPrompter software_prompter;
+    Decode(native, native_prompter);
+    DecodeInSoftware(software, software_prompter);
+    ASSERT_EQ(Snapshot(software, software_prompter), Snapshot(native, native_prompter))
+        << testing::DurationsText(train);
+  }
 }
 
 TEST(SummaryText, ShowsTheMeansAndTheProtocolName) {
