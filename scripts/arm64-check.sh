@@ -3,7 +3,7 @@
 # tests here under qemu-user: the decoder there computes in the software
 # extended type, so this shows that it gives the same results as on x86.
 #   scripts/arm64-check.sh            build and test everything in build-arm64
-#   scripts/arm64-check.sh --core     the Qt-free libraries, tavik-decode and their tests only
+#   scripts/arm64-check.sh --core     only the Qt-free core's tests and tavik-decode's
 #   scripts/arm64-check.sh --install  only install the cross tools, then stop
 # Installs what is missing first: the arm64 architecture in dpkg, the cross
 # compiler, qemu-user and the arm64 libraries (GoogleTest, Qt 6).
@@ -38,11 +38,19 @@ tavik_install_deps "${TAVIK_ARM64_PACKAGES[@]}"
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 dir=build-arm64
-options=(-DTAVIK_BUILD_BENCH=OFF)
-[ "$mode" = core ] && options+=(-DTAVIK_WITH_QT=OFF)
+runner=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
 start=$SECONDS
-cmake -S . -B "$dir" -G Ninja --toolchain cmake/aarch64-linux-gnu.cmake "${options[@]}" >/dev/null
-cmake --build "$dir"
-echo "built in $((SECONDS - start)) s"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -LE arm64-skip
+cmake -S . -B "$dir" -G Ninja --toolchain cmake/aarch64-linux-gnu.cmake -DTAVIK_BUILD_BENCH=OFF >/dev/null
+if [ "$mode" = core ]; then
+  core_tests=(base_tests decode_core_tests tavik_decode_tests)
+  cmake --build "$dir" --target "${core_tests[@]}" tavik-decode
+  echo "built in $((SECONDS - start)) s"
+  for test in "${core_tests[@]}"; do
+    (cd "$dir/tests" && "${runner[@]}" "./$test" --gtest_brief=1)
+  done
+else
+  cmake --build "$dir"
+  echo "built in $((SECONDS - start)) s"
+  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+fi
 echo "built and tested in $((SECONDS - start)) s"

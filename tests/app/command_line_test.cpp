@@ -59,7 +59,7 @@ class TavikProgram : public ::testing::Test {
  protected:
   testing::RunResult Run(const std::string& arguments) {
     return testing::RunInDir(dir_, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                       testing::ShellQuote(TAVIK_PATH) + " " + arguments);
+                                       testing::ProgramCommand(TAVIK_PATH) + " " + arguments);
   }
   testing::TempDir dir_;
 };

@@ -22,13 +22,20 @@ namespace tavik {
 namespace {
 
 using testing::OnPath;
+using testing::ProgramCommand;
 using testing::RunResult;
 using testing::ShellQuote;
 using testing::TempDir;
 using Durations = std::vector<std::int32_t>;  // microseconds, mark first
 
+// ir-ctl runs with the fake device library preloaded, which a cross build makes
+// for another machine than ir-ctl's.
+#ifdef TAVIK_PROGRAM_RUNNER
+#define SKIP_WITHOUT_IR_CTL() GTEST_SKIP() << "the fake device library is built for another machine"
+#else
 #define SKIP_WITHOUT_IR_CTL() \
   if (!OnPath("ir-ctl")) GTEST_SKIP() << "ir-ctl is not installed (Debian package v4l-utils)"
+#endif
 
 // The pulses and spaces ir-ctl sends with `arguments`, run in `dir`.
 Durations IrCtl(const TempDir& dir, const std::string& arguments) {
@@ -229,7 +236,7 @@ TEST(LinuxIrPeer, AFrameAfterACutOneAndFramesOfDifferentProtocolsAreEachNamed) {
   GTEST_SKIP() << "ir-keytable is not installed (Debian package ir-keytable)"
 
 std::string Decoder() {
-  return ShellQuote(TAVIK_DECODE_PATH);
+  return ProgramCommand(TAVIK_DECODE_PATH);
 }
 
 TEST(LinuxIrPeer, TavikDecodeNamesACaptureOnceForEachRun) {

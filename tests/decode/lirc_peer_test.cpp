@@ -19,8 +19,8 @@ namespace tavik {
 namespace {
 
 using testing::OnPath;
+using testing::ProgramCommand;
 using testing::RunResult;
-using testing::ShellQuote;
 using testing::TempDir;
 using Durations = std::vector<std::int64_t>;  // microseconds, mark first
 
@@ -86,7 +86,7 @@ RunResult Shell(const TempDir& dir, const std::string& command) {
 }
 
 std::string Decoder() {
-  return ShellQuote(TAVIK_DECODE_PATH);
+  return ProgramCommand(TAVIK_DECODE_PATH);
 }
 
 // The bits of the first frame in tavik-decode's JSON output.

@@ -15,6 +15,7 @@
 namespace tavik {
 namespace {
 
+using testing::ProgramCommand;
 using testing::RunResult;
 using testing::ShellQuote;
 using testing::TempDir;
@@ -22,7 +23,7 @@ using testing::TempDir;
 // Runs tavik-decode with `arguments` (already shell-quoted) and `input` on standard input.
 RunResult RunDecoder(const TempDir& dir, const std::string& arguments,
                      const std::string& input = "") {
-  return testing::RunInDir(dir, ShellQuote(TAVIK_DECODE_PATH) + " " + arguments, input);
+  return testing::RunInDir(dir, ProgramCommand(TAVIK_DECODE_PATH) + " " + arguments, input);
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -142,7 +143,7 @@ TEST(TavikDecode, SaveRefusesAReadOnlyFileAndFollowsTheUmask) {
   EXPECT_EQ(TempDir::Read(locked), "[init]\nDataTimer=old\n");
 
   const RunResult r = testing::RunInDir(
-      dir, "umask 077 && " + ShellQuote(TAVIK_DECODE_PATH) + " --save new.ird", "01 85");
+      dir, "umask 077 && " + ProgramCommand(TAVIK_DECODE_PATH) + " --save new.ird", "01 85");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(std::filesystem::status(dir.File("new.ird")).permissions(),
             std::filesystem::perms(0600));

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the Debian package from the built tree into a temporary folder and checks
 # what it holds and what it says it needs.
-#   deb_package_test.sh CPACK BUILD_DIR VERSION
+#   deb_package_test.sh CPACK BUILD_DIR VERSION [ARCHITECTURE]
+# ARCHITECTURE is a cross build's (this machine's when not given).
 set -euo pipefail
 cpack=$1 build_dir=$2 version=$3
+architecture=${4:-$(dpkg --print-architecture)}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavik-deb-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -54,7 +56,7 @@ done <"$work/contents"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tavik ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
+[ "$(field Architecture)" = "$architecture" ] ||
   fail "Architecture is '$(field Architecture)'"
 depends=$(field Depends)
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6 fonts-liberation fonts-liberation2; do
@@ -70,7 +72,8 @@ root=$work/root
 for program in tavik tavik-decode tavik-devsim; do
   file "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
-[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tavik" --version)" = "tavik $version" ] ||
+# shellcheck disable=SC2086  # the runner's words (a cross build's emulator), or none
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY ${TAVIK_PROGRAM_RUNNER:-} "$root/usr/bin/tavik" --version)" = "tavik $version" ] ||
   fail "the packaged tavik does not answer --version with $version"
 desktop=$root/usr/share/applications/tavik.desktop
 if command -v desktop-file-validate >/dev/null; then

@@ -14,7 +14,8 @@ for program in "$@"; do
     continue
   fi
   # The usage as the program prints it, on either stream whatever the exit status.
-  usage=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program_dir/$program" --help 2>&1 </dev/null || true)
+  # shellcheck disable=SC2086  # the runner's words (a cross build's emulator), or none
+  usage=$(env -u DISPLAY -u WAYLAND_DISPLAY ${TAVIK_PROGRAM_RUNNER:-} "$program_dir/$program" --help 2>&1 </dev/null || true)
   options=$(grep -o -- '--[a-z][a-z0-9-]*' <<<"$usage" | sort -u)
   [ -n "$options" ] || { echo "FAIL: $program printed no options: $usage" >&2; failures=$((failures + 1)); }
   # troff writes a minus as \-.

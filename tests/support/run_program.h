@@ -28,6 +28,16 @@ inline std::string ShellQuote(const std::string& text) {
   return quoted + "'";
 }
 
+// The shell words that start a program built here. A cross build's programs
+// run through the emulator the build names (TAVIK_PROGRAM_RUNNER).
+inline std::string ProgramCommand(const std::string& path) {
+#ifdef TAVIK_PROGRAM_RUNNER
+  return std::string(TAVIK_PROGRAM_RUNNER) + " " + ShellQuote(path);
+#else
+  return ShellQuote(path);
+#endif
+}
+
 // Runs `command` (already shell-quoted) in `dir` with `input` on standard input.
 inline RunResult RunInDir(const TempDir& dir, const std::string& command,
                           const std::string& input = "") {

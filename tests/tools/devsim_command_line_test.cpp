@@ -15,7 +15,7 @@ using testing::TempDir;
 constexpr const char* kUsageStart = "usage: tavik-devsim ";
 
 RunResult RunSimulator(const TempDir& dir, const std::string& arguments) {
-  return testing::RunInDir(dir, testing::ShellQuote(TAVIK_DEVSIM_PATH) + " " + arguments);
+  return testing::RunInDir(dir, testing::ProgramCommand(TAVIK_DEVSIM_PATH) + " " + arguments);
 }
 
 TEST(DevsimCommandLine, AWrongOptionOrValueIsNamedThenTheUsage) {

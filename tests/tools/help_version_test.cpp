@@ -28,7 +28,7 @@ TEST(HelpAndVersion, GoToStandardOutputForEveryProgram) {
   for (const Program& program : programs) {
     const auto run = [&](const std::string& option) {
       return testing::RunInDir(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                        testing::ShellQuote(program.path) + " " + option);
+                                        testing::ProgramCommand(program.path) + " " + option);
     };
     for (const char* option : {"--help", "-h"}) {
       const RunResult help = run(option);
