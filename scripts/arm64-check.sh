@@ -39,6 +39,9 @@ export QT_QPA_PLATFORM=offscreen
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 dir=build-arm64
 runner=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# Under qemu-user a child that a test forks and turns into another user
+# (tests/support/ordinary_user.h) spins for ever; those two tests run on x86 only.
+under_qemu_hangs=ReplaceRegularFile.RefusesAFileTheUserMayNotWrite:TavikDecode.SaveRefusesAReadOnlyFileAndFollowsTheUmask
 start=$SECONDS
 cmake -S . -B "$dir" -G Ninja --toolchain cmake/aarch64-linux-gnu.cmake -DTAVIK_BUILD_BENCH=OFF >/dev/null
 if [ "$mode" = core ]; then
@@ -46,11 +49,11 @@ if [ "$mode" = core ]; then
   cmake --build "$dir" --target "${core_tests[@]}" tavik-decode
   echo "built in $((SECONDS - start)) s"
   for test in "${core_tests[@]}"; do
-    (cd "$dir/tests" && "${runner[@]}" "./$test" --gtest_brief=1)
+    (cd "$dir/tests" && "${runner[@]}" "./$test" --gtest_brief=1 --gtest_filter="-$under_qemu_hangs")
   done
 else
   cmake --build "$dir"
   echo "built in $((SECONDS - start)) s"
-  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -E "^(${under_qemu_hangs//:/|})\$"
 fi
 echo "built and tested in $((SECONDS - start)) s"
