@@ -23,6 +23,7 @@ namespace tavik {
 
 class TForm3 : public QWidget {
   Q_OBJECT
+  Q_CLASSINFO("AccessibleRole", "Window")
 
  public:
   static constexpr int kClientWidth = 606;
