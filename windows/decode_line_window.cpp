@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -54,7 +55,6 @@ constexpr int kMemoWidth = 447;
 constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
 constexpr const char* kTimingFileSuffix = "ird";
 // The file dialogs keep a folder of their own for each kind of file.
-constexpr const char* kTimingFileFolder = "TimingFiles";
 constexpr const char* kExportFolder = "Exports";
 constexpr const char* kNotFoundPattern = "\"%s\" not found!";
 
@@ -191,15 +191,19 @@ void TForm3::CreateControls() {
   logic = make_display("Logic", "Logic");
   code = make_display("", "Code");
   code->setFont(SansFont(11));
-  BitBtn1 = make_button(QStringLiteral("Calc"), QStyle::SP_DialogApplyButton, "Calc");
-  BitBtn2 = make_button(QStringLiteral("Close"), QStyle::SP_DialogCancelButton, "Close");
-  BitBtn3 = make_button(QStringLiteral("Graph"), QStyle::SP_CustomBase, "Graph");
+  // Each caption's underlined letter presses it with Alt (the texts shown stay
+  // as they are); the two picture buttons have no caption, so Alt+S and Alt+O.
+  BitBtn1 = make_button(QStringLiteral("&Calc"), QStyle::SP_DialogApplyButton, "Calc");
+  BitBtn2 = make_button(QStringLiteral("C&lose"), QStyle::SP_DialogCancelButton, "Close");
+  BitBtn3 = make_button(QStringLiteral("&Graph"), QStyle::SP_CustomBase, "Graph");
   BitBtn3->setIcon(PulseIcon());
   BitBtn4 = make_button(QString(), QStyle::SP_DialogSaveButton, "Save");
-  BitBtn4->setToolTip(QStringLiteral("Save"));
+  BitBtn4->setToolTip(QStringLiteral("Save (Alt+S)"));
+  BitBtn4->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
   BitBtn5 = make_button(QString(), QStyle::SP_DialogOpenButton, "Open");
-  BitBtn5->setToolTip(QStringLiteral("Open"));
-  ExportButton = new QPushButton(QStringLiteral("Export..."), this);
+  BitBtn5->setToolTip(QStringLiteral("Open (Alt+O)"));
+  BitBtn5->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
+  ExportButton = new QPushButton(QStringLiteral("&Export..."), this);
   ExportButton->setAccessibleName(QStringLiteral("Export"));
   Label1 = new QLabel(QStringLiteral("Timer"), this);
   Label1->setFont(SansFont(16, true));
@@ -209,22 +213,19 @@ void TForm3::CreateControls() {
   Label1->setBuddy(irtimer);
   Label2->setBuddy(data);
   SpeedButton1 = new QToolButton(this);
-  SpeedButton1->setText(QStringLiteral("Clear Timer data"));
+  SpeedButton1->setText(QStringLiteral("Clear &Timer data"));
   SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
   SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  SpeedButton1->setFocusPolicy(Qt::NoFocus);
   SpeedButton1->setAccessibleName(QStringLiteral("Clear Timer data"));
 
-  // The keyboard order.
-  QWidget* order[] = {data,    res,     cb,      logichex, logic,        irtimer, BitBtn1,
-                      BitBtn2, BitBtn3, BitBtn4, BitBtn5,  ExportButton, code};
+  // The keyboard order reads the window as a page: row by row from the top,
+  // each row from the left (see PlaceControls).
+  QWidget* order[] = {data,    res,     ExportButton, cb,      code,    logichex, logic,
+                      BitBtn1, BitBtn2, BitBtn3,      BitBtn4, BitBtn5, irtimer,  SpeedButton1};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   for (QWidget* control : order) {
-    if (control != logichex && control != logic && control != cb)
-      control->setFocusPolicy(Qt::StrongFocus);
+    if (control != cb) control->setFocusPolicy(Qt::StrongFocus);
   }
-  logichex->setFocusPolicy(Qt::StrongFocus);
-  logic->setFocusPolicy(Qt::StrongFocus);
 }
 
 void TForm3::WireControls() {

@@ -28,6 +28,8 @@ class TForm3 : public QWidget {
  public:
   static constexpr int kClientWidth = 606;
   static constexpr int kClientHeight = 356;
+  // The kind of file whose folder the timing file dialogs remember.
+  static constexpr const char* kTimingFileFolder = "TimingFiles";
 
   explicit TForm3(QWidget* parent = nullptr);
   ~TForm3() override;
