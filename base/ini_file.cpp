@@ -182,15 +182,19 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
   const Location location = Locate(section, key);
   if (location.key_line != npos) {
     // Only the value changes: the key's spelling, the blanks around the value
-    // and the line's own break stay as they were.
+    // and the line's own break stay as they were. A value with blanks of its
+    // own at either end (a timing file's bits) takes the whole place after "=".
     const std::string_view line_value =
         std::string_view(text_).substr(location.value_at, location.key_end - location.value_at);
     const std::string_view old_value = TrimView(line_value);
-    if (old_value == flat) return;
-    const std::size_t from =
-        old_value.empty() ? location.value_at
-                          : location.value_at + std::size_t(old_value.data() - line_value.data());
-    const std::size_t count = old_value.empty() ? line_value.size() : old_value.size();
+    const bool own_blanks = TrimView(flat).size() != flat.size();
+    if ((own_blanks ? line_value : old_value) == flat) return;
+    std::size_t from = location.value_at;
+    std::size_t count = line_value.size();
+    if (!own_blanks && !old_value.empty()) {
+      from += std::size_t(old_value.data() - line_value.data());
+      count = old_value.size();
+    }
     text_.replace(from, count, flat);
     changed_ = true;
     return;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "base/text.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
@@ -135,6 +136,8 @@ TEST(IniFile, AnUpdateReplacesOnlyTheValue) {
        "[init]\r\nport=/dev/ttyS1\r\nbaud=1\r\n"},
       {"a blank value filled", "[init]\nport=   \n", "port", "/dev/ttyS1",
        "[init]\nport=/dev/ttyS1\n"},
+      {"a value with a blank of its own replacing one without", "[init]\nData = 01  \n", "Data",
+       "10 ", "[init]\nData =10 \n"},
       {"the last line without a break", "[init]\r\nport=a", "port", "bc", "[init]\r\nport=bc"},
       {"a key added after a last line without a break", "[init]\r\nport=a", "baud", "9600",
        "[init]\r\nport=a\r\nbaud=9600\r\n"},
@@ -147,7 +150,7 @@ TEST(IniFile, AnUpdateReplacesOnlyTheValue) {
     ini.Write("init", c.key, c.value);
     EXPECT_TRUE(ini.Changed());
     EXPECT_EQ(ini.ToText(), c.updated);
-    EXPECT_EQ(IniFile::Parse(ini.ToText()).Read("init", c.key), c.value);
+    EXPECT_EQ(IniFile::Parse(ini.ToText()).Read("init", c.key), Trim(c.value));
   }
 }
 
@@ -160,6 +163,11 @@ TEST(IniFile, WritingTheValueThatIsThereChangesNothing) {
   EXPECT_EQ(ini.ToText(), text);
   ini.Write("init", "baud", "19200");
   EXPECT_TRUE(ini.Changed());
+  // A value with a blank of its own, written again as it stands.
+  IniFile bits = IniFile::Parse("[logic]\nData=0101 \n");
+  bits.Write("logic", "Data", "0101 ");
+  EXPECT_FALSE(bits.Changed());
+  EXPECT_EQ(bits.ToText(), "[logic]\nData=0101 \n");
 }
 
 // Lines ending in CR alone, before a last one ending in LF, are lines each.
