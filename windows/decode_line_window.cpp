@@ -24,13 +24,11 @@
 #include "base/regular_file.h"
 #include "base/text.h"
 #include "decode/durations.h"
-#include "decode/durations_lines.h"
 #include "decode/ir_export.h"
 #include "decode/mode2.h"
 #include "decode/protocol_recogniser.h"
 #include "decode/summary.h"
 #include "decode/timer_data.h"
-#include "decode/timer_data_lines.h"
 #include "decode/timer_text.h"
 #include "decode/timing_file.h"
 #include "ui/accessibility.h"
@@ -38,7 +36,9 @@
 #include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
 #include "ui/window_state.h"
+#include "windows/durations_rows.h"
 #include "windows/graph_window.h"
+#include "windows/timer_data_rows.h"
 
 namespace tavik {
 
@@ -177,8 +177,8 @@ void TForm3::CreateControls() {
   };
 
   Label2 = new QLabel(QStringLiteral("Timer data"), this);
-  data = make_memo(SplitTimerDataLines, JoinTimerDataLines, "data", "Timer data");
-  res = make_memo(SplitDurationsLines, JoinDurationsLines, "result", "Durations");
+  data = make_memo(SplitTimerDataRows, JoinTimerDataRows, "data", "Timer data");
+  res = make_memo(SplitDurationsRows, JoinDurationsRows, "result", "Durations");
   datax = new QLabel(QStringLiteral("Bits"), this);
   datax->setFont(FixedFont(13));
   datax->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -316,7 +316,7 @@ void TForm3::FormDestroy() {
 
 void TForm3::SetTimerData(const QString& text) {
   const std::string given = text.toStdString();
-  if (TimerData() != JoinTimerDataLines(given)) data->SetText(given);
+  if (TimerData() != JoinTimerDataRows(given)) data->SetText(given);
 }
 
 void TForm3::dataChange() {

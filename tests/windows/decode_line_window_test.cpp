@@ -674,6 +674,46 @@ TEST_F(DecodeLineWindow, PastedLongLineIsShownInRows) {
   EXPECT_EQ(Window().TimerData(), "01 85 " + long_line);
 }
 
+// What is copied or cut out of either memo is the text as the program reads it:
+// no row break marks, no line breaks of the rows, however long its runs.
+TEST_F(DecodeLineWindow, CopyAndCutGiveTheTextWithoutTheRows) {
+  std::string timer_data;
+  std::string durations;
+  for (int pair = 0; pair < 500; ++pair) {
+    timer_data += "00 18 00 49 ";
+    durations += "\\0.56/1.69";
+  }
+  timer_data += std::string(300, 'F');  // a token longer than a row
+  durations += "\\" + std::string(300, '1');
+  Window().SetTimerData(QString::fromStdString(timer_data));
+  Window().res->SetText(durations);
+  struct Case {
+    RowMemo* memo;
+    std::string text;
+  };
+  for (const Case& c : {Case{Window().data, timer_data}, Case{Window().res, durations}}) {
+    SCOPED_TRACE(c.memo->accessibleName().toStdString());
+    ASSERT_GT(c.memo->document()->blockCount(), 10);  // shown in rows
+    c.memo->selectAll();
+    c.memo->copy();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.text);
+    // A part: from the middle of one row into another.
+    QTextCursor part = c.memo->textCursor();
+    part.setPosition(3);
+    part.setPosition(c.memo->document()->characterCount() / 2, QTextCursor::KeepAnchor);
+    c.memo->setTextCursor(part);
+    c.memo->copy();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_FALSE(copied.contains(QChar(0x200B)));
+    EXPECT_FALSE(copied.contains(QChar('\n')));
+    EXPECT_TRUE(QString::fromStdString(c.text).contains(copied));
+    c.memo->selectAll();
+    c.memo->cut();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.text);
+    EXPECT_TRUE(c.memo->document()->isEmpty());
+  }
+}
+
 TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
   Window().show();
   Window().resize(TForm3::kClientWidth + 100, TForm3::kClientHeight + 50);
