@@ -264,9 +264,9 @@ void TForm1::InitActionsConnections() {
 // The keys that reach the menus without a mouse, besides each caption's
 // underlined letter.
 void TForm1::CreateMenuKeys() {
-  // Ctrl+Q ends the program from any of its windows, as "Exit" does. It is the
-  // item's second shortcut, so the menu still shows none beside "Exit".
-  Exit1->setShortcuts({QKeySequence(), QKeySequence(QStringLiteral("Ctrl+Q"))});
+  // Ctrl+Q ends the program from any of its windows, as "Exit" does, and the
+  // menu shows it beside "Exit" so that it can be found.
+  Exit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
   Exit1->setShortcutContext(Qt::ApplicationShortcut);
   // F10 opens the first menu, from where the arrow keys walk the whole menu bar.
   auto* menu_key = new QAction(this);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/settings.h"
 #include "serial/port_handle.h"
 
 class QAction;
@@ -172,6 +173,12 @@ class TForm1 : public QMainWindow {
   // Every menu action is wired to its handler here, and nowhere else.
   void InitActionsConnections();
   void CreateMenuKeys();
+  // The steps of an opening after the port is configured: the receive thread,
+  // the panel, the log line and the wait.
+  void StartReceiving(const PortSettings& settings);
+  // "Port settings...": uses `chosen` when it opens (true); otherwise shows why
+  // in one error box and leaves the open port as it was (false).
+  bool TryPortSettings(const PortSettings& chosen);
 
   bool device_command_running_ = false;
   std::vector<QAction*> device_actions_;

@@ -55,6 +55,10 @@ void TForm1::OpenComPort() {
                            serial::LastPortError()));
     return;
   }
+  StartReceiving(settings);
+}
+
+void TForm1::StartReceiving(const PortSettings& settings) {
   if (!serial::WatchReceivedCharacters(ComHandle, true))
     ShowPortError(PortErrorText("ComHandle SetCommMask "));
   SleepMs(kSettleMs);

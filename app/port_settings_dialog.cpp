@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -30,7 +31,7 @@ QString Caption(const SerialPortEntry& port) {
 
 PortSettingsDialog::PortSettingsDialog(const std::vector<SerialPortEntry>& present,
                                        const PortSettings& current, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), current_(current) {
   setWindowTitle(QStringLiteral("Port settings"));
 
   ports = new QListWidget(this);
@@ -84,7 +85,11 @@ PortSettingsDialog::PortSettingsDialog(const std::vector<SerialPortEntry>& prese
 }
 
 PortSettings PortSettingsDialog::Chosen() const {
-  return {path->text().trimmed().toStdString(), baud->currentText().toInt()};
+  const QString shown = path->text().trimmed();
+  std::string port = shown == QString::fromStdString(current_.port)
+                         ? current_.port
+                         : QFile::encodeName(shown).toStdString();
+  return {std::move(port), baud->currentText().toInt()};
 }
 
 void PortSettingsDialog::UpdateOk() {

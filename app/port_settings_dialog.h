@@ -24,7 +24,8 @@ class PortSettingsDialog : public QDialog {
                      QWidget* parent = nullptr);
 
   // The port and baud rate as the user left them; OK is offered only when both
-  // can be used (a path, and a whole number of baud above 0).
+  // can be used (a path, and a whole number of baud above 0). A port left as it
+  // was comes back byte for byte.
   [[nodiscard]] PortSettings Chosen() const;
 
   // Controls.
@@ -35,6 +36,10 @@ class PortSettingsDialog : public QDialog {
 
  private:
   void UpdateOk();
+
+  // The port as the settings file gave it: an unchanged field hands back these
+  // bytes, which need not be UTF-8, rather than their text on show.
+  PortSettings current_;
 };
 
 }  // namespace tavik

@@ -8,6 +8,7 @@
 
 #include "base/regular_file.h"
 #include "ui/dialogs.h"
+#include "ui/file_dialogs.h"
 #include "windows/decode_line_window.h"
 
 namespace tavik {
@@ -42,7 +43,12 @@ void OpenTimingFileAtStart(const std::string& path) {
   std::error_code ignored;
   const std::string absolute = std::filesystem::absolute(path, ignored).string();
   Form3->ShowAndRaise();
-  RunGuarded([&] { Form3->OpenTimingFile(absolute.empty() ? path : absolute); });
+  const std::string opened = absolute.empty() ? path : absolute;
+  RunGuarded([&] { Form3->OpenTimingFile(opened); });
+  // As a file picked in the open dialog: the next save offers its name, and the
+  // timing files' dialog starts in its folder.
+  if (!Form3->FileName().isEmpty())
+    CountAsOpened(QFile::decodeName(opened.c_str()), TForm3::kTimingFileFolder);
 }
 
 }  // namespace tavik

@@ -33,37 +33,59 @@ LineParts ClassifyLine(std::string_view line) {
   return {LineKind::kKey, name, equals + 1};
 }
 
-// The first line end of the text ("\n" when it has none), for writing it back alike.
+// The first line end of the text ("\n" when it has none), for the lines added.
 std::string DetectLineEnd(std::string_view text) {
   const auto at = text.find_first_of("\r\n");
   if (at == npos || text[at] == '\n') return "\n";
   return (at + 1 < text.size() && text[at + 1] == '\n') ? "\r\n" : "\r";
 }
 
-// CR LF and lone CR become LF, in place; the text then ends in a line break.
-void NormaliseLineEnds(std::string& text, std::size_t from) {
-  std::size_t out = 0;
-  for (std::size_t in = from; in < text.size(); ++in) {
-    const char c = text[in];
-    if (c == '\r') {
-      text[out++] = '\n';
-      if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
-    } else {
-      text[out++] = c;
-    }
-  }
-  text.resize(out);
-  if (!text.empty() && text.back() != '\n') text.push_back('\n');
+bool EndsInLineBreak(std::string_view text) {
+  return !text.empty() && (text.back() == '\n' || text.back() == '\r');
 }
+
+// The lines of a text whose lines end in LF, CR LF or CR, each break kept where
+// it stands. A text without CR is split at LF alone, the common case's speed.
+class LineWalker {
+ public:
+  LineWalker(std::string_view text, bool has_cr) : text_(text), has_cr_(has_cr) {}
+
+  // The line from `start`: where its break starts (its end) and where the next
+  // line starts.
+  struct Line {
+    std::size_t end;
+    std::size_t next;
+  };
+  Line At(std::size_t start) {
+    if (next_lf_ == npos || next_lf_ < start) {
+      next_lf_ = text_.find('\n', start);
+      if (next_lf_ == npos) next_lf_ = text_.size();
+    }
+    const std::size_t lf = next_lf_;
+    const std::size_t after_lf = lf < text_.size() ? lf + 1 : lf;
+    if (!has_cr_) return {lf, after_lf};
+    // The LF found is kept for the lines a run of CR-ended lines holds before it.
+    const std::size_t cr = text_.substr(start, lf - start).find('\r');
+    if (cr == npos) return {lf, after_lf};
+    const std::size_t at = start + cr;
+    if (at + 1 == lf) return {at, after_lf};
+    return {at, at + 1};
+  }
+
+ private:
+  std::string_view text_;
+  bool has_cr_;
+  std::size_t next_lf_ = npos;
+};
 
 }  // namespace
 
 IniFile IniFile::Parse(std::string text) {
   IniFile ini;
   ini.byte_order_mark_ = std::string_view(text).substr(0, 3) == kByteOrderMark;
-  const std::size_t body = ini.byte_order_mark_ ? kByteOrderMark.size() : 0;
-  ini.line_end_ = DetectLineEnd(std::string_view(text).substr(body));
-  NormaliseLineEnds(text, body);
+  if (ini.byte_order_mark_) text.erase(0, kByteOrderMark.size());
+  ini.line_end_ = DetectLineEnd(text);
+  ini.has_cr_ = text.find('\r') != npos;
   ini.text_ = std::move(text);
   return ini;
 }
@@ -77,10 +99,12 @@ IniFile::Location IniFile::Locate(std::string_view section, std::string_view key
   Location location;
   const std::string_view text = text_;
   const char key_initial = key.empty() ? '\0' : UpperAscii(key.front());
+  LineWalker lines(text, has_cr_);
   for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
+    const LineWalker::Line at = lines.At(start);
+    const std::size_t end = at.end;
     const std::string_view line = text.substr(start, end - start);
-    const std::size_t next = end + 1;
+    const std::size_t next = at.next;
     start = next;
     const std::string_view content = TrimLeftView(line);
     if (content.empty()) continue;
@@ -143,45 +167,61 @@ double IniFile::ReadFloat(std::string_view section, std::string_view key, double
 }
 
 void IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
-  std::string line(key);
-  line += '=';
-  line.reserve(line.size() + value.size() + 1);
+  std::string flat;
+  flat.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == '\r' || c == '\n') {
-      line += ' ';
+      flat += ' ';
       if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
     } else {
-      line += c;
+      flat += c;
     }
   }
-  line += '\n';
 
   const Location location = Locate(section, key);
+  if (location.key_line != npos) {
+    // Only the value changes: the key's spelling, the blanks around the value
+    // and the line's own break stay as they were. A value with blanks of its
+    // own at either end (a timing file's bits) takes the whole place after "=".
+    const std::string_view line_value =
+        std::string_view(text_).substr(location.value_at, location.key_end - location.value_at);
+    const std::string_view old_value = TrimView(line_value);
+    const bool own_blanks = TrimView(flat).size() != flat.size();
+    if ((own_blanks ? line_value : old_value) == flat) return;
+    std::size_t from = location.value_at;
+    std::size_t count = line_value.size();
+    if (!own_blanks && !old_value.empty()) {
+      from += std::size_t(old_value.data() - line_value.data());
+      count = old_value.size();
+    }
+    text_.replace(from, count, flat);
+    changed_ = true;
+    return;
+  }
+  std::string line;
+  const auto add_line = [&](std::string_view part) {
+    line += part;
+    line += line_end_;
+  };
   if (location.section_body == npos) {
-    text_ += '[';
-    text_ += section;
-    text_ += "]\n";
+    if (!text_.empty() && !EndsInLineBreak(text_)) line += line_end_;
+    add_line("[" + std::string(section) + "]");
+    add_line(std::string(key) + "=" + flat);
     text_ += line;
-  } else if (location.key_line != npos) {
-    text_.replace(location.key_line, location.key_end + 1 - location.key_line, line);
   } else {
     // After the section's last non-blank line, so blank separators stay between sections.
+    if (location.insert_at == text_.size() && !EndsInLineBreak(text_)) line += line_end_;
+    add_line(std::string(key) + "=" + flat);
     text_.insert(location.insert_at, line);
   }
+  changed_ = true;
 }
 
 std::string IniFile::ToText() const {
-  if (line_end_ == "\n" && !byte_order_mark_) return text_;
-  std::string text(byte_order_mark_ ? kByteOrderMark : std::string_view());
-  text.reserve(text_.size() + text_.size() / 8 + kByteOrderMark.size());
-  for (const char c : text_) {
-    if (c == '\n') {
-      text += line_end_;
-    } else {
-      text += c;
-    }
-  }
+  if (!byte_order_mark_) return text_;
+  std::string text(kByteOrderMark);
+  text += text_;
   return text;
 }
 
@@ -190,6 +230,8 @@ std::string UpdateIniFile(const std::string& path, const std::function<void(IniF
   if (!old.error.empty() && !old.missing) return std::move(old.error);
   IniFile ini = IniFile::Parse(std::move(old.text));
   update(ini);
+  // Nothing changed, nothing written: not even the file's time.
+  if (!ini.Changed()) return {};
   return ReplaceRegularFile(path, ini.ToText());
 }
 

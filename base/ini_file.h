@@ -15,7 +15,8 @@ class IniFile {
   // A missing file, or anything but a readable regular file, gives an empty document.
   [[nodiscard]] static IniFile Load(const std::string& path);
   // Lines may end in CR, LF or CR LF; a UTF-8 byte-order mark in front is skipped.
-  // Both are written back as the text had them.
+  // The text is kept byte for byte: every line the updates leave alone, with
+  // its own line end, and the mark are written back as they were.
   [[nodiscard]] static IniFile Parse(std::string text);
 
   // Section and key names match without regard to ASCII case; values come back
@@ -32,10 +33,14 @@ class IniFile {
   [[nodiscard]] double ReadFloat(std::string_view section, std::string_view key,
                                  double fallback) const;
 
-  // Updates the key's own line, or adds the key at the end of its section, or
-  // the section at the end of the document. A line break in the value becomes
-  // one blank, so the document stays one key per line.
+  // Replaces the value on the key's own line (the rest of the line stays), or
+  // adds the key at the end of its section, or the section at the end of the
+  // document; added lines end as the document's first line does. A line break in
+  // the value becomes one blank, so the document stays one key per line. A value
+  // equal to the one there changes nothing.
   void Write(std::string_view section, std::string_view key, std::string_view value);
+  // Whether a Write has changed the document since it was parsed.
+  [[nodiscard]] bool Changed() const { return changed_; }
 
   [[nodiscard]] std::string ToText() const;
 
@@ -50,19 +55,21 @@ class IniFile {
   };
   [[nodiscard]] Location Locate(std::string_view section, std::string_view key) const;
 
-  // The document as one text whose every line ends in "\n": a line index would
-  // cost several times the file for a file of short lines, and a lookup reads
-  // every line either way.
+  // The document as one text, as read (without its byte-order mark): a line
+  // index would cost several times the file for a file of short lines, and a
+  // lookup reads every line either way.
   std::string text_;
-  std::string line_end_ = "\n";  // as the text had it, for ToText
+  std::string line_end_ = "\n";  // the first line's, for the lines added
+  bool has_cr_ = false;          // whether lines may end in CR; else LF alone
   bool byte_order_mark_ = false;
+  bool changed_ = false;
 };
 
 // Updates an INI file in place: the file as it is (none yet is an empty one) is
 // changed by `update` and replaced in one step (ReplaceRegularFile), so its other
-// lines keep their place. A file that exists but cannot be read, or is no regular
-// file, is left alone rather than replaced by what `update` alone writes.
-// Returns why it failed, in the system's words, or an empty text.
+// lines keep their place; when `update` changes nothing, nothing is written. A file that exists but
+// cannot be read, or is no regular file, is left alone rather than replaced by what `update` alone
+// writes. Returns why it failed, in the system's words, or an empty text.
 [[nodiscard]] std::string UpdateIniFile(const std::string& path,
                                         const std::function<void(IniFile&)>& update);
 

@@ -50,9 +50,13 @@ std::string WritePortSettings(const std::string& path, const PortSettings& setti
   std::error_code ignored;  // a folder that cannot be made fails the write, which says why
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  // A key is written only when what it gives differs from the choice: "$2580"
+  // stays as written for 9600, and an unchanged choice writes nothing at all.
   return UpdateIniFile(path, [&settings](IniFile& ini) {
-    ini.Write(kSettingsSection, "port", settings.port);
-    ini.Write(kSettingsSection, "baud", std::to_string(settings.baud));
+    if (ini.ReadString(kSettingsSection, "port", kDefaultPort) != settings.port)
+      ini.Write(kSettingsSection, "port", settings.port);
+    if (ini.ReadInteger(kSettingsSection, "baud", kDefaultBaud) != settings.baud)
+      ini.Write(kSettingsSection, "baud", std::to_string(settings.baud));
   });
 }
 

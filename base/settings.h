@@ -40,8 +40,10 @@ struct PortSettings {
 [[nodiscard]] PortSettings ReadPortSettings(const std::string& path);
 
 // Writes "port" and "baud" into section "init" of the settings file, the one
-// change the program makes to it, when the user chooses a port: every other
-// line stays. A missing file, and its folder, are made. Returns why it failed,
+// change the program makes to it, when the user chooses a port: only the value
+// of a key whose setting changed is replaced, every other byte stays, and a
+// choice equal to what the file gives writes nothing. A missing file, and its
+// folder, are made. Returns why it failed,
 // in the system's words, or an empty text.
 [[nodiscard]] std::string WritePortSettings(const std::string& path, const PortSettings& settings);
 

@@ -1,7 +1,6 @@
 // ConfigurePort and FlushInput.
 #include "serial/port_setup.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 
@@ -13,7 +12,6 @@ namespace {
 
 constexpr std::int32_t kReadIntervalMs = 100;
 constexpr std::int32_t kReadTotalMultiplierMs = 1;
-constexpr std::size_t kFlushLimit = 1000;
 
 std::string LastErrorText() {
   return serial::SystemErrorText(serial::LastPortError());
@@ -85,10 +83,9 @@ bool ConfigurePort(const PortSettings& settings, PortHandle& handle,
 }
 
 void FlushInput(PortHandle port) {
-  const auto waiting = serial::BytesWaiting(port);
-  if (!waiting || *waiting <= 0) return;
-  std::array<std::uint8_t, kFlushLimit> discarded{};
-  (void)serial::ReadPort(port, discarded);
+  // All of it: what lies beyond one read would reach the log as the second
+  // half of a capture sent while the port was closed.
+  (void)serial::DiscardInput(port);
 }
 
 }  // namespace tavik

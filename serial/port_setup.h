@@ -18,7 +18,7 @@ using ShowErrorFunction = std::function<void(const std::string& text)>;
 [[nodiscard]] bool ConfigurePort(const PortSettings& settings, PortHandle& handle,
                                  const ShowErrorFunction& show_error);
 
-// Reads and drops up to 1000 bytes that wait in the port. Reports nothing.
+// Drops every byte that waits in the port. Reports nothing.
 void FlushInput(PortHandle port);
 
 // The log line after a failed opening's error box: the device tried, the

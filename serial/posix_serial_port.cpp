@@ -310,6 +310,12 @@ std::optional<int> BytesWaiting(PortHandle port) {
   return waiting;
 }
 
+bool DiscardInput(PortHandle port) {
+  const int fd = DescriptorOf(port);
+  if (fd < 0) return false;
+  return ::tcflush(fd, TCIFLUSH) == 0 || FailWithErrno();
+}
+
 ReadCanceller::ReadCanceller() {
   int ends[2] = {-1, -1};
   if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {

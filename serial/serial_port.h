@@ -66,6 +66,9 @@ bool WatchReceivedCharacters(PortHandle port, bool watch);
 // Bytes waiting in the input queue; at least this many can be read at once.
 [[nodiscard]] std::optional<int> BytesWaiting(PortHandle port);
 
+// Throws away everything received and not yet read.
+bool DiscardInput(PortHandle port);
+
 // Wakes a read in progress on another thread; once raised it stays raised.
 class ReadCanceller {
  public:

@@ -9,7 +9,9 @@ namespace tavik {
 
 // Top-level windows made from a plain QWidget (the Decode Line window, the graph
 // windows) are announced as windows, as a QMainWindow is, instead of as a plain
-// panel. Installs itself once; call it before such a window is made.
+// panel. Such a class asks for it in its declaration, after Q_OBJECT:
+//   Q_CLASSINFO("AccessibleRole", "Window")
+// Installs itself once; call it before such a window is made.
 void AnnounceWindowsAsWindows();
 
 // Shows `text` in a label and hands it to assistive technology as the label's

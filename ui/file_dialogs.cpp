@@ -68,9 +68,11 @@ FileDialogChoice Choose(QWidget* parent, FileDialogRequest request) {
     choice.path = WithSuffix(choice.path, suffix.isEmpty() ? request.default_suffix : suffix);
   }
   if (choice.path.isEmpty()) return choice;
-  const QFileInfo file(choice.path);
-  if (!request.remember_as.isEmpty()) KeepFileFolder(request.remember_as, file.absolutePath());
-  if (request.kind == FileDialogKind::kOpen) KeepOpenedFile(file.absoluteFilePath());
+  if (request.kind == FileDialogKind::kOpen) {
+    CountAsOpened(choice.path, request.remember_as);
+  } else if (!request.remember_as.isEmpty()) {
+    KeepFileFolder(request.remember_as, QFileInfo(choice.path).absolutePath());
+  }
   return choice;
 }
 
@@ -101,6 +103,12 @@ QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& fil
   return Choose(parent,
                 {FileDialogKind::kOpen, title, filter, QString(), start_dir, remember_as, {}})
       .path;
+}
+
+void CountAsOpened(const QString& path, const QString& remember_as) {
+  const QFileInfo file(path);
+  if (!remember_as.isEmpty()) KeepFileFolder(remember_as, file.absolutePath());
+  KeepOpenedFile(file.absoluteFilePath());
 }
 
 void SetFileDialogHook(FileDialogHook hook) {

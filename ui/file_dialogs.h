@@ -64,6 +64,11 @@ QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& fil
 // "Pronto hex (*.pronto)", empty for "All files (*)" or "*.* (*)".
 [[nodiscard]] QString SuffixOfFilter(const QString& filter);
 
+// Counts `path` as a file the user opened in a dialog for files of kind
+// `remember_as` (empty for none): the next save offers its name, and that kind's
+// dialogs start in its folder. For a file opened another way (the command line).
+void CountAsOpened(const QString& path, const QString& remember_as);
+
 // Receives the request in place of a real dialog, with its start folder and
 // suggested name settled, and returns what was "chosen"
 // (an empty path for a cancel). The suffix rule above is applied to what it

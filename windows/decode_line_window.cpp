@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,13 +24,11 @@
 #include "base/regular_file.h"
 #include "base/text.h"
 #include "decode/durations.h"
-#include "decode/durations_lines.h"
 #include "decode/ir_export.h"
 #include "decode/mode2.h"
 #include "decode/protocol_recogniser.h"
 #include "decode/summary.h"
 #include "decode/timer_data.h"
-#include "decode/timer_data_lines.h"
 #include "decode/timer_text.h"
 #include "decode/timing_file.h"
 #include "ui/accessibility.h"
@@ -37,7 +36,9 @@
 #include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
 #include "ui/window_state.h"
+#include "windows/durations_rows.h"
 #include "windows/graph_window.h"
+#include "windows/timer_data_rows.h"
 
 namespace tavik {
 
@@ -54,7 +55,6 @@ constexpr int kMemoWidth = 447;
 constexpr const char* kTimingFileFilter = "*.ird (*.ird);;*.* (*)";
 constexpr const char* kTimingFileSuffix = "ird";
 // The file dialogs keep a folder of their own for each kind of file.
-constexpr const char* kTimingFileFolder = "TimingFiles";
 constexpr const char* kExportFolder = "Exports";
 constexpr const char* kNotFoundPattern = "\"%s\" not found!";
 
@@ -177,8 +177,8 @@ void TForm3::CreateControls() {
   };
 
   Label2 = new QLabel(QStringLiteral("Timer data"), this);
-  data = make_memo(SplitTimerDataLines, JoinTimerDataLines, "data", "Timer data");
-  res = make_memo(SplitDurationsLines, JoinDurationsLines, "result", "Durations");
+  data = make_memo(SplitTimerDataRows, JoinTimerDataRows, "data", "Timer data");
+  res = make_memo(SplitDurationsRows, JoinDurationsRows, "result", "Durations");
   datax = new QLabel(QStringLiteral("Bits"), this);
   datax->setFont(FixedFont(13));
   datax->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -191,15 +191,19 @@ void TForm3::CreateControls() {
   logic = make_display("Logic", "Logic");
   code = make_display("", "Code");
   code->setFont(SansFont(11));
-  BitBtn1 = make_button(QStringLiteral("Calc"), QStyle::SP_DialogApplyButton, "Calc");
-  BitBtn2 = make_button(QStringLiteral("Close"), QStyle::SP_DialogCancelButton, "Close");
-  BitBtn3 = make_button(QStringLiteral("Graph"), QStyle::SP_CustomBase, "Graph");
+  // Each caption's underlined letter presses it with Alt (the texts shown stay
+  // as they are); the two picture buttons have no caption, so Alt+S and Alt+O.
+  BitBtn1 = make_button(QStringLiteral("&Calc"), QStyle::SP_DialogApplyButton, "Calc");
+  BitBtn2 = make_button(QStringLiteral("C&lose"), QStyle::SP_DialogCancelButton, "Close");
+  BitBtn3 = make_button(QStringLiteral("&Graph"), QStyle::SP_CustomBase, "Graph");
   BitBtn3->setIcon(PulseIcon());
   BitBtn4 = make_button(QString(), QStyle::SP_DialogSaveButton, "Save");
-  BitBtn4->setToolTip(QStringLiteral("Save"));
+  BitBtn4->setToolTip(QStringLiteral("Save (Alt+S)"));
+  BitBtn4->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
   BitBtn5 = make_button(QString(), QStyle::SP_DialogOpenButton, "Open");
-  BitBtn5->setToolTip(QStringLiteral("Open"));
-  ExportButton = new QPushButton(QStringLiteral("Export..."), this);
+  BitBtn5->setToolTip(QStringLiteral("Open (Alt+O)"));
+  BitBtn5->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
+  ExportButton = new QPushButton(QStringLiteral("&Export..."), this);
   ExportButton->setAccessibleName(QStringLiteral("Export"));
   Label1 = new QLabel(QStringLiteral("Timer"), this);
   Label1->setFont(SansFont(16, true));
@@ -209,22 +213,19 @@ void TForm3::CreateControls() {
   Label1->setBuddy(irtimer);
   Label2->setBuddy(data);
   SpeedButton1 = new QToolButton(this);
-  SpeedButton1->setText(QStringLiteral("Clear Timer data"));
+  SpeedButton1->setText(QStringLiteral("Clear &Timer data"));
   SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
   SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  SpeedButton1->setFocusPolicy(Qt::NoFocus);
   SpeedButton1->setAccessibleName(QStringLiteral("Clear Timer data"));
 
-  // The keyboard order.
-  QWidget* order[] = {data,    res,     cb,      logichex, logic,        irtimer, BitBtn1,
-                      BitBtn2, BitBtn3, BitBtn4, BitBtn5,  ExportButton, code};
+  // The keyboard order reads the window as a page: row by row from the top,
+  // each row from the left (see PlaceControls).
+  QWidget* order[] = {data,    res,     ExportButton, cb,      code,    logichex, logic,
+                      BitBtn1, BitBtn2, BitBtn3,      BitBtn4, BitBtn5, irtimer,  SpeedButton1};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   for (QWidget* control : order) {
-    if (control != logichex && control != logic && control != cb)
-      control->setFocusPolicy(Qt::StrongFocus);
+    if (control != cb) control->setFocusPolicy(Qt::StrongFocus);
   }
-  logichex->setFocusPolicy(Qt::StrongFocus);
-  logic->setFocusPolicy(Qt::StrongFocus);
 }
 
 void TForm3::WireControls() {
@@ -315,7 +316,7 @@ void TForm3::FormDestroy() {
 
 void TForm3::SetTimerData(const QString& text) {
   const std::string given = text.toStdString();
-  if (TimerData() != JoinTimerDataLines(given)) data->SetText(given);
+  if (TimerData() != JoinTimerDataRows(given)) data->SetText(given);
 }
 
 void TForm3::dataChange() {

@@ -23,10 +23,13 @@ namespace tavik {
 
 class TForm3 : public QWidget {
   Q_OBJECT
+  Q_CLASSINFO("AccessibleRole", "Window")
 
  public:
   static constexpr int kClientWidth = 606;
   static constexpr int kClientHeight = 356;
+  // The kind of file whose folder the timing file dialogs remember.
+  static constexpr const char* kTimingFileFolder = "TimingFiles";
 
   explicit TForm3(QWidget* parent = nullptr);
   ~TForm3() override;

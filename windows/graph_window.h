@@ -23,6 +23,7 @@ namespace tavik {
 
 class TForm4 : public QWidget {
   Q_OBJECT
+  Q_CLASSINFO("AccessibleRole", "Window")
 
  public:
   // The caption before a window gets its number and file name.

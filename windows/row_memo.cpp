@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +34,13 @@ std::size_t RowMemo::RowChars() const {
       design_width_ - 2 * frameWidth() - bar - 2 * document()->documentMargin() - cursorWidth();
   const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
   return static_cast<std::size_t>(std::max(1.0, std::floor(text_width / advance)));
+}
+
+QMimeData* RowMemo::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  const QString rows = textCursor().selection().toPlainText();
+  data->setText(QString::fromStdString(join_(rows.toStdString())));
+  return data;
 }
 
 void RowMemo::insertFromMimeData(const QMimeData* source) {

@@ -1,7 +1,9 @@
 // A memo for texts that may come as one huge line (a capture of millions of
 // counts): what the program puts in, and what is pasted, is shown in rows that
 // fit the memo at its design width, so the text widget never lays out one huge
-// line again at every keystroke and cursor blink. The text reads back joined.
+// line again at every keystroke and cursor blink. The text reads back joined,
+// and so does what is copied, cut or dragged out of it: the rows are the
+// memo's own business, never the clipboard's.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -31,6 +33,7 @@ class RowMemo : public QPlainTextEdit {
   [[nodiscard]] std::size_t RowChars() const;
 
  protected:
+  [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
 
  private:

@@ -50,7 +50,7 @@ TEST(MainWindow, MenusHoldEveryItemInOrder) {
   QStringList menus;
   for (const QAction* action : form.menuBar()->actions()) menus << Shown(action);
   EXPECT_EQ(menus, QStringList({"Program", "Device", "IR", "Temperature"}));
-  EXPECT_EQ(Items(form.Program1), QStringList({"About", "Exit"}));
+  EXPECT_EQ(Items(form.Program1), QStringList({"About", "Exit|Ctrl+Q"}));
   EXPECT_EQ(Items(form.Device1), QStringList({"Open COM port", "Close COM port", "-", "Echo|Ctrl+E",
                                               "Info|Ctrl+I", "Reset", "-", "Port settings..."}));
   EXPECT_EQ(
@@ -130,8 +130,8 @@ TEST_F(ShownMainWindow, EveryMenuOpensFromTheKeyboard) {
   form_.Device1->hide();
 }
 
-TEST_F(ShownMainWindow, CtrlQEndsTheProgramAsExitDoesWhileExitShowsNoShortcut) {
-  EXPECT_TRUE(form_.Exit1->shortcut().isEmpty());
+TEST_F(ShownMainWindow, CtrlQEndsTheProgramAsExitDoesAndExitShowsIt) {
+  EXPECT_EQ(form_.Exit1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
   int exits = 0;
   QObject::connect(form_.Exit1, &QAction::triggered, [&exits] { ++exits; });
   // Also from another of the program's windows.

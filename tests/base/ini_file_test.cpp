@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "base/text.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
@@ -39,7 +40,7 @@ TEST(IniFile, UpdatesInPlaceAndAppendsWhatIsMissing) {
   ini.Write("logic", "Data", "0101 ");
   EXPECT_EQ(
       ini.ToText(),
-      "[init]\ndatatimer=new\nmine=kept\nResult=\\9.00\n\n[other]\nx=1\n[logic]\nData=0101 \n");
+      "[init]\nDataTimer=new\nmine=kept\nResult=\\9.00\n\n[other]\nx=1\n[logic]\nData=0101 \n");
 }
 
 TEST(IniFile, LineBreaksInAValueBecomeOneBlank) {
@@ -99,18 +100,86 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, IniLineEnds,
     ::testing::Values(
         LineEndCase{"Lf", "[init]\nport=x\nbaud=9600\n[other]\nport=y",
-                    "[init]\nport=x\nbaud=9600\nautoopen=0\n[other]\nport=y\n"},
+                    "[init]\nport=x\nbaud=9600\nautoopen=0\n[other]\nport=y"},
         LineEndCase{"CrLf", "[init]\r\nport=x\r\nbaud=9600\r\n[other]\r\nport=y\r\n",
                     "[init]\r\nport=x\r\nbaud=9600\r\nautoopen=0\r\n[other]\r\nport=y\r\n"},
         LineEndCase{"Cr", "[init]\rport=x\rbaud=9600\r[other]\rport=y\r",
                     "[init]\rport=x\rbaud=9600\rautoopen=0\r[other]\rport=y\r"},
         LineEndCase{"Mixed", "[init]\r\nport=x\rbaud=9600\n[other]\rport=y",
-                    "[init]\r\nport=x\r\nbaud=9600\r\nautoopen=0\r\n[other]\r\nport=y\r\n"},
+                    "[init]\r\nport=x\rbaud=9600\nautoopen=0\r\n[other]\rport=y"},
         LineEndCase{"ByteOrderMark", kBom + "[init]\nport=x\nbaud=9600\n[other]\nport=y\n",
                     kBom + "[init]\nport=x\nbaud=9600\nautoopen=0\n[other]\nport=y\n"},
         LineEndCase{"ByteOrderMarkAndCr", kBom + "[init]\rport=x\rbaud=9600\r[other]\rport=y",
-                    kBom + "[init]\rport=x\rbaud=9600\rautoopen=0\r[other]\rport=y\r"}),
+                    kBom + "[init]\rport=x\rbaud=9600\rautoopen=0\r[other]\rport=y"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ValueUpdateCase {
+  const char* name;
+  std::string text;
+  const char* key;
+  const char* value;
+  std::string updated;  // the text afterwards: only the value's bytes differ
+};
+
+// An update replaces the value and nothing else: the key's spelling, the
+// blanks around the value, bytes that are no UTF-8, every other line and each
+// line's own end stay as they were; the last line gets a break only when a
+// line is added after it.
+TEST(IniFile, AnUpdateReplacesOnlyTheValue) {
+  const ValueUpdateCase cases[] = {
+      {"blanks and spelling kept", "[init]\n  PORT =  /dev/ttyS0  \n", "port", "/dev/ttyUSB0",
+       "[init]\n  PORT =  /dev/ttyUSB0  \n"},
+      {"other lines' bytes and ends kept",
+       "; caf\xE9\r\n[init]\rport=/dev/tty\xFF \nbaud=$2580\r\nx=\xC3\r", "baud", "19200",
+       "; caf\xE9\r\n[init]\rport=/dev/tty\xFF \nbaud=19200\r\nx=\xC3\r"},
+      {"an empty value filled", "[init]\r\nport=\r\nbaud=1\r\n", "port", "/dev/ttyS1",
+       "[init]\r\nport=/dev/ttyS1\r\nbaud=1\r\n"},
+      {"a blank value filled", "[init]\nport=   \n", "port", "/dev/ttyS1",
+       "[init]\nport=/dev/ttyS1\n"},
+      {"a value with a blank of its own replacing one without", "[init]\nData = 01  \n", "Data",
+       "10 ", "[init]\nData =10 \n"},
+      {"the last line without a break", "[init]\r\nport=a", "port", "bc", "[init]\r\nport=bc"},
+      {"a key added after a last line without a break", "[init]\r\nport=a", "baud", "9600",
+       "[init]\r\nport=a\r\nbaud=9600\r\n"},
+      {"a section added after a last line without a break", "[other]\rx=1", "baud", "9600",
+       "[other]\rx=1\r[init]\rbaud=9600\r"},
+  };
+  for (const ValueUpdateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniFile ini = IniFile::Parse(c.text);
+    ini.Write("init", c.key, c.value);
+    EXPECT_TRUE(ini.Changed());
+    EXPECT_EQ(ini.ToText(), c.updated);
+    EXPECT_EQ(IniFile::Parse(ini.ToText()).Read("init", c.key), Trim(c.value));
+  }
+}
+
+TEST(IniFile, WritingTheValueThatIsThereChangesNothing) {
+  const std::string text = "\xEF\xBB\xBF[init]\r\n port = /dev/x \rbaud=9600\n";
+  IniFile ini = IniFile::Parse(text);
+  ini.Write("init", "port", "/dev/x");
+  ini.Write("INIT", "Baud", "9600");
+  EXPECT_FALSE(ini.Changed());
+  EXPECT_EQ(ini.ToText(), text);
+  ini.Write("init", "baud", "19200");
+  EXPECT_TRUE(ini.Changed());
+  // A value with a blank of its own, written again as it stands.
+  IniFile bits = IniFile::Parse("[logic]\nData=0101 \n");
+  bits.Write("logic", "Data", "0101 ");
+  EXPECT_FALSE(bits.Changed());
+  EXPECT_EQ(bits.ToText(), "[logic]\nData=0101 \n");
+}
+
+// Lines ending in CR alone, before a last one ending in LF, are lines each.
+TEST(IniFile, LinesEndingInCrAloneAreFoundAsLines) {
+  std::string text = "[init]\r";
+  for (int i = 0; i < 1000; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r";
+  text += "last=1\n";
+  const IniFile ini = IniFile::Parse(text);
+  EXPECT_EQ(ini.Read("init", "k0"), "0");
+  EXPECT_EQ(ini.Read("init", "k999"), "999");
+  EXPECT_EQ(ini.Read("init", "last"), "1");
+}
 
 TEST(IniFile, OnlyALeadingByteOrderMarkIsSkipped) {
   const IniFile ini = IniFile::Parse("[a]\n" + kBom + "[init]\nport=x\n");

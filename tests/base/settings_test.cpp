@@ -85,7 +85,7 @@ TEST_F(StartupSettings, AChosenPortIsWrittenAndEveryOtherLineStays) {
       "tavik.ini", "; my device\r\n[init]\r\nautoopen=0\r\nPORT=/dev/ttyS0\r\n[other]\r\nx=1\r\n");
   ASSERT_EQ(WritePortSettings(path, {"/dev/serial/by-id/usb-FTDI-if00", 9600}), "");
   EXPECT_EQ(TempDir::Read(path),
-            "; my device\r\n[init]\r\nautoopen=0\r\nport=/dev/serial/by-id/usb-FTDI-if00\r\n"
+            "; my device\r\n[init]\r\nautoopen=0\r\nPORT=/dev/serial/by-id/usb-FTDI-if00\r\n"
             "baud=9600\r\n[other]\r\nx=1\r\n");
   const PortSettings read = ReadPortSettings(path);
   EXPECT_EQ(read.port, "/dev/serial/by-id/usb-FTDI-if00");
@@ -95,8 +95,51 @@ TEST_F(StartupSettings, AChosenPortIsWrittenAndEveryOtherLineStays) {
 
   // A user's file that does not exist yet is made, with its folder.
   const std::string fresh = dir_.File("config/tavik/tavik.ini");
-  ASSERT_EQ(WritePortSettings(fresh, {"/dev/ttyACM0", 115200}), "");
-  EXPECT_EQ(TempDir::Read(fresh), "[init]\nport=/dev/ttyACM0\nbaud=115200\n");
+  ASSERT_EQ(WritePortSettings(fresh, {"/dev/ttyACM0", 57600}), "");
+  EXPECT_EQ(TempDir::Read(fresh), "[init]\nport=/dev/ttyACM0\nbaud=57600\n");
+}
+
+// Only what changed is written, and only its value: a hand-edited file keeps
+// every other byte, and a choice equal to what the file gives leaves the file
+// untouched (not even replaced by an equal copy).
+TEST_F(StartupSettings, APortChoiceRewritesOnlyTheValuesThatChanged) {
+  const std::string original =
+      "; caf\xE9\r[init]\r\nport=  /dev/tty\xFF\xFE  \nbaud=$2580\r\nautoopen=0\r";
+  struct Case {
+    const char* what;
+    PortSettings chosen;
+    std::string after;  // empty: the file is not written at all
+  };
+  const Case cases[] = {
+      {"nothing changed", {"/dev/tty\xFF\xFE", 9600}, ""},
+      {"the baud rate changed",
+       {"/dev/tty\xFF\xFE", 19200},
+       "; caf\xE9\r[init]\r\nport=  /dev/tty\xFF\xFE  \nbaud=19200\r\nautoopen=0\r"},
+      {"the port changed",
+       {"/dev/ttyUSB0", 9600},
+       "; caf\xE9\r[init]\r\nport=  /dev/ttyUSB0  \nbaud=$2580\r\nautoopen=0\r"},
+      {"the default baud rate chosen where the file names one",
+       {"/dev/tty\xFF\xFE", 115200},
+       "; caf\xE9\r[init]\r\nport=  /dev/tty\xFF\xFE  \nbaud=115200\r\nautoopen=0\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir_.Write("tavik.ini", original);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ASSERT_EQ(WritePortSettings(path, c.chosen), "");
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    if (c.after.empty()) {
+      EXPECT_EQ(TempDir::Read(path), original);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    } else {
+      EXPECT_EQ(TempDir::Read(path), c.after);
+    }
+    const PortSettings read = ReadPortSettings(path);
+    EXPECT_EQ(read.port, c.chosen.port);
+    EXPECT_EQ(read.baud, c.chosen.baud);
+  }
 }
 
 TEST_F(StartupSettings, ASettingsFileThatCannotBeReadIsNotReplaced) {

@@ -57,7 +57,7 @@ TEST(SaveTimingFile, KeepsOtherContentAndWritesEachKeyOnce) {
   SaveTimingFile(file, SampleStore(), SampleRecord());
   const std::string text = TempDir::Read(file);
   EXPECT_EQ(text,
-            "; mine\n[extra]\nkeep=1\n\n[LOGIC]\nnote=x\nBit0=0.56\nStart0=9.00\nStart1=4.49\n"
+            "; mine\n[extra]\nkeep=1\n\n[LOGIC]\nnote=x\nbit0=0.56\nStart0=9.00\nStart1=4.49\n"
             "Stop0=0.56\nStop1=0.00\nBitS=0.56\nBit1=1.69\nData=00000000 \nDataHex=0x00 \n"
             "protocol=1\n\n[tail]\nz=2\n[init]\nDataTimer=01 85 00 C2\nResult=\\9.00/4.49\n"
             "Timer=0.0000231481\n");

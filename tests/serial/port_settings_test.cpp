@@ -102,6 +102,87 @@ TEST_F(PortSettingsMenu, APortThatDoesNotOpenSaysWhyAndTheDialogComesBack) {
   EXPECT_EQ(ReadPortSettings(dir_.File("tavik.ini")).port, pty);
 }
 
+// A choice is tried before anything is kept: when it does not open, the port in
+// use stays open and the settings file stays as it was, and the box says what
+// was tried. Cancel afterwards then has nothing to put back.
+TEST_F(PortSettingsMenu, AFailedTryLeavesTheOpenPortAndTheFileAsTheyWere) {
+  struct Case {
+    const char* what;
+    std::function<std::string()> port;  // the device chosen
+    const char* baud;
+    const char* said;  // a part of the error box's text
+  };
+  const Case cases[] = {
+      {"a port that does not exist", [] { return std::string("/nonexistent/ttyUSB7"); }, "9600",
+       "Could not use /nonexistent/ttyUSB7 at 9600 baud"},
+      {"a rate the line refuses, on the port in use", [this] { return sim_.SlavePath(); }, "250000",
+       "The line does not take 250000 baud"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("tavik.ini", "[init]\r\nport=" + sim_.SlavePath() + "\r\nautoopen=0\r\n");
+    const std::string before = TempDir::Read(dir_.File("tavik.ini"));
+    Form().Open1Click();
+    ASSERT_TRUE(PortOpen);
+    const PortHandle open_port = ComHandle;
+    const QString panel = Form().StatusPanel(TForm1::kPortPanel);
+    const QStringList log = Log();
+    const std::size_t errors_before = boxes_.Texts(BoxKind::kError).size();
+    DialogAnswers answers({
+        [&](PortSettingsDialog& dialog) { Choose(dialog, c.port(), c.baud); },
+        [&](PortSettingsDialog& dialog) {
+          const std::vector<QString> errors = boxes_.Texts(BoxKind::kError);
+          ASSERT_EQ(errors.size(), errors_before + 1);
+          EXPECT_TRUE(errors.back().contains(c.said)) << errors.back().toStdString();
+          dialog.buttons->button(QDialogButtonBox::Cancel)->click();
+        },
+    });
+    Form().PortSettings1->trigger();
+    EXPECT_TRUE(answers.AllUsed());
+    EXPECT_EQ(TempDir::Read(dir_.File("tavik.ini")), before);
+    EXPECT_TRUE(PortOpen);
+    EXPECT_EQ(ComHandle, open_port);
+    EXPECT_EQ(Form().StatusPanel(TForm1::kPortPanel), panel);
+    EXPECT_EQ(Log(), log);
+    // The port in use still answers.
+    Form().echo1->trigger();
+    EXPECT_TRUE(Log().first().startsWith("R: ")) << Log().first().toStdString();
+    Form().Close1Click();
+  }
+}
+
+// The port in use cannot be opened a second time beside itself: a new rate for
+// it is set on it, and kept once the line took it.
+TEST_F(PortSettingsMenu, ANewRateForThePortInUseIsSetOnIt) {
+  dir_.Write("tavik.ini", "[init]\nport=" + sim_.SlavePath() + "\nbaud=$1C200\nautoopen=0\n");
+  Form().Open1Click();
+  ASSERT_TRUE(PortOpen);
+  DialogAnswers answers(
+      {[&](PortSettingsDialog& dialog) { Choose(dialog, sim_.SlavePath(), "57600"); }});
+  Form().PortSettings1->trigger();
+  EXPECT_TRUE(answers.AllUsed());
+  EXPECT_TRUE(boxes_.boxes().empty());
+  EXPECT_EQ(TempDir::Read(dir_.File("tavik.ini")),
+            "[init]\nport=" + sim_.SlavePath() + "\nbaud=57600\nautoopen=0\n");
+  EXPECT_EQ(Form().StatusPanel(TForm1::kPortPanel),
+            QString::fromStdString(sim_.SlavePath() + " 57600 baud"));
+  EXPECT_EQ(serial::GetLineState(ComHandle)->baud_rate, 57600);
+}
+
+// OK on the choice the file gave opens the port and writes nothing: the file's
+// own forms (blanks, "$" numbers, line ends) stay.
+TEST_F(PortSettingsMenu, AnUnchangedChoiceWritesNothing) {
+  const std::string original =
+      "[init]\r\nport=  " + sim_.SlavePath() + " \nbaud=$1C200\rautoopen=0\r\n";
+  dir_.Write("tavik.ini", original);
+  DialogAnswers answers(
+      {[](PortSettingsDialog& dialog) { dialog.buttons->button(QDialogButtonBox::Ok)->click(); }});
+  Form().PortSettings1->trigger();
+  EXPECT_TRUE(answers.AllUsed());
+  EXPECT_TRUE(PortOpen);
+  EXPECT_EQ(TempDir::Read(dir_.File("tavik.ini")), original);
+}
+
 TEST_F(PortSettingsMenu, CancelChangesNothing) {
   const std::string before = TempDir::Read(dir_.File("tavik.ini"));
   DialogAnswers answers({[](PortSettingsDialog& dialog) {
@@ -145,6 +226,14 @@ TEST(PortSettingsDialogControls, APortPickedFromTheListFillsTheFieldAndOkNeedsAP
 
   for (QWidget* control : std::initializer_list<QWidget*>{dialog.ports, dialog.path, dialog.baud})
     EXPECT_FALSE(control->accessibleName().isEmpty());
+
+  // A port from the file that is no UTF-8 comes back byte for byte when left alone.
+  const PortSettingsDialog odd({}, {"/dev/tty\xFF", 9600});
+  EXPECT_EQ(odd.Chosen().port, "/dev/tty\xFF");
+
+  // The usual rates are offered.
+  for (const char* rate : {"9600", "19200", "38400", "57600", "115200"})
+    EXPECT_GE(dialog.baud->findText(rate), 0) << rate;
 
   // With no port present the list says so, and offers nothing to pick.
   const PortSettingsDialog empty({}, {});

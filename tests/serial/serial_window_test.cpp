@@ -394,12 +394,36 @@ TEST_F(SerialWindow, StoppingAThreadThatWaitsForTheWindowThread) {
 }
 
 TEST_F(SerialWindow, StaleInputIsDiscardedWhenThePortOpens) {
-  // Bytes sent while nobody listens wait in the line.
-  sim_.SendUnsolicited(std::string(500, 'z'));
-  EventsUntil([] { return false; }, 200);
-  Form().Open1Click();
-  EventsUntil([] { return false; }, 300);
-  EXPECT_EQ(Log(), QStringList({"COM port opened"}));
+  // Bytes sent while nobody listens wait in the line, however many: a capture
+  // the device sent while the port was closed is no reply to anything.
+  struct Case {
+    const char* what;
+    bool opened_before;
+    std::size_t stale_bytes;
+  };
+  const Case cases[] = {
+      {"first opening, a short burst", false, 500},
+      {"first opening, a capture longer than one read", false, 3000},
+      {"reopening, a short burst", true, 500},
+      {"reopening, a capture longer than one read", true, 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.opened_before) {
+      Form().Open1Click();
+      Form().Close1Click();
+    }
+    Form().m->clear();
+    sim_.SendUnsolicited(std::string(c.stale_bytes, '\x49'));
+    EventsUntil([] { return false; }, 200);
+    Form().Open1Click();
+    EventsUntil([] { return false; }, 300);
+    EXPECT_EQ(Log(), QStringList({"COM port opened"}));
+    // What the device sends after the opening is still logged.
+    sim_.SendUnsolicited(Bytes({0x00, 0x49, 0x00, 0x18}));
+    EXPECT_TRUE(EventsUntil([this] { return Log().first() == "R: 00 49 00 18"; }));
+    Form().Close1Click();
+  }
 }
 
 TEST_F(SerialWindow, DestroyingTheWindowReleasesThePort) {

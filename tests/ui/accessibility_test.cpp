@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -13,6 +15,11 @@
 #include "support/box_recorder.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace tavik {
 namespace {
@@ -35,6 +42,86 @@ TEST(Accessibility, EveryTopLevelWindowIsAnnouncedAsAWindowByItsCaption) {
   // Their controls are still found inside them.
   EXPECT_GT(Reader(&decode_line)->childCount(), 10);
   FreeGraphs();
+}
+
+// A menu's items as a reader finds them: the caption it reads (without the
+// mnemonic's ampersand), whether it can be checked, and whether it is.
+struct ItemAsRead {
+  QString name;
+  bool checkable = false;
+  bool checked = false;
+  bool operator==(const ItemAsRead&) const = default;
+};
+
+std::vector<ItemAsRead> ReadMenu(QMenu* menu) {
+  std::vector<ItemAsRead> items;
+  QAccessibleInterface* iface = Reader(menu);
+  EXPECT_EQ(iface->role(), QAccessible::PopupMenu) << menu->title().toStdString();
+  for (int i = 0; i < iface->childCount(); ++i) {
+    QAccessibleInterface* item = iface->child(i);
+    if (item == nullptr || item->role() == QAccessible::Separator) continue;
+    items.push_back({item->text(QAccessible::Name), bool(item->state().checkable),
+                     bool(item->state().checked)});
+  }
+  return items;
+}
+
+std::vector<ItemAsRead> ItemsShown(QMenu* menu) {
+  std::vector<ItemAsRead> items;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    items.push_back(
+        {QString(action->text()).remove(QChar('&')), action->isCheckable(), action->isChecked()});
+  }
+  return items;
+}
+
+void PrintTo(const ItemAsRead& item, std::ostream* out) {
+  *out << '{' << item.name.toStdString() << (item.checkable ? " checkable" : "")
+       << (item.checked ? " checked" : "") << '}';
+}
+
+TEST(Accessibility, MenusAreReadAsMenusWithTheirItemsNamedAndChecked) {
+  // The Decode Line window installs the answer for the program's own windows,
+  // which must leave menus to Qt.
+  TForm3 decode_line;
+  TForm1 main_window;
+  main_window.N38kHz1->setChecked(true);
+  for (QMenu* menu :
+       {main_window.Program1, main_window.Device1, main_window.ir1, main_window.Setfrequencie1,
+        main_window.Temperature1, main_window.PopupMenu1}) {
+    SCOPED_TRACE(menu->title().toStdString());
+    const std::vector<ItemAsRead> read = ReadMenu(menu);
+    EXPECT_FALSE(read.empty());
+    EXPECT_EQ(read, ItemsShown(menu));
+  }
+  // The carrier menu: seven checkable items, one checked.
+  const std::vector<ItemAsRead> carriers = ReadMenu(main_window.Setfrequencie1);
+  EXPECT_EQ(std::count_if(carriers.begin(), carriers.end(),
+                          [](const ItemAsRead& item) { return item.checkable; }),
+            7);
+  EXPECT_EQ(std::count_if(carriers.begin(), carriers.end(),
+                          [](const ItemAsRead& item) { return item.checked; }),
+            1);
+}
+
+TEST(Accessibility, AnItemFocusedInAMenuIsAnnouncedByName) {
+  TForm3 decode_line;
+  TForm1 main_window;
+  // A menu reports the item it highlights as a focus event on itself that names
+  // the item's place; the reader asks the menu's interface for that child.
+  for (QMenu* menu : {main_window.Device1, main_window.PopupMenu1}) {
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      SCOPED_TRACE(action->text().toStdString());
+      QAccessibleEvent focus(menu, QAccessible::Focus);
+      focus.setChild(int(menu->actions().indexOf(action)));
+      QAccessibleInterface* item = focus.accessibleInterface();
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->role(), QAccessible::MenuItem);
+      EXPECT_EQ(item->text(QAccessible::Name), QString(action->text()).remove(QChar('&')));
+    }
+  }
 }
 
 TEST(Accessibility, NamedStatusPanelsHandOnWhatTheyShowAndKeepItCurrent) {

@@ -49,9 +49,9 @@ TEST_F(FocusRing, TabToAButtonDrawsASolidRingAroundIt) {
   QPushButton* calc = window.BitBtn1;
   const QColor ring = calc->palette().color(QPalette::Highlight);
 
-  window.irtimer->setFocus(Qt::OtherFocusReason);
+  window.logic->setFocus(Qt::OtherFocusReason);
   const QImage unfocused = calc->grab().toImage();
-  QTest::keyClick(window.irtimer, Qt::Key_Tab);  // the timer period comes just before "Calc"
+  QTest::keyClick(window.logic, Qt::Key_Tab);  // the Logic field comes just before "Calc"
   ASSERT_TRUE(calc->hasFocus());
   const QImage focused = calc->grab().toImage();
 

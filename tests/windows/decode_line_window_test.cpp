@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/main_window.h"
@@ -409,25 +410,43 @@ TEST_F(DecodeLineWindow, FileDialogsAskForTimingFilesInTheProgramFolder) {
   }
 }
 
+// Opened in the dialog or named on the command line (a desktop's double-click),
+// a timing file counts as the file opened last.
 TEST_F(DecodeLineWindow, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersItsName) {
-  Analyse();
-  std::filesystem::create_directories(dir_.path() / "remotes");
-  const std::string path = dir_.File("remotes/tv.ird");
-  SaveTo(path);
-  OpenFrom(path);
+  struct Way {
+    const char* what;
+    const char* folder;
+    const char* name;
+    std::function<void(const std::string& path)> open;
+  };
+  const Way ways[] = {
+      {"the open dialog", "remotes", "tv", [this](const std::string& path) { OpenFrom(path); }},
+      {"the command line", "desktop", "radio",
+       [](const std::string& path) { OpenTimingFileAtStart(path); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    Analyse();
+    std::filesystem::create_directories(dir_.path() / way.folder);
+    const std::string path = dir_.File(std::string(way.folder) + "/" + way.name + ".ird");
+    SaveTo(path);
+    way.open(path);
+    ASSERT_EQ(Window().FileName(), QString::fromStdString(path));
 
-  FileDialogRecorder files;
-  Window().BitBtn4->click();
-  Window().ExportButton->click();
-  Window().BitBtn5->click();
-  ASSERT_EQ(files.requests().size(), 3u);
-  const QString folder = QString::fromStdString(dir_.File("remotes"));
-  EXPECT_EQ(files.requests()[0].start_dir, folder);
-  EXPECT_EQ(files.requests()[0].suggested_name, "tv.ird");
-  // Exports keep a folder of their own: still the program's, the first time.
-  EXPECT_EQ(files.requests()[1].start_dir, QString::fromStdString(ProgramDir));
-  EXPECT_EQ(files.requests()[1].suggested_name, "tv.conf");
-  EXPECT_EQ(files.requests()[2].start_dir, folder);
+    FileDialogRecorder files;
+    Window().BitBtn4->click();
+    Window().ExportButton->click();
+    Window().BitBtn5->click();
+    ASSERT_EQ(files.requests().size(), 3u);
+    const QString folder = QString::fromStdString(dir_.File(way.folder));
+    const QString name = QString::fromLatin1(way.name);
+    EXPECT_EQ(files.requests()[0].start_dir, folder);
+    EXPECT_EQ(files.requests()[0].suggested_name, name + ".ird");
+    // Exports keep a folder of their own: still the program's, the first time.
+    EXPECT_EQ(files.requests()[1].start_dir, QString::fromStdString(ProgramDir));
+    EXPECT_EQ(files.requests()[1].suggested_name, name + ".conf");
+    EXPECT_EQ(files.requests()[2].start_dir, folder);
+  }
 }
 
 TEST_F(DecodeLineWindow, ClearTimerDataAsksAndEmptiesOnlyTheTimerData) {
@@ -655,6 +674,46 @@ TEST_F(DecodeLineWindow, PastedLongLineIsShownInRows) {
   EXPECT_EQ(Window().TimerData(), "01 85 " + long_line);
 }
 
+// What is copied or cut out of either memo is the text as the program reads it:
+// no row break marks, no line breaks of the rows, however long its runs.
+TEST_F(DecodeLineWindow, CopyAndCutGiveTheTextWithoutTheRows) {
+  std::string timer_data;
+  std::string durations;
+  for (int pair = 0; pair < 500; ++pair) {
+    timer_data += "00 18 00 49 ";
+    durations += "\\0.56/1.69";
+  }
+  timer_data += std::string(300, 'F');  // a token longer than a row
+  durations += "\\" + std::string(300, '1');
+  Window().SetTimerData(QString::fromStdString(timer_data));
+  Window().res->SetText(durations);
+  struct Case {
+    RowMemo* memo;
+    std::string text;
+  };
+  for (const Case& c : {Case{Window().data, timer_data}, Case{Window().res, durations}}) {
+    SCOPED_TRACE(c.memo->accessibleName().toStdString());
+    ASSERT_GT(c.memo->document()->blockCount(), 10);  // shown in rows
+    c.memo->selectAll();
+    c.memo->copy();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.text);
+    // A part: from the middle of one row into another.
+    QTextCursor part = c.memo->textCursor();
+    part.setPosition(3);
+    part.setPosition(c.memo->document()->characterCount() / 2, QTextCursor::KeepAnchor);
+    c.memo->setTextCursor(part);
+    c.memo->copy();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_FALSE(copied.contains(QChar(0x200B)));
+    EXPECT_FALSE(copied.contains(QChar('\n')));
+    EXPECT_TRUE(QString::fromStdString(c.text).contains(copied));
+    c.memo->selectAll();
+    c.memo->cut();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.text);
+    EXPECT_TRUE(c.memo->document()->isEmpty());
+  }
+}
+
 TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
   Window().show();
   Window().resize(TForm3::kClientWidth + 100, TForm3::kClientHeight + 50);
@@ -669,9 +728,10 @@ TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
   EXPECT_GT(Window().code->y(), Window().ExportButton->geometry().bottom());
   EXPECT_GT(Window().code->x(), Window().cb->geometry().right());
   EXPECT_LT(Window().code->geometry().bottom(), Window().logichex->y());
-  EXPECT_EQ(Window().SpeedButton1->focusPolicy(), Qt::NoFocus);
+  // "Clear Timer data" is reached with Tab like every other button.
+  EXPECT_EQ(Window().SpeedButton1->focusPolicy(), Qt::StrongFocus);
   EXPECT_EQ(Window().BitBtn4->accessibleName(), "Save");
-  EXPECT_EQ(Window().BitBtn5->toolTip(), "Open");
+  EXPECT_EQ(Window().BitBtn5->toolTip(), "Open (Alt+O)");
 }
 
 // Escape, a key on whichever control has the focus, presses "Close"; closing
@@ -729,6 +789,91 @@ TEST_F(DecodeLineWindow, TabInTheMemosMovesTheFocus) {
   EXPECT_EQ(QApplication::focusWidget(), Window().res);
   QTest::keyClick(Window().res, Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), Window().data);
+}
+
+// The controls that take the focus, as the window reads: row by row from the
+// top (tops a few pixels apart share a row), each row from the left.
+std::vector<QWidget*> InReadingOrder(QWidget& window) {
+  std::vector<QWidget*> controls;
+  for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control->isVisibleTo(&window) && (control->focusPolicy() & Qt::TabFocus))
+      controls.push_back(control);
+  }
+  std::sort(controls.begin(), controls.end(),
+            [](QWidget* a, QWidget* b) { return a->geometry().top() < b->geometry().top(); });
+  constexpr int kRowSlack = 6;
+  for (auto row = controls.begin(); row != controls.end();) {
+    const int top = (*row)->geometry().top();
+    const auto row_end = std::find_if(
+        row, controls.end(), [top](QWidget* c) { return c->geometry().top() > top + kRowSlack; });
+    std::sort(row, row_end,
+              [](QWidget* a, QWidget* b) { return a->geometry().left() < b->geometry().left(); });
+    row = row_end;
+  }
+  return controls;
+}
+
+QStringList NamesOf(const std::vector<QWidget*>& controls) {
+  QStringList names;
+  for (const QWidget* control : controls) names << control->accessibleName();
+  return names;
+}
+
+// Tab visits every control once, "Clear Timer data" included, in the order the
+// window reads, at its first size and grown.
+TEST_F(DecodeLineWindow, TabWalksEveryControlAsTheWindowReads) {
+  Window().show();
+  QApplication::setActiveWindow(&Window());
+  for (const QSize size : {QSize(TForm3::kClientWidth, TForm3::kClientHeight), QSize(900, 600)}) {
+    Window().resize(size);
+    std::vector<QWidget*> visited;
+    Window().data->setFocus();
+    for (QWidget* now = Window().data; now != nullptr && visited.size() < 40;) {
+      visited.push_back(now);
+      QTest::keyClick(now, Qt::Key_Tab);
+      now = QApplication::focusWidget();
+      if (now == Window().data) break;
+    }
+    EXPECT_EQ(NamesOf(visited), NamesOf(InReadingOrder(Window())));
+    EXPECT_TRUE(NamesOf(visited).contains("Clear Timer data"));
+  }
+}
+
+// Alt with a caption's underlined letter presses its button; the captions on
+// show keep their words.
+TEST_F(DecodeLineWindow, ButtonsArePressedWithAltAndTheirUnderlinedLetter) {
+  FileDialogRecorder files;  // cancels the save, open and export dialogs
+  Window().show();
+  Window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  Window().irtimer->setFocus();
+  struct Press {
+    QAbstractButton* button;
+    Qt::Key key;
+    const char* shown;  // the caption without its marker
+  };
+  const Press presses[] = {
+      {Window().BitBtn1, Qt::Key_C, "Calc"},
+      {Window().BitBtn3, Qt::Key_G, "Graph"},
+      {Window().BitBtn4, Qt::Key_S, ""},
+      {Window().BitBtn5, Qt::Key_O, ""},
+      {Window().ExportButton, Qt::Key_E, "Export..."},
+      {Window().SpeedButton1, Qt::Key_T, "Clear Timer data"},
+      {Window().BitBtn2, Qt::Key_L, "Close"},  // last: it closes the window
+  };
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.button->accessibleName().toStdString());
+    EXPECT_EQ(QString(press.button->text()).remove(QChar('&')), press.shown);
+    int clicks = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(press.button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    QTest::keyClick(QApplication::focusWidget(), press.key, Qt::AltModifier);
+    // A mnemonic shows the press before the click comes.
+    for (int waited = 0; clicks == 0 && waited < 2000; waited += 10) QTest::qWait(10);
+    QObject::disconnect(counting);
+    EXPECT_EQ(clicks, 1);
+  }
+  EXPECT_FALSE(Window().isVisible());
 }
 
 TEST_F(DecodeLineWindow, ComesBackAsLargeAsTheUserLeftIt) {

@@ -1,8 +1,8 @@
 // Splitting the timer data into rows and joining it back.
-#include "decode/timer_data_lines.h"
+#include "windows/timer_data_rows.h"
 
 #include "base/text.h"
-#include "decode/memo_rows.h"
+#include "windows/memo_rows.h"
 
 namespace tavik {
 namespace {
@@ -35,7 +35,7 @@ bool StartsToken(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string SplitTimerDataLines(std::string_view text, std::size_t row_chars) {
+std::string SplitTimerDataRows(std::string_view text, std::size_t row_chars) {
   RowSplitter rows(text, row_chars);
   CommentLine line;
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -46,7 +46,7 @@ std::string SplitTimerDataLines(std::string_view text, std::size_t row_chars) {
   return rows.Finish();
 }
 
-std::string JoinTimerDataLines(std::string_view text) {
+std::string JoinTimerDataRows(std::string_view text) {
   std::string joined;
   joined.reserve(text.size());
   CommentLine line;

@@ -13,13 +13,13 @@ namespace tavik {
 // broken with a row break mark. Comment lines ("#", as mode2 text has them),
 // tokens starting with "#" and the "R: " of log lines get no plain break.
 // Nothing else changes.
-[[nodiscard]] std::string SplitTimerDataLines(std::string_view text, std::size_t row_chars);
+[[nodiscard]] std::string SplitTimerDataRows(std::string_view text, std::size_t row_chars);
 
 // Every line break that stands right behind a blank and before a token (not a
 // "#" one, nor "R: ") removed, outside comment lines, and every row break mark with the
 // line break behind it. Timer data reads the same either way (a blank ends a
 // token, whatever follows it), and so does mode2 text, whose lines may hold
 // several items; it gives back the line that was split.
-[[nodiscard]] std::string JoinTimerDataLines(std::string_view text);
+[[nodiscard]] std::string JoinTimerDataRows(std::string_view text);
 
 }  // namespace tavik

@@ -1,11 +1,11 @@
 // The memos' texts split into rows that fit and joined back: the durations
 // text, breaking only between items, and the timer data, only behind a blank.
-#include "decode/durations_lines.h"
+#include "windows/durations_rows.h"
 
 #include <gtest/gtest.h>
 
-#include "decode/memo_rows.h"
-#include "decode/timer_data_lines.h"
+#include "windows/memo_rows.h"
+#include "windows/timer_data_rows.h"
 
 namespace tavik {
 namespace {
@@ -32,17 +32,17 @@ TEST(DurationsLines, SplitBreaksBetweenItemsAndJoinGivesTheLineBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(SplitDurationsLines(c.text, c.row_chars), c.rows);
-    EXPECT_EQ(JoinDurationsLines(c.rows), c.text);
+    EXPECT_EQ(SplitDurationsRows(c.text, c.row_chars), c.rows);
+    EXPECT_EQ(JoinDurationsRows(c.rows), c.text);
   }
 }
 
 TEST(DurationsLines, JoinKeepsBreaksThatStandElsewhere) {
-  EXPECT_EQ(JoinDurationsLines("\\9.00\r\n/4.50"), "\\9.00/4.50");
-  EXPECT_EQ(JoinDurationsLines("\\9.\n00/4.50\n"), "\\9.\n00/4.50\n");
-  EXPECT_EQ(JoinDurationsLines("\n\n\\1"), "\n\\1");
+  EXPECT_EQ(JoinDurationsRows("\\9.00\r\n/4.50"), "\\9.00/4.50");
+  EXPECT_EQ(JoinDurationsRows("\\9.\n00/4.50\n"), "\\9.\n00/4.50\n");
+  EXPECT_EQ(JoinDurationsRows("\n\n\\1"), "\n\\1");
   // A mark whose line feed was deleted still goes.
-  EXPECT_EQ(JoinDurationsLines("\\12" + std::string(kRowBreakMark) + "34"), "\\1234");
+  EXPECT_EQ(JoinDurationsRows("\\12" + std::string(kRowBreakMark) + "34"), "\\1234");
 }
 
 TEST(TimerDataLines, SplitBreaksBehindBlanksAndJoinGivesTheTextBack) {
@@ -61,8 +61,8 @@ TEST(TimerDataLines, SplitBreaksBehindBlanksAndJoinGivesTheTextBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(SplitTimerDataLines(c.text, c.row_chars), c.rows);
-    EXPECT_EQ(JoinTimerDataLines(c.rows), c.text);
+    EXPECT_EQ(SplitTimerDataRows(c.text, c.row_chars), c.rows);
+    EXPECT_EQ(JoinTimerDataRows(c.rows), c.text);
   }
 }
 
@@ -71,9 +71,9 @@ TEST(TimerDataLines, SplitBreaksBehindBlanksAndJoinGivesTheTextBack) {
 TEST(TimerDataLines, JoinKeepsBreaksThatMatter) {
   for (const char* text : {"01 85\n00 C2", "pulse 9000 \n# note\nspace 1", "# note \nspace 1",
                            "01 85 \n\n00 C2", "01 85 \n 00 C2", "R: 01 85 \nR: 00 C2"}) {
-    EXPECT_EQ(JoinTimerDataLines(text), text);
+    EXPECT_EQ(JoinTimerDataRows(text), text);
   }
-  EXPECT_EQ(JoinTimerDataLines("01 85 \n00 C2"), "01 85 00 C2");
+  EXPECT_EQ(JoinTimerDataRows("01 85 \n00 C2"), "01 85 00 C2");
 }
 
 // Long texts: no row is longer than asked, and the join gives the text back.
@@ -86,8 +86,8 @@ TEST(MemoRows, RowsFitAndTheTextComesBack) {
   }
   durations += "\\" + std::string(500, '1');
   timer_data += std::string(500, 'F');
-  const std::string rows[] = {SplitDurationsLines(durations, 43),
-                              SplitTimerDataLines(timer_data, 43)};
+  const std::string rows[] = {SplitDurationsRows(durations, 43),
+                              SplitTimerDataRows(timer_data, 43)};
   for (const std::string& text : rows) {
     std::size_t start = 0;
     while (start < text.size()) {
@@ -99,8 +99,8 @@ TEST(MemoRows, RowsFitAndTheTextComesBack) {
       start = end + 1;
     }
   }
-  EXPECT_EQ(JoinDurationsLines(rows[0]), durations);
-  EXPECT_EQ(JoinTimerDataLines(rows[1]), timer_data);
+  EXPECT_EQ(JoinDurationsRows(rows[0]), durations);
+  EXPECT_EQ(JoinTimerDataRows(rows[1]), timer_data);
 }
 
 }  // namespace

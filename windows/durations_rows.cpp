@@ -1,7 +1,7 @@
 // Splitting the durations text into rows and joining it back.
-#include "decode/durations_lines.h"
+#include "windows/durations_rows.h"
 
-#include "decode/memo_rows.h"
+#include "windows/memo_rows.h"
 
 namespace tavik {
 
@@ -13,13 +13,13 @@ bool IsItemLetter(char c) {
 
 }  // namespace
 
-std::string SplitDurationsLines(std::string_view text, std::size_t row_chars) {
+std::string SplitDurationsRows(std::string_view text, std::size_t row_chars) {
   RowSplitter rows(text, row_chars);
   for (std::size_t at = 0; at < text.size(); ++at) rows.Take(at, IsItemLetter(text[at]));
   return rows.Finish();
 }
 
-std::string JoinDurationsLines(std::string_view text) {
+std::string JoinDurationsRows(std::string_view text) {
   std::string line;
   line.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {

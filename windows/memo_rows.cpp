@@ -1,5 +1,5 @@
 // Splitting a text into rows.
-#include "decode/memo_rows.h"
+#include "windows/memo_rows.h"
 
 #include <algorithm>
 
