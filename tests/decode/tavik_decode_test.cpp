@@ -343,6 +343,35 @@ TEST(TavikDecode, ExportsNameTheRemoteAfterTheInputAndReportFailures) {
       << bad.err;
 }
 
+// Output that cannot be written whole fails the run with the reason, so a
+// script never takes a cut-off export or summary for a whole one.
+TEST(TavikDecode, OutputThatCannotBeWrittenFailsTheRunWithTheReason) {
+  TempDir dir;
+  dir.Write("KEY_POWER.txt", NecFrameModeTwo());
+  for (const char* arguments : {"KEY_POWER.txt", "--json KEY_POWER.txt", "--to lirc KEY_POWER.txt",
+                                "--to pronto KEY_POWER.txt", "--to mode2 KEY_POWER.txt",
+                                "--to keymap KEY_POWER.txt", "--help", "--version"}) {
+    const RunResult r = RunDecoder(dir, std::string(arguments) + " >/dev/full");
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_EQ(r.err, "tavik-decode: Unable to write standard output: No space left on device\n")
+        << arguments;
+  }
+  // Under a file size limit the first write is cut short and the next refused.
+  std::string held;
+  for (int i = 0; i < 100; ++i) held += NecFrameModeTwo() + "space 40000\n";
+  dir.Write("held.txt", held);
+  const std::string decoder = ShellQuote(TAVIK_DECODE_PATH);
+  const RunResult whole = testing::RunInDir(dir, decoder + " --to mode2 held.txt >whole.mode2");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  ASSERT_GT(std::filesystem::file_size(dir.File("whole.mode2")), 8192u);
+  const RunResult cut = testing::RunInDir(
+      dir, "trap '' XFSZ; ulimit -f 8; " + decoder + " --to mode2 held.txt >cut.mode2");
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_EQ(cut.err, "tavik-decode: Unable to write standard output: File too large\n");
+  EXPECT_EQ(TempDir::Read(dir.File("cut.mode2")),
+            TempDir::Read(dir.File("whole.mode2")).substr(0, 4096));
+}
+
 // The NEC frame of NecFrameModeTwo (address 00, command 48 sent LSB first), then
 // `repeats` repeat frames of a key held down.
 std::string HeldNecKey(int repeats) {

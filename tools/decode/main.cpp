@@ -2,6 +2,7 @@
 // bridge to LIRC and Pronto.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -16,6 +17,7 @@
 #include "decode/timing_file.h"
 #include "tools/decode/analysis.h"
 #include "tools/decode/arguments.h"
+#include "tools/decode/checked_output.h"
 #include "tools/decode/input_reader.h"
 #include "tools/decode/keymap_keys.h"
 #include "tools/decode/output.h"
@@ -215,17 +217,26 @@ int Main(int argc, char** argv) {
   return run.status;
 }
 
+// Output to a file or a pipe goes through one large buffer: a long capture's
+// output is written in a few large writes. A terminal gets each piece at once,
+// in step with the messages on standard error. Output that could not be
+// written whole is a failure of the run, whatever the inputs gave.
+int MainWithCheckedOutput(int argc, char** argv) {
+  constexpr std::size_t kFileBuffer = std::size_t{1} << 20;
+  CheckedOutput output(STDOUT_FILENO, ::isatty(STDOUT_FILENO) != 0 ? 0 : kFileBuffer);
+  std::streambuf* const standard = std::cout.rdbuf(&output);
+  int status = Main(argc, argv);
+  std::cout.rdbuf(standard);
+  if (const std::string error = output.Close(); !error.empty()) {
+    std::cerr << "tavik-decode: Unable to write standard output: " << error << '\n';
+    status = std::max(status, kExitUsage);
+  }
+  return status;
+}
+
 }  // namespace
 }  // namespace tavik::cli
 
 int main(int argc, char** argv) {
-  // Output to a file or a pipe goes through one large buffer of its own: a long
-  // capture's output is written in a few large writes. A terminal keeps its
-  // lines in step with the messages on standard error.
-  if (::isatty(STDOUT_FILENO) == 0) {
-    std::ios::sync_with_stdio(false);
-    static char output_buffer[1 << 20];
-    std::cout.rdbuf()->pubsetbuf(output_buffer, sizeof output_buffer);
-  }
-  return tavik::cli::Main(argc, argv);
+  return tavik::cli::MainWithCheckedOutput(argc, argv);
 }
