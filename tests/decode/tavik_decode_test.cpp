@@ -372,6 +372,40 @@ TEST(TavikDecode, OutputThatCannotBeWrittenFailsTheRunWithTheReason) {
             TempDir::Read(dir.File("whole.mode2")).substr(0, 4096));
 }
 
+// Control codes in an input's name or contents reach the terminal only
+// escaped: a message that quotes them cannot retitle or clear it.
+TEST(TavikDecode, ControlCodesOfAnInputAreShownEscaped) {
+  TempDir dir;
+  dir.Write("k\033[2J.mode2", "pulse 9000\nspace 4500\npulse 5\033]0;PWNED\007\n");
+  dir.Write("t\u009b2J\r.txt", "01 85 00 C2\n");
+  const std::string inputs = ShellQuote("k\033[2J.mode2") + " " + ShellQuote("t\u009b2J\r.txt");
+  const std::string bad_line =
+      "tavik-decode: k\\x1B[2J.mode2: Data error pulse 5\\x1B]0;PWNED! Index 3\n";
+  struct Case {
+    std::string arguments;
+    std::string err;
+    std::string out_start;
+  };
+  const Case cases[] = {
+      {inputs, bad_line, "== k\\x1B[2J.mode2 ==\n== t\\u009B2J\\r.txt ==\n\\9.00/4.49\n"},
+      {"--to lirc " + inputs, bad_line + "tavik-decode: t\\u009B2J\\r.txt: wrote raw_codes: ", ""},
+      {"--to keymap " + inputs,
+       bad_line +
+           "tavik-decode: k\\x1B[2J.mode2: \"k\\x1B[2J\" is not a Linux key name (such as "
+           "KEY_POWER); the file's name names the key\n"
+           "tavik-decode: t\\u009B2J\\r.txt: \"t\\u009B2J\\r\" is not a Linux key name (such "
+           "as KEY_POWER); the file's name names the key\n",
+       ""},
+      {ShellQuote("--\033]0;PWNED\007"), "tavik-decode: unknown option '--\\x1B]0;PWNED\\x07'\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunDecoder(dir, c.arguments);
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.arguments;
+    EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start) << c.arguments;
+  }
+}
+
 // The NEC frame of NecFrameModeTwo (address 00, command 48 sent LSB first), then
 // `repeats` repeat frames of a key held down.
 std::string HeldNecKey(int repeats) {

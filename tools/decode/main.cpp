@@ -20,6 +20,7 @@
 #include "tools/decode/checked_output.h"
 #include "tools/decode/input_reader.h"
 #include "tools/decode/keymap_keys.h"
+#include "tools/decode/messages.h"
 #include "tools/decode/output.h"
 
 namespace tavik::cli {
@@ -63,7 +64,7 @@ struct Run {
 
   void Unreadable(const std::string& input, const std::string& error) {
     export_failed = true;
-    std::cerr << "tavik-decode: " << error << '\n';
+    WriteMessage(std::cerr, error);
     if (arguments.json) PrintUnreadableJson(std::cout, input, error);
     Worse(kExitUsage);
   }
@@ -72,7 +73,7 @@ struct Run {
     if (analyses != 1) {
       analysis.errors.push_back("--save needs one train; " + analysis.input + " holds " +
                                 std::to_string(analyses));
-      std::cerr << "tavik-decode: " << analysis.errors.back() << '\n';
+      WriteMessage(std::cerr, analysis.errors.back());
       return;
     }
     analysis.save.ResultText = analysis.durations();
@@ -80,9 +81,9 @@ struct Run {
       SaveTimingFile(*arguments.save, analysis.save, analysis.record);
     } catch (const CommandError& error) {
       analysis.errors.push_back(error.what());
-      std::cerr << "tavik-decode: " << error.what();
-      if (!error.reason().empty()) std::cerr << ": " << error.reason();
-      std::cerr << '\n';
+      WriteMessage(std::cerr, error.reason().empty()
+                                  ? std::string(error.what())
+                                  : error.what() + std::string(": ") + error.reason());
     }
   }
 
@@ -109,12 +110,12 @@ struct Run {
     }
     exported = Export(*arguments.to, analysis.record, OptionsFor(analysis, last));
     for (const std::string& note : exported.notes) {
-      std::cerr << "tavik-decode: " << analysis.input << ": " << note << '\n';
+      WriteMessage(std::cerr, analysis.input + ": " + note);
     }
     if (!exported.error.empty()) {
       export_failed = true;
       analysis.errors.push_back(exported.error);
-      std::cerr << "tavik-decode: " << analysis.input << ": " << exported.error << '\n';
+      WriteMessage(std::cerr, analysis.input + ": " + exported.error);
     }
     return exported;
   }
@@ -140,8 +141,7 @@ struct Run {
     // A keymap leaves out, with a message, each input that gives no key.
     if (!arguments.to || arguments.json || *arguments.to == ExportFormat::kKeymap) return;
     if (export_failed) {
-      std::cerr << "tavik-decode: nothing exported: an input above did not read or export "
-                   "whole\n";
+      WriteMessage(std::cerr, "nothing exported: an input above did not read or export whole");
       return;
     }
     std::cout << exports;
@@ -186,7 +186,7 @@ struct Run {
 
   void WriteKeymap() {
     const KeymapResult keymap = ExportKeymap(keymap_keys);
-    for (const std::string& error : keymap.errors) std::cerr << "tavik-decode: " << error << '\n';
+    for (const std::string& error : keymap.errors) WriteMessage(std::cerr, error);
     if (!keymap.errors.empty()) Worse(kExitMessages);
     std::cout << keymap.text;
   }
@@ -197,7 +197,8 @@ int Main(int argc, char** argv) {
   try {
     arguments = ParseArguments(argc, argv);
   } catch (const UsageError& error) {
-    std::cerr << "tavik-decode: " << error.what() << '\n' << DecodeUsage();
+    WriteMessage(std::cerr, error.what());
+    std::cerr << DecodeUsage();
     return kExitUsage;
   }
   if (arguments.help) {
@@ -228,7 +229,7 @@ int MainWithCheckedOutput(int argc, char** argv) {
   int status = Main(argc, argv);
   std::cout.rdbuf(standard);
   if (const std::string error = output.Close(); !error.empty()) {
-    std::cerr << "tavik-decode: Unable to write standard output: " << error << '\n';
+    WriteMessage(std::cerr, "Unable to write standard output: " + error);
     status = std::max(status, kExitUsage);
   }
   return status;
