@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/regular_file.h"
 #include "decode/timing_file.h"
@@ -341,6 +342,25 @@ TEST(TavikDecode, ExportsNameTheRemoteAfterTheInputAndReportFailures) {
   EXPECT_TRUE(Contains(bad.out, "\"export\":\"\",\"notes\":[]")) << bad.out;
   EXPECT_TRUE(Contains(bad.err, "Position 1: -2 ms is not a duration that can be exported"))
       << bad.err;
+}
+
+// Remotes of one output are named apart: a name already given, by another
+// input or as a number added to one, gets the next free number.
+TEST(TavikDecode, RemotesOfInputsThatShareANameAreNamedApart) {
+  TempDir dir;
+  dir.Write("n.txt", NecFrameModeTwo());
+  std::filesystem::create_directory(dir.File("d"));
+  dir.Write("d/n_2.txt", NecFrameModeTwo());
+  const RunResult r =
+      RunDecoder(dir, "--to lirc n.txt n.txt d/n_2.txt n.txt - n.txt", NecFrameModeTwo());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> names;
+  for (std::size_t at = r.out.find("\n  name  "); at != std::string::npos;
+       at = r.out.find("\n  name  ", at + 1)) {
+    const std::size_t start = at + 9;
+    names.push_back(r.out.substr(start, r.out.find('\n', start) - start));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"n", "n_2", "n_2_2", "n_3", "tavik", "n_4"}));
 }
 
 // Output that cannot be written whole fails the run with the reason, so a

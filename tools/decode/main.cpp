@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/errors.h"
@@ -31,20 +32,30 @@ constexpr int kExitMessages = 1;
 constexpr int kExitUsage = 2;
 
 // The remote's name: the input file's name without folder and extension, made
-// unique in the output with "_2", "_3"...
+// unique in the output with "_2", "_3"... Each name counts on from the number
+// it last gave, so inputs that share a stem take linear time, not quadratic.
 class RemoteNames {
  public:
   std::string Next(const std::string& input) {
-    std::string base =
+    const std::string base =
         input == "-" ? "tavik" : LircName(std::filesystem::path(input).stem().string());
-    std::string name = base;
-    for (int n = 2; used_.count(name) != 0; ++n) name = base + "_" + std::to_string(n);
-    used_.insert(name);
-    return name;
+    int& next = next_number_[base];
+    if (next == 0) {
+      next = 2;
+      if (used_.insert(base).second) return base;
+    }
+    for (;; ++next) {
+      std::string name = base + "_" + std::to_string(next);
+      if (used_.insert(name).second) {
+        ++next;
+        return name;
+      }
+    }
   }
 
  private:
-  std::set<std::string> used_;
+  std::unordered_set<std::string> used_;
+  std::unordered_map<std::string, int> next_number_;  // 0 until the bare name was tried
 };
 
 struct Run {
