@@ -209,6 +209,42 @@ TEST(ExportFormats, ChosenByNameOrFileNameAndListedInMessages) {
   EXPECT_EQ(Export(ExportFormat::kModeTwo, record, {}).text, ExportModeTwo(record, {}).text);
 }
 
+// The window and tavik-decode name an export alike: the remote after the
+// file's stem (never a path), the key after it when it is a Linux key name.
+TEST(ExportNames, TakenFromTheFileTheExportIsNamedAfter) {
+  struct Case {
+    const char* path;
+    const char* remote;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"/tmp/x/KEY_POWER.conf", "KEY_POWER", "KEY_POWER"},
+      {"captures/KEY_VOLUMEUP.ird", "KEY_VOLUMEUP", "KEY_VOLUMEUP"},
+      {"BTN_LEFT", "BTN_LEFT", "BTN_LEFT"},
+      {"/tmp/x/living room.conf", "living_room", "captured"},
+      {"key_power.mode2", "key_power", "captured"},
+      {"KEY_POWER.ird.conf", "KEY_POWER.ird", "captured"},
+      {"", "tavik", "captured"},
+  };
+  const TIRTime nec = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
+  const TIRTime unknown = Decoded(Join({{3.00, 2.00}, Bits("1010", 0.5, 0.5, 1.0), {0.5}}));
+  for (const Case& c : cases) {
+    ExportOptions options;
+    NameAfterFile(options, c.path);
+    EXPECT_EQ(options.name, c.remote) << c.path;
+    EXPECT_EQ(options.key, c.key) << c.path;
+    EXPECT_EQ(options.file, c.path);
+    const std::string name = std::string("  name  ") + c.remote + "\n";
+    const ExportResult parametric = ExportLirc(nec, options);
+    EXPECT_TRUE(Contains(parametric.text, name)) << parametric.text;
+    EXPECT_TRUE(Contains(parametric.text, std::string("    ") + c.key + " 0x00FF12ED\n"))
+        << parametric.text;
+    const ExportResult raw = ExportLirc(unknown, options);
+    EXPECT_TRUE(Contains(raw.text, name)) << raw.text;
+    EXPECT_TRUE(Contains(raw.text, std::string("    name ") + c.key + "\n")) << raw.text;
+  }
+}
+
 TEST(ProntoExport, OnceAndRepeatSequencesInCarrierPeriods) {
   ExportOptions options;
   const TIRTime one = Decoded({9.00, 4.50, 0.56, 40.00});

@@ -332,6 +332,12 @@ TEST(TavikDecode, ExportsNameTheRemoteAfterTheInputAndReportFailures) {
   EXPECT_TRUE(Contains(lirc.out, "  name  living_room\n"));
   EXPECT_TRUE(Contains(lirc.out, "  name  tavik\n"));
   EXPECT_TRUE(Contains(lirc.out, "    captured 0x00FF12ED\n"));
+  // A file named after a Linux key names the key too; the folder names nothing.
+  std::filesystem::create_directory(dir.File("keys"));
+  dir.Write("keys/KEY_POWER.mode2", NecFrameModeTwo());
+  const RunResult key = RunDecoder(dir, "--to lirc keys/KEY_POWER.mode2");
+  EXPECT_TRUE(Contains(key.out, "  name  KEY_POWER\n")) << key.out;
+  EXPECT_TRUE(Contains(key.out, "    KEY_POWER 0x00FF12ED\n")) << key.out;
 
   const RunResult pronto = RunDecoder(dir, "--to pronto --carrier 36", NecFrameModeTwo());
   EXPECT_EQ(pronto.out.substr(0, 20), "0000 0073 0022 0000 ");

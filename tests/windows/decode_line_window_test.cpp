@@ -543,6 +543,34 @@ TEST_F(DecodeLineWindow, ExportWritesAKeymapOfOneKeyNamedAfterTheFile) {
   EXPECT_NE(TempDir::Read(remote).find("0x48 = \"KEY_MUTE\""), std::string::npos);
 }
 
+// The lircd.conf remote is named after the file's stem, never its path, and
+// its key after the file when it is a key name, as the keymap's key is.
+TEST_F(DecodeLineWindow, ExportNamesTheRemoteAndItsKeyAfterTheFile) {
+  const auto export_to = [this](const std::string& name) {
+    FileDialogRecorder files;
+    files.ChooseNext(QString::fromStdString(dir_.File(name)), "lircd.conf (*.conf)");
+    Window().ExportButton->click();
+    return TempDir::Read(dir_.File(name));
+  };
+  Analyse();
+  const auto has = [](const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  };
+  const std::string power = export_to("KEY_POWER.conf");
+  EXPECT_TRUE(has(power, "  name  KEY_POWER\n")) << power;
+  EXPECT_TRUE(has(power, "    KEY_POWER 0x00FF12ED\n")) << power;
+  const std::string remote = export_to("living room.conf");
+  EXPECT_TRUE(has(remote, "  name  living_room\n")) << remote;
+  EXPECT_TRUE(has(remote, "    captured 0x00FF12ED\n")) << remote;
+  // The timing file on show names them.
+  OpenFrom(dir_.Write("KEY_MUTE.ird",
+                      "[init]\nResult=" + testing::DurationsText(testing::NecLikeFrame()) + "\n"));
+  const std::string mute = export_to("living room.conf");
+  EXPECT_TRUE(has(mute, "  name  KEY_MUTE\n")) << mute;
+  EXPECT_TRUE(has(mute, "    KEY_MUTE ")) << mute;
+  EXPECT_TRUE(boxes_.Texts(BoxKind::kError).empty());
+}
+
 // Durations that do not parse (a letter O for a zero) are no export: the error
 // is shown and the file the user named stays as it was, or is not made.
 TEST_F(DecodeLineWindow, ExportOfDurationsThatDoNotParseLeavesTheFile) {

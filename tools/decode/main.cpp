@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <unordered_map>
@@ -31,14 +30,12 @@ constexpr int kExitClean = 0;
 constexpr int kExitMessages = 1;
 constexpr int kExitUsage = 2;
 
-// The remote's name: the input file's name without folder and extension, made
-// unique in the output with "_2", "_3"... Each name counts on from the number
-// it last gave, so inputs that share a stem take linear time, not quadratic.
+// The remotes' names, each made unique in the output with "_2", "_3"... Each
+// name counts on from the number it last gave, so inputs that share a stem
+// take linear time, not quadratic.
 class RemoteNames {
  public:
-  std::string Next(const std::string& input) {
-    const std::string base =
-        input == "-" ? "tavik" : LircName(std::filesystem::path(input).stem().string());
+  std::string Next(const std::string& base) {
     int& next = next_number_[base];
     if (next == 0) {
       next = 2;
@@ -103,7 +100,10 @@ struct Run {
   ExportOptions OptionsFor(const InputAnalysis& analysis, bool last) {
     ExportOptions options;
     options.carrier_khz = arguments.carrier_khz;
-    if (arguments.to == ExportFormat::kLirc) options.name = names.Next(analysis.input);
+    if (arguments.to == ExportFormat::kLirc) {
+      if (analysis.input != "-") NameAfterFile(options, analysis.input);
+      options.name = names.Next(options.name);
+    }
     if (analysis.gap_after_us) {
       options.gap_after_ms = static_cast<double>(*analysis.gap_after_us) / 1000.0;
     } else if (!last) {
