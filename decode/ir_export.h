@@ -19,6 +19,7 @@ struct ExportOptions {
   std::string file;                    // the file a keymap's one key is named after (KEY_POWER.ird)
   double carrier_khz = 38;             // the Pronto carrier
   std::optional<double> gap_after_ms;  // mode2: the silence after the record, when known
+  bool lead_in = true;                 // mode2: the record starts the output (see ExportModeTwo)
 };
 
 struct ExportResult {
@@ -54,6 +55,8 @@ inline constexpr ExportFormatInfo kExportFormats[] = {
 // (lircd.conf), .pronto (Pronto hex) or .mode2 (mode2)."
 [[nodiscard]] std::string ExportFileNameProblem();
 
+// The first line of LIRC's mode2 output: the longest space mode2 can tell.
+inline constexpr const char* kModeTwoLeadIn = "space 16777215\n";
 inline constexpr const char* kNoDurationsToExport = "No durations to export";
 
 // A remote of one key, the first frame's code. Parametric (header, one, zero,
@@ -66,7 +69,11 @@ inline constexpr const char* kNoDurationsToExport = "No durations to export";
 // sequence and the second frame, when the record has one, as the repeat sequence.
 [[nodiscard]] ExportResult ExportPronto(const TIRTime& record, const ExportOptions& options);
 
-// "pulse N" and "space N" lines in whole microseconds, marks at even places.
+// "pulse N" and "space N" lines in whole microseconds, marks at even places,
+// as LIRC's own mode2 writes them, so LIRC's tools take the text as written:
+// a record that starts the output has the silence of unknown length before it
+// (kModeTwoLeadIn), and every record ends in its silence, 100 ms when that is
+// not known.
 [[nodiscard]] ExportResult ExportModeTwo(const TIRTime& record, const ExportOptions& options);
 
 // The record in `format`: one of the writers above, or for kKeymap a keymap of

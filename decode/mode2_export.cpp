@@ -1,6 +1,7 @@
 // The mode2 writer: the record's durations back as "pulse" and "space" lines.
 #include "decode/ir_export.h"
 #include "decode/ir_frames.h"
+#include "decode/mode2.h"
 
 namespace tavik {
 
@@ -13,17 +14,18 @@ ExportResult ExportModeTwo(const TIRTime& record, const ExportOptions& options) 
     return result;
   }
   std::string& text = result.text;
-  text.reserve(record.Times.size() * 12);
+  text.reserve(record.Times.size() * 12 + 40);
+  if (options.lead_in) text += kModeTwoLeadIn;
   for (std::size_t i = 0; i < record.Times.size(); ++i) {
     text += i % 2 == 0 ? "pulse " : "space ";
     text += std::to_string(*ToMicroseconds(record.Times[i].Time));
     text += '\n';
   }
-  if (options.gap_after_ms) {
-    text += "space ";
-    text += std::to_string(*ToMicroseconds(*options.gap_after_ms));
-    text += '\n';
-  }
+  // LIRC's decoders take a frame only once the silence after it has come.
+  text += "space ";
+  text +=
+      std::to_string(options.gap_after_ms ? *ToMicroseconds(*options.gap_after_ms) : kTrainGapUs);
+  text += '\n';
   return result;
 }
 

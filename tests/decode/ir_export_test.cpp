@@ -270,12 +270,18 @@ TEST(ProntoExport, OnceAndRepeatSequencesInCarrierPeriods) {
   EXPECT_EQ(ExportPronto(Decoded(Train(2 * 65535 - 1, 0.5)), options).error, "");
 }
 
-TEST(ModeTwoExport, LinesInWholeMicrosecondsWithTheGapAfter) {
-  TIRTime record = Decoded({9.0, 4.5, 0.5605, 1.6894});
+// As LIRC's mode2 writes them: the silence of unknown length before the first
+// record, the silence after each (100 ms when not known).
+TEST(ModeTwoExport, LinesInWholeMicrosecondsBetweenSilences) {
+  TIRTime record = Decoded({9.0, 4.5, 0.5605, 1.6894, 0.5});
   ExportOptions options;
-  EXPECT_EQ(ExportModeTwo(record, options).text, "pulse 9000\nspace 4500\npulse 561\nspace 1689\n");
+  EXPECT_EQ(ExportModeTwo(record, options).text,
+            "space 16777215\npulse 9000\nspace 4500\npulse 561\nspace 1689\npulse 500\n"
+            "space 100000\n");
   options.gap_after_ms = 150.0;
-  EXPECT_EQ(ExportModeTwo(record, options).text.substr(43), "space 150000\n");
+  options.lead_in = false;
+  EXPECT_EQ(ExportModeTwo(record, options).text,
+            "pulse 9000\nspace 4500\npulse 561\nspace 1689\npulse 500\nspace 150000\n");
   record.Times[2].Time = std::numeric_limits<double>::quiet_NaN();
   const ExportResult bad = ExportModeTwo(record, options);
   EXPECT_EQ(bad.text, "");

@@ -277,15 +277,18 @@ TEST(TavikDecode, ABadModeTwoLineIsADataErrorAndNothingIsAnalysed) {
 TEST(TavikDecode, ModeTwoOutReproducesModeTwoInToTheMicrosecond) {
   TempDir dir;
   const std::string capture =
-      "pulse 8999\nspace 4501\npulse 561\nspace 1687\npulse 559\nspace 250000\n"
-      "pulse 2400\nspace 503\npulse 1201\nspace 40001\npulse 1\nspace 100000\n";
+      "space 16777215\npulse 8999\nspace 4501\npulse 561\nspace 1687\npulse 559\n"
+      "space 250000\npulse 2400\nspace 503\npulse 1201\nspace 40001\npulse 1\nspace 125000\n";
   const RunResult r = RunDecoder(dir, "--to mode2", capture);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, capture);
-  // Trains of separate inputs are kept apart by the shortest silence that ends a train.
+  // Trains of separate inputs are kept apart by the shortest silence that ends
+  // a train, which ends the last one too; the lead-in comes once.
   const std::string a = dir.Write("a.txt", "\\1.00/2.00\\3.00");
   const RunResult two = RunDecoder(dir, "--to mode2 " + ShellQuote(a) + " -", "pulse 7\n");
-  EXPECT_EQ(two.out, "pulse 1000\nspace 2000\npulse 3000\nspace 100000\npulse 7\n");
+  EXPECT_EQ(two.out,
+            "space 16777215\npulse 1000\nspace 2000\npulse 3000\nspace 100000\npulse 7\n"
+            "space 100000\n");
 }
 
 // An export is written whole or not at all: an input that does not read

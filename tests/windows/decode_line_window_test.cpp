@@ -457,9 +457,9 @@ TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
   };
   const Case cases[] = {
       {"tv", "Pronto hex (*.pronto)", "tv.pronto", "0000 004A "},
-      {"tv", "mode2 (*.mode2)", "tv.mode2", "pulse 9000\nspace 4490\n"},
+      {"tv", "mode2 (*.mode2)", "tv.mode2", "space 16777215\npulse 9000\nspace 4490\n"},
       {"tv", "lircd.conf (*.conf)", "tv.conf", "begin remote\n"},
-      {"box.conf", "mode2 (*.mode2)", "box.conf", "pulse 9000\nspace 4490\n"},
+      {"box.conf", "mode2 (*.mode2)", "box.conf", "space 16777215\npulse 9000\n"},
       {"remote.txt", "Pronto hex (*.pronto)", "remote.txt", "0000 004A "},
   };
   FileDialogRecorder files;
@@ -490,8 +490,10 @@ TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
   Window().res->setPlainText("\\2.00/1.00\\0.50");
   files.ChooseNext(QString::fromStdString(edited), "mode2 (*.mode2)");
   Window().ExportButton->click();
-  EXPECT_EQ(TempDir::Read(opened).substr(0, 43), "pulse 9000\nspace 4500\npulse 560\nspace 1690\n");
-  EXPECT_EQ(TempDir::Read(edited).substr(0, 32), "pulse 2000\nspace 1000\npulse 500\n");
+  EXPECT_EQ(TempDir::Read(opened).substr(0, 58),
+            "space 16777215\npulse 9000\nspace 4500\npulse 560\nspace 1690\n");
+  EXPECT_EQ(TempDir::Read(edited),
+            "space 16777215\npulse 2000\nspace 1000\npulse 500\nspace 100000\n");
 }
 
 TEST_F(DecodeLineWindow, CodeShowsTheNamedCodesOfTheAnalysisOnShow) {

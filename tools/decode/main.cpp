@@ -12,7 +12,6 @@
 #include "base/errors.h"
 #include "decode/ir_export.h"
 #include "decode/keymap_export.h"
-#include "decode/mode2.h"
 #include "decode/protocol_recogniser.h"
 #include "decode/timing_file.h"
 #include "tools/decode/analysis.h"
@@ -95,9 +94,9 @@ struct Run {
     }
   }
 
-  // Between trains of a mode2 export, the silence that parted them, or enough to
-  // keep them apart when read back.
-  ExportOptions OptionsFor(const InputAnalysis& analysis, bool last) {
+  // Between trains of a mode2 export, the silence that parted them; the mode2
+  // lead-in once, before the first, or before each when each is an object.
+  ExportOptions OptionsFor(const InputAnalysis& analysis) {
     ExportOptions options;
     options.carrier_khz = arguments.carrier_khz;
     if (arguments.to == ExportFormat::kLirc) {
@@ -106,20 +105,19 @@ struct Run {
     }
     if (analysis.gap_after_us) {
       options.gap_after_ms = static_cast<double>(*analysis.gap_after_us) / 1000.0;
-    } else if (!last) {
-      options.gap_after_ms = static_cast<double>(kTrainGapUs) / 1000.0;
     }
+    options.lead_in = arguments.json || exports.empty();
     return options;
   }
 
   // An input with an error of its own format is not exported at all.
-  ExportResult ExportOf(InputAnalysis& analysis, bool last) {
+  ExportResult ExportOf(InputAnalysis& analysis) {
     ExportResult exported;
     if (!analysis.read_whole) {
       export_failed = true;
       return exported;
     }
-    exported = Export(*arguments.to, analysis.record, OptionsFor(analysis, last));
+    exported = Export(*arguments.to, analysis.record, OptionsFor(analysis));
     for (const std::string& note : exported.notes) {
       WriteMessage(std::cerr, analysis.input + ": " + note);
     }
@@ -131,13 +129,13 @@ struct Run {
     return exported;
   }
 
-  void Print(InputAnalysis& analysis, bool last, bool with_header) {
+  void Print(InputAnalysis& analysis, bool with_header) {
     if (arguments.to == ExportFormat::kKeymap) {  // written once, after the last input
       if (!analysis.errors.empty()) Worse(kExitMessages);
       return;
     }
     ExportResult exported;
-    if (arguments.to) exported = ExportOf(analysis, last);
+    if (arguments.to) exported = ExportOf(analysis);
     if (arguments.json) {
       PrintJson(std::cout, analysis, arguments.to ? &exported : nullptr);
     } else if (arguments.to) {
@@ -160,19 +158,18 @@ struct Run {
 
   // Saves and prints the analyses of one input as they come; none, after
   // saying why, when the input cannot be read.
-  void Input(const std::string& input, bool last_input) {
+  void Input(const std::string& input) {
     // An input that cannot be read gives no key: its read error says why.
     const bool keymap = arguments.to == ExportFormat::kKeymap;
     const auto read = [&] {
       if (keymap) keymap_keys.push_back(KeyOfInput(input));
     };
-    std::size_t done = 0;
     const auto take = [&](InputAnalysis& analysis, std::size_t count) {
       analysis.codes = RecogniseCodes(analysis.record);
       if (keymap) TakeFirstCode(keymap_keys.back(), analysis);
       const bool with_header = arguments.inputs.size() > 1 || count > 1;
       if (arguments.save) Save(analysis, count);
-      Print(analysis, last_input && ++done == count, with_header);
+      Print(analysis, with_header);
     };
     if (IsTimingFileInput(input, arguments.options)) {
       LoadedFile file;
@@ -221,9 +218,7 @@ int Main(int argc, char** argv) {
     return kExitClean;
   }
   Run run(arguments);
-  for (std::size_t i = 0; i < arguments.inputs.size(); ++i) {
-    run.Input(arguments.inputs[i], i + 1 == arguments.inputs.size());
-  }
+  for (const std::string& input : arguments.inputs) run.Input(input);
   if (arguments.to == ExportFormat::kKeymap) run.WriteKeymap();
   run.Finish();
   return run.status;
