@@ -282,6 +282,10 @@ TEST(ModeTwoExport, LinesInWholeMicrosecondsBetweenSilences) {
   options.lead_in = false;
   EXPECT_EQ(ExportModeTwo(record, options).text,
             "pulse 9000\nspace 4500\npulse 561\nspace 1689\npulse 500\nspace 150000\n");
+  // A record that ends in a space: the silence after it lengthens that space.
+  record.Times.pop_back();
+  EXPECT_EQ(ExportModeTwo(record, options).text,
+            "pulse 9000\nspace 4500\npulse 561\nspace 151689\n");
   record.Times[2].Time = std::numeric_limits<double>::quiet_NaN();
   const ExportResult bad = ExportModeTwo(record, options);
   EXPECT_EQ(bad.text, "");
