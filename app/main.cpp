@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "base/program_paths.h"
+#include "base/text.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ int main(int argc, char* argv[]) {
       std::printf("tavik %s\n", TAVIK_VERSION);
       return 0;
     case tavik::StartAction::kUsageError:
-      std::fprintf(stderr, "tavik: %s\n%s", options.problem.c_str(), tavik::kTavikUsage);
+      std::fprintf(stderr, "tavik: %s\n%s", tavik::EscapeControls(options.problem).c_str(),
+                   tavik::kTavikUsage);
       return kExitUsage;
     case tavik::StartAction::kRun:
       break;

@@ -78,21 +78,6 @@ std::string ReadToEnd(int fd, std::string& text) {
   return {};
 }
 
-std::string WriteAll(int fd, std::string_view text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return SystemText(errno);
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return {};
-}
-
 // Empty when the user may write the existing regular file `path`, else why not.
 // The rename that replaces a file asks only for the folder's permission, so
 // the file's own is tried by opening it for writing (nothing is written): the
@@ -189,6 +174,21 @@ FileText ReadDescriptor(int fd) {
   return file;
 }
 
+std::string WriteDescriptor(int fd, std::string_view text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return SystemText(errno);
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
 std::string ReplaceRegularFile(const std::string& path, std::string_view text) {
   std::string target;
   if (std::string why = FollowSymlinks(path, target); !why.empty()) return why;
@@ -208,7 +208,7 @@ std::string ReplaceRegularFile(const std::string& path, std::string_view text) {
   const int fd = CreateBeside(folder, exists ? 0600 : 0666, temp);
   if (fd < 0) return SystemText(errno);
 
-  std::string error = WriteAll(fd, text);
+  std::string error = WriteDescriptor(fd, text);
   if (error.empty() && ::fsync(fd) != 0) error = SystemText(errno);
   // The new file keeps the permissions of the old one, and its owner where we
   // may set that (as root, or a group of our own).

@@ -26,6 +26,10 @@ struct [[nodiscard]] FileText {
 // refused beyond kLargestTextFile bytes, as a pipe can feed without end.
 [[nodiscard]] FileText ReadDescriptor(int fd);
 
+// Writes all of `text` to an open descriptor, a short write followed by the
+// rest. Returns the reason in the system's words on failure, else empty.
+[[nodiscard]] std::string WriteDescriptor(int fd, std::string_view text);
+
 // Replaces a regular file's content in one step: a temporary file beside it is
 // written, flushed to disk and renamed over it, so a failure leaves the old file
 // as it was and no partial file behind. A symlink is followed and its target

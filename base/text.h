@@ -34,6 +34,12 @@ namespace tavik {
 // Characters are counted as UTF-8, so none is cut in half.
 [[nodiscard]] std::string ElideText(std::string_view text, std::size_t most);
 
+// The text with every control character written as an escape: \t, \n, \r,
+// \x1B for the other C0 codes and DEL, \u009B for the C1 codes. A message
+// that quotes an input (a file's name or contents) shows it so, and cannot
+// move the cursor, retitle or clear the terminal it is printed on.
+[[nodiscard]] std::string EscapeControls(std::string_view text);
+
 // A UTF-8 byte-order mark, which some editors put in front of a text file.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 [[nodiscard]] std::string_view WithoutByteOrderMark(std::string_view text);

@@ -2,6 +2,8 @@
 # Whole-process speed of tavik-decode, start to exit, on long captures:
 #   - 1,000,000 durations as a durations text, as timer data and as mode2 lines,
 #     each with the plain summary and with --json (millions of durations a second);
+#   - --to lirc of 2,000 and 20,000 inputs that share one file name, each a
+#     remote of its own named apart with "_2", "_3"... (linear in the inputs);
 #   - 10,000 NEC frames as mode2, beside LIRC's irsimreceive decoding the same
 #     file with a remote of that code (repeats at 108 ms, and single presses).
 # Usage: bench/decode_process_bench.sh [BUILD_DIR] [RUNS]   (default: build, 7)
@@ -90,6 +92,17 @@ for kind in durations timer mode2; do
         k, j, f[1], n / f[1] / 1e6, f[2], n / f[2] / 1e6
     }'
   done
+done
+
+make_nec 1 108000 >key.txt
+echo "--to lirc of inputs that share one name (best of $runs):"
+for inputs in 2000 20000; do
+  set -- $(for _ in $(seq "$inputs"); do echo key.txt; done)
+  took=$(best_of "$decoder" --to lirc "$@")
+  awk -v n="$inputs" -v t="$took" 'BEGIN {
+    split(t, f, " ")
+    printf "  %6d inputs %7.3f s  (CPU %7.3f s)\n", n, f[1], f[2]
+  }'
 done
 
 if ! command -v irsimreceive >/dev/null; then

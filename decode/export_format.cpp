@@ -51,6 +51,13 @@ std::string ExportFileNameProblem() {
          ".";
 }
 
+void NameAfterFile(ExportOptions& options, std::string_view path) {
+  const std::string stem = KeyNameOfFile(path);
+  options.name = LircName(stem);
+  options.key = IsLinuxKeyName(stem) ? stem : kLircKeyName;
+  options.file = path;
+}
+
 ExportResult Export(ExportFormat format, const TIRTime& record, const ExportOptions& options) {
   switch (format) {
     case ExportFormat::kLirc:
@@ -61,7 +68,7 @@ ExportResult Export(ExportFormat format, const TIRTime& record, const ExportOpti
       return ExportModeTwo(record, options);
     case ExportFormat::kKeymap: {
       const KeymapResult keymap = ExportKeymap(
-          {{options.name, KeyNameOfFile(options.name), FirstCode(RecogniseCodes(record))}});
+          {{options.file, KeyNameOfFile(options.file), FirstCode(RecogniseCodes(record))}});
       ExportResult result;
       result.text = keymap.text;
       if (!keymap.errors.empty()) result.error = keymap.errors.front();

@@ -11,10 +11,15 @@
 
 namespace tavik {
 
+inline constexpr const char* kLircKeyName = "captured";
+
 struct ExportOptions {
-  std::string name = "tavik";          // the LIRC remote's name; a keymap's file, which names its key
+  std::string name = "tavik";          // the LIRC remote's name
+  std::string key = kLircKeyName;      // the LIRC remote's one key
+  std::string file;                    // the file a keymap's one key is named after (KEY_POWER.ird)
   double carrier_khz = 38;             // the Pronto carrier
   std::optional<double> gap_after_ms;  // mode2: the silence after the record, when known
+  bool lead_in = true;                 // mode2: the record starts the output (see ExportModeTwo)
 };
 
 struct ExportResult {
@@ -50,7 +55,8 @@ inline constexpr ExportFormatInfo kExportFormats[] = {
 // (lircd.conf), .pronto (Pronto hex) or .mode2 (mode2)."
 [[nodiscard]] std::string ExportFileNameProblem();
 
-inline constexpr const char* kLircKeyName = "captured";
+// The first line of LIRC's mode2 output: the longest space mode2 can tell.
+inline constexpr const char* kModeTwoLeadIn = "space 16777215\n";
 inline constexpr const char* kNoDurationsToExport = "No durations to export";
 
 // A remote of one key, the first frame's code. Parametric (header, one, zero,
@@ -63,13 +69,23 @@ inline constexpr const char* kNoDurationsToExport = "No durations to export";
 // sequence and the second frame, when the record has one, as the repeat sequence.
 [[nodiscard]] ExportResult ExportPronto(const TIRTime& record, const ExportOptions& options);
 
-// "pulse N" and "space N" lines in whole microseconds, marks at even places.
+// "pulse N" and "space N" lines in whole microseconds, marks at even places,
+// as LIRC's own mode2 writes them, so LIRC's tools take the text as written:
+// a record that starts the output has the silence of unknown length before it
+// (kModeTwoLeadIn), and every record ends in its silence, 100 ms when that is
+// not known.
 [[nodiscard]] ExportResult ExportModeTwo(const TIRTime& record, const ExportOptions& options);
 
 // The record in `format`: one of the writers above, or for kKeymap a keymap of
-// one key, the first code, named after the file `options.name` (KEY_POWER.ird).
+// one key, the first code, named after the file `options.file` (KEY_POWER.ird).
 [[nodiscard]] ExportResult Export(ExportFormat format, const TIRTime& record,
                                   const ExportOptions& options);
+
+// One rule for both front ends: an export named after a file (a timing file,
+// the export's own file or an input; a path or a bare name) names the LIRC
+// remote after the file's stem, never its folder, and the key after the stem
+// when that is a Linux key name, else "captured"; a keymap's key is the stem.
+void NameAfterFile(ExportOptions& options, std::string_view path);
 
 // The remote name as LIRC reads it: blanks and "#" become "_", empty is "tavik".
 [[nodiscard]] std::string LircName(std::string_view name);

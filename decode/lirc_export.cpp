@@ -176,11 +176,11 @@ std::string BeyondLirc(const NamedDurations& durations) {
 // `gap_us` the whole frame length); without one, `gap_us` is the shortest
 // silence after a frame, so the remote's own repeats at whatever period it uses
 // are still accepted.
-std::string ParametricText(const std::string& name, const Parametric& remote, bool const_length,
+std::string ParametricText(const ExportOptions& names, const Parametric& remote, bool const_length,
                            std::int64_t gap_us) {
   std::ostringstream out;
   out << "begin remote\n"
-      << "  name  " << name << '\n'
+      << "  name  " << LircName(names.name) << '\n'
       << "  bits  " << remote.bits.size() << '\n'
       << "  flags SPACE_ENC" << (const_length ? "|CONST_LENGTH" : "") << '\n'
       << "  eps   " << kEpsPercent << '\n'
@@ -191,22 +191,22 @@ std::string ParametricText(const std::string& name, const Parametric& remote, bo
   if (remote.ptrail > 0) out << "  ptrail " << remote.ptrail << '\n';
   out << "  gap   " << gap_us << '\n'
       << "  begin codes\n"
-      << "    " << kLircKeyName << ' ' << HexCode(remote.bits) << '\n'
+      << "    " << LircName(names.key) << ' ' << HexCode(remote.bits) << '\n'
       << "  end codes\n"
       << "end remote\n";
   return out.str();
 }
 
-std::string RawText(const std::string& name, const IrFrame& frame, std::int64_t gap_us) {
+std::string RawText(const ExportOptions& names, const IrFrame& frame, std::int64_t gap_us) {
   std::ostringstream out;
   out << "begin remote\n"
-      << "  name  " << name << '\n'
+      << "  name  " << LircName(names.name) << '\n'
       << "  flags RAW_CODES\n"
       << "  eps   " << kEpsPercent << '\n'
       << "  aeps  " << kAepsUs << '\n'
       << "  gap   " << gap_us << '\n'
       << "  begin raw_codes\n"
-      << "    name " << kLircKeyName << '\n';
+      << "    name " << LircName(names.key) << '\n';
   for (std::size_t i = 0; i < frame.durations_us.size(); ++i) {
     out << (i % 8 == 0 ? "      " : " ") << frame.durations_us[i];
     if (i % 8 == 7 || i + 1 == frame.durations_us.size()) out << '\n';
@@ -236,7 +236,6 @@ ExportResult ExportLirc(const TIRTime& record, const ExportOptions& options) {
     return result;
   }
   const IrFrame& first = split.frames.front();
-  const std::string name = LircName(options.name);
   const std::string bits = FirstFrameBits(record.Logic);
   std::string why_raw = WhyRaw(record, bits);
   Parametric remote;
@@ -257,10 +256,10 @@ ExportResult ExportLirc(const TIRTime& record, const ExportOptions& options) {
   if (!result.error.empty()) return result;
   if (!why_raw.empty()) {
     result.notes.push_back("wrote raw_codes: " + why_raw);
-    result.text = RawText(name, first, gap_us);
+    result.text = RawText(options, first, gap_us);
     return result;
   }
-  result.text = ParametricText(name, remote, const_length, written_gap_us);
+  result.text = ParametricText(options, remote, const_length, written_gap_us);
   return result;
 }
 

@@ -15,18 +15,25 @@ minutes=30
 jobs=1
 build=build-fuzz
 targets=()
+usage() {
+  [ $# -eq 0 ] || echo "scripts/fuzz.sh: $*" >&2
+  echo "usage: scripts/fuzz.sh [--minutes N] [--jobs J] [--build DIR] [TARGET...]" >&2
+  exit 2
+}
+# The value after option $1 when it matches the pattern $3; else the usage.
+value() {
+  [ $# -ge 4 ] || usage "$1 needs a value"
+  [[ $4 =~ $3 ]] || usage "$1 takes $2, not '$4'"
+}
 while [ $# -gt 0 ]; do
   case $1 in
-    --minutes) minutes=$2; shift 2 ;;
-    --jobs) jobs=$2; shift 2 ;;
-    --build) build=$2; shift 2 ;;
-    -*) echo "usage: scripts/fuzz.sh [--minutes N] [--jobs J] [--build DIR] [TARGET...]" >&2; exit 2 ;;
+    --minutes) value "$1" "a whole number above 0" '^[1-9][0-9]*$' "${@:2:1}"; minutes=$2; shift 2 ;;
+    --jobs) value "$1" "a whole number above 0" '^[1-9][0-9]*$' "${@:2:1}"; jobs=$2; shift 2 ;;
+    --build) value "$1" "a folder" '.' "${@:2:1}"; build=$2; shift 2 ;;
+    -*) usage "unknown option '$1'" ;;
     *) targets+=("$1"); shift ;;
   esac
 done
-case $minutes in
-  '' | *[!0-9]* | 0) echo "scripts/fuzz.sh: --minutes takes a whole number above 0" >&2; exit 2 ;;
-esac
 if [ ${#targets[@]} -eq 0 ]; then
   for source in tests/fuzz/*_fuzz.cpp; do
     name=$(basename "$source" _fuzz.cpp)

@@ -15,12 +15,24 @@ cd "$(dirname "$0")/.."
 minutes=10
 build=""
 seed=()
+usage() {
+  [ $# -eq 0 ] || echo "scripts/soak.sh: $*" >&2
+  echo "usage: scripts/soak.sh [--minutes N] [--build DIR] [--seed S]" >&2
+  exit 2
+}
+# The value after option $1 when it matches the pattern $3; else the usage.
+value() {
+  [ $# -ge 4 ] || usage "$1 needs a value"
+  [[ $4 =~ $3 ]] || usage "$1 takes $2, not '$4'"
+}
 while [ $# -gt 0 ]; do
   case $1 in
-    --minutes) minutes=$2; shift 2 ;;
-    --build) build=$2; shift 2 ;;
-    --seed) seed=(--seed "$2"); shift 2 ;;
-    *) echo "usage: scripts/soak.sh [--minutes N] [--build DIR] [--seed S]" >&2; exit 2 ;;
+    --minutes) value "$1" "a number of minutes above 0" '^([0-9]+(\.[0-9]*)?|\.[0-9]+)$' "${@:2:1}"
+      awk -v m="$2" 'BEGIN { exit !(m > 0) }' || usage "$1 takes a number of minutes above 0, not '$2'"
+      minutes=$2; shift 2 ;;
+    --build) value "$1" "a folder" '.' "${@:2:1}"; build=$2; shift 2 ;;
+    --seed) value "$1" "a whole number" '^[0-9]{1,10}$' "${@:2:1}"; seed=(--seed "$2"); shift 2 ;;
+    *) usage "unknown option '$1'" ;;
   esac
 done
 

@@ -459,9 +459,9 @@ void TForm3::ExportClick() {
   if (!ParseDurations(Durations(), shown, prompter)) return;
   ExportOptions options;
   options.carrier_khz = carrier_khz_;
-  // A keymap's one key is named after the timing file on show, or without one
-  // after the keymap's own file (KEY_POWER.toml).
-  options.name = (file_name_.isEmpty() ? path : file_name_).toStdString();
+  // Named after the timing file on show, or without one after the export's
+  // own file (KEY_POWER.toml, KEY_POWER.conf).
+  NameAfterFile(options, (file_name_.isEmpty() ? path : file_name_).toStdString());
   const ExportResult result = Export(ExportFormatOfFilter(choice.filter), shown, options);
   if (!result.error.empty()) {
     ErrorBox(QString::fromStdString(result.error));

@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/dialogs.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "windows/decode_line_window.h"
 #include "decode/timing_file.h"
-#include "windows/graph_window.h"
 #include "support/box_recorder.h"
 #include "support/temp_dir.h"
+#include "ui/dialogs.h"
+#include "windows/decode_line_window.h"
+#include "windows/graph_window.h"
 
 namespace tavik {
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/message_pattern.h"
@@ -39,6 +40,19 @@ TEST(WithoutByteOrderMark, DropsOnlyALeadingMark) {
   EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBFpulse 1"), "pulse 1");
   EXPECT_EQ(WithoutByteOrderMark("pulse 1\xEF\xBB\xBF"), "pulse 1\xEF\xBB\xBF");
   EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
+}
+
+TEST(EscapeControls, ShowsEveryControlCodeAndKeepsTheRest) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"KEY_POWER.txt \\9.00/4.50 '\u00e4\u20ac'", "KEY_POWER.txt \\9.00/4.50 '\u00e4\u20ac'"},
+      {"space \033]0;PWNED\007\033[2J", "space \\x1B]0;PWNED\\x07\\x1B[2J"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\t\n\r\x1F\x7F", "\\t\\n\\r\\x1F\\x7F"},
+      {"\u0080\u009b2J\u00a0", "\\u0080\\u009B2J\u00a0"},
+      {"\xC2", "\xC2"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(EscapeControls(text), shown) << text;
 }
 
 TEST(ElideText, KeepsShortTextsAndCutsLongOnesOnWholeCharacters) {

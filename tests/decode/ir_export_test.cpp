@@ -209,6 +209,42 @@ TEST(ExportFormats, ChosenByNameOrFileNameAndListedInMessages) {
   EXPECT_EQ(Export(ExportFormat::kModeTwo, record, {}).text, ExportModeTwo(record, {}).text);
 }
 
+// The window and tavik-decode name an export alike: the remote after the
+// file's stem (never a path), the key after it when it is a Linux key name.
+TEST(ExportNames, TakenFromTheFileTheExportIsNamedAfter) {
+  struct Case {
+    const char* path;
+    const char* remote;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"/tmp/x/KEY_POWER.conf", "KEY_POWER", "KEY_POWER"},
+      {"captures/KEY_VOLUMEUP.ird", "KEY_VOLUMEUP", "KEY_VOLUMEUP"},
+      {"BTN_LEFT", "BTN_LEFT", "BTN_LEFT"},
+      {"/tmp/x/living room.conf", "living_room", "captured"},
+      {"key_power.mode2", "key_power", "captured"},
+      {"KEY_POWER.ird.conf", "KEY_POWER.ird", "captured"},
+      {"", "tavik", "captured"},
+  };
+  const TIRTime nec = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
+  const TIRTime unknown = Decoded(Join({{3.00, 2.00}, Bits("1010", 0.5, 0.5, 1.0), {0.5}}));
+  for (const Case& c : cases) {
+    ExportOptions options;
+    NameAfterFile(options, c.path);
+    EXPECT_EQ(options.name, c.remote) << c.path;
+    EXPECT_EQ(options.key, c.key) << c.path;
+    EXPECT_EQ(options.file, c.path);
+    const std::string name = std::string("  name  ") + c.remote + "\n";
+    const ExportResult parametric = ExportLirc(nec, options);
+    EXPECT_TRUE(Contains(parametric.text, name)) << parametric.text;
+    EXPECT_TRUE(Contains(parametric.text, std::string("    ") + c.key + " 0x00FF12ED\n"))
+        << parametric.text;
+    const ExportResult raw = ExportLirc(unknown, options);
+    EXPECT_TRUE(Contains(raw.text, name)) << raw.text;
+    EXPECT_TRUE(Contains(raw.text, std::string("    name ") + c.key + "\n")) << raw.text;
+  }
+}
+
 TEST(ProntoExport, OnceAndRepeatSequencesInCarrierPeriods) {
   ExportOptions options;
   const TIRTime one = Decoded({9.00, 4.50, 0.56, 40.00});
@@ -234,12 +270,22 @@ TEST(ProntoExport, OnceAndRepeatSequencesInCarrierPeriods) {
   EXPECT_EQ(ExportPronto(Decoded(Train(2 * 65535 - 1, 0.5)), options).error, "");
 }
 
-TEST(ModeTwoExport, LinesInWholeMicrosecondsWithTheGapAfter) {
-  TIRTime record = Decoded({9.0, 4.5, 0.5605, 1.6894});
+// As LIRC's mode2 writes them: the silence of unknown length before the first
+// record, the silence after each (100 ms when not known).
+TEST(ModeTwoExport, LinesInWholeMicrosecondsBetweenSilences) {
+  TIRTime record = Decoded({9.0, 4.5, 0.5605, 1.6894, 0.5});
   ExportOptions options;
-  EXPECT_EQ(ExportModeTwo(record, options).text, "pulse 9000\nspace 4500\npulse 561\nspace 1689\n");
+  EXPECT_EQ(ExportModeTwo(record, options).text,
+            "space 16777215\npulse 9000\nspace 4500\npulse 561\nspace 1689\npulse 500\n"
+            "space 100000\n");
   options.gap_after_ms = 150.0;
-  EXPECT_EQ(ExportModeTwo(record, options).text.substr(43), "space 150000\n");
+  options.lead_in = false;
+  EXPECT_EQ(ExportModeTwo(record, options).text,
+            "pulse 9000\nspace 4500\npulse 561\nspace 1689\npulse 500\nspace 150000\n");
+  // A record that ends in a space: the silence after it lengthens that space.
+  record.Times.pop_back();
+  EXPECT_EQ(ExportModeTwo(record, options).text,
+            "pulse 9000\nspace 4500\npulse 561\nspace 151689\n");
   record.Times[2].Time = std::numeric_limits<double>::quiet_NaN();
   const ExportResult bad = ExportModeTwo(record, options);
   EXPECT_EQ(bad.text, "");

@@ -183,6 +183,31 @@ TEST(LircPeer, ARemoteFromOneFrameAcceptsItsRepeats) {
   }
 }
 
+// Our mode2 export is read by LIRC as written: from a capture without the
+// silences around it, as the window and tavik-decode take it from a timing
+// file or a durations text, irsimreceive decodes every frame of it.
+TEST(LircPeer, IrsimreceiveDecodesOurModeTwoAsWritten) {
+  SKIP_WITHOUT_LIRC_TOOLS();
+  for (const Capture& capture : Captures()) {
+    TempDir dir;
+    dir.Write("capture.txt", ModeTwoText(capture.train));
+    ASSERT_EQ(Shell(dir, Decoder() + " --to lirc capture.txt >capture.conf").status, 0);
+    dir.Write("bare.txt", testing::ModeTwoLines(capture.train));
+    const RunResult exported = Shell(dir, Decoder() + " --to mode2 bare.txt >bare.mode2");
+    ASSERT_EQ(exported.status, 0) << capture.what << ": " << exported.err;
+    const RunResult received = Shell(dir, "irsimreceive capture.conf bare.mode2");
+    EXPECT_EQ(ReceivedKeys(received.out), capture.frames)
+        << capture.what << ":\n"
+        << received.out << TempDir::Read(dir.File("bare.mode2"));
+    // Two inputs in one output: one lead-in, and each train's frames.
+    const RunResult twice = Shell(dir, Decoder() + " --to mode2 bare.txt bare.txt >twice.mode2");
+    ASSERT_EQ(twice.status, 0) << twice.err;
+    EXPECT_EQ(ReceivedKeys(Shell(dir, "irsimreceive capture.conf twice.mode2").out),
+              2 * capture.frames)
+        << capture.what;
+  }
+}
+
 TEST(LircPeer, IrsimsendPlaysOurRemoteBackToTheSameBits) {
   SKIP_WITHOUT_LIRC_TOOLS();
   for (const Capture& capture : Captures()) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/regular_file.h"
 #include "decode/timing_file.h"
@@ -277,15 +278,18 @@ TEST(TavikDecode, ABadModeTwoLineIsADataErrorAndNothingIsAnalysed) {
 TEST(TavikDecode, ModeTwoOutReproducesModeTwoInToTheMicrosecond) {
   TempDir dir;
   const std::string capture =
-      "pulse 8999\nspace 4501\npulse 561\nspace 1687\npulse 559\nspace 250000\n"
-      "pulse 2400\nspace 503\npulse 1201\nspace 40001\npulse 1\nspace 100000\n";
+      "space 16777215\npulse 8999\nspace 4501\npulse 561\nspace 1687\npulse 559\n"
+      "space 250000\npulse 2400\nspace 503\npulse 1201\nspace 40001\npulse 1\nspace 125000\n";
   const RunResult r = RunDecoder(dir, "--to mode2", capture);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, capture);
-  // Trains of separate inputs are kept apart by the shortest silence that ends a train.
+  // Trains of separate inputs are kept apart by the shortest silence that ends
+  // a train, which ends the last one too; the lead-in comes once.
   const std::string a = dir.Write("a.txt", "\\1.00/2.00\\3.00");
   const RunResult two = RunDecoder(dir, "--to mode2 " + ShellQuote(a) + " -", "pulse 7\n");
-  EXPECT_EQ(two.out, "pulse 1000\nspace 2000\npulse 3000\nspace 100000\npulse 7\n");
+  EXPECT_EQ(two.out,
+            "space 16777215\npulse 1000\nspace 2000\npulse 3000\nspace 100000\npulse 7\n"
+            "space 100000\n");
 }
 
 // An export is written whole or not at all: an input that does not read
@@ -332,6 +336,12 @@ TEST(TavikDecode, ExportsNameTheRemoteAfterTheInputAndReportFailures) {
   EXPECT_TRUE(Contains(lirc.out, "  name  living_room\n"));
   EXPECT_TRUE(Contains(lirc.out, "  name  tavik\n"));
   EXPECT_TRUE(Contains(lirc.out, "    captured 0x00FF12ED\n"));
+  // A file named after a Linux key names the key too; the folder names nothing.
+  std::filesystem::create_directory(dir.File("keys"));
+  dir.Write("keys/KEY_POWER.mode2", NecFrameModeTwo());
+  const RunResult key = RunDecoder(dir, "--to lirc keys/KEY_POWER.mode2");
+  EXPECT_TRUE(Contains(key.out, "  name  KEY_POWER\n")) << key.out;
+  EXPECT_TRUE(Contains(key.out, "    KEY_POWER 0x00FF12ED\n")) << key.out;
 
   const RunResult pronto = RunDecoder(dir, "--to pronto --carrier 36", NecFrameModeTwo());
   EXPECT_EQ(pronto.out.substr(0, 20), "0000 0073 0022 0000 ");
@@ -342,6 +352,88 @@ TEST(TavikDecode, ExportsNameTheRemoteAfterTheInputAndReportFailures) {
   EXPECT_TRUE(Contains(bad.out, "\"export\":\"\",\"notes\":[]")) << bad.out;
   EXPECT_TRUE(Contains(bad.err, "Position 1: -2 ms is not a duration that can be exported"))
       << bad.err;
+}
+
+// Remotes of one output are named apart: a name already given, by another
+// input or as a number added to one, gets the next free number.
+TEST(TavikDecode, RemotesOfInputsThatShareANameAreNamedApart) {
+  TempDir dir;
+  dir.Write("n.txt", NecFrameModeTwo());
+  std::filesystem::create_directory(dir.File("d"));
+  dir.Write("d/n_2.txt", NecFrameModeTwo());
+  const RunResult r =
+      RunDecoder(dir, "--to lirc n.txt n.txt d/n_2.txt n.txt - n.txt", NecFrameModeTwo());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> names;
+  for (std::size_t at = r.out.find("\n  name  "); at != std::string::npos;
+       at = r.out.find("\n  name  ", at + 1)) {
+    const std::size_t start = at + 9;
+    names.push_back(r.out.substr(start, r.out.find('\n', start) - start));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"n", "n_2", "n_2_2", "n_3", "tavik", "n_4"}));
+}
+
+// Output that cannot be written whole fails the run with the reason, so a
+// script never takes a cut-off export or summary for a whole one.
+TEST(TavikDecode, OutputThatCannotBeWrittenFailsTheRunWithTheReason) {
+  TempDir dir;
+  dir.Write("KEY_POWER.txt", NecFrameModeTwo());
+  for (const char* arguments : {"KEY_POWER.txt", "--json KEY_POWER.txt", "--to lirc KEY_POWER.txt",
+                                "--to pronto KEY_POWER.txt", "--to mode2 KEY_POWER.txt",
+                                "--to keymap KEY_POWER.txt", "--help", "--version"}) {
+    const RunResult r = RunDecoder(dir, std::string(arguments) + " >/dev/full");
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_EQ(r.err, "tavik-decode: Unable to write standard output: No space left on device\n")
+        << arguments;
+  }
+  // Under a file size limit the first write is cut short and the next refused.
+  std::string held;
+  for (int i = 0; i < 100; ++i) held += NecFrameModeTwo() + "space 40000\n";
+  dir.Write("held.txt", held);
+  const std::string decoder = ShellQuote(TAVIK_DECODE_PATH);
+  const RunResult whole = testing::RunInDir(dir, decoder + " --to mode2 held.txt >whole.mode2");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  ASSERT_GT(std::filesystem::file_size(dir.File("whole.mode2")), 8192u);
+  const RunResult cut = testing::RunInDir(
+      dir, "trap '' XFSZ; ulimit -f 8; " + decoder + " --to mode2 held.txt >cut.mode2");
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_EQ(cut.err, "tavik-decode: Unable to write standard output: File too large\n");
+  EXPECT_EQ(TempDir::Read(dir.File("cut.mode2")),
+            TempDir::Read(dir.File("whole.mode2")).substr(0, 4096));
+}
+
+// Control codes in an input's name or contents reach the terminal only
+// escaped: a message that quotes them cannot retitle or clear it.
+TEST(TavikDecode, ControlCodesOfAnInputAreShownEscaped) {
+  TempDir dir;
+  dir.Write("k\033[2J.mode2", "pulse 9000\nspace 4500\npulse 5\033]0;PWNED\007\n");
+  dir.Write("t\u009b2J\r.txt", "01 85 00 C2\n");
+  const std::string inputs = ShellQuote("k\033[2J.mode2") + " " + ShellQuote("t\u009b2J\r.txt");
+  const std::string bad_line =
+      "tavik-decode: k\\x1B[2J.mode2: Data error pulse 5\\x1B]0;PWNED! Index 3\n";
+  struct Case {
+    std::string arguments;
+    std::string err;
+    std::string out_start;
+  };
+  const Case cases[] = {
+      {inputs, bad_line, "== k\\x1B[2J.mode2 ==\n== t\\u009B2J\\r.txt ==\n\\9.00/4.49\n"},
+      {"--to lirc " + inputs, bad_line + "tavik-decode: t\\u009B2J\\r.txt: wrote raw_codes: ", ""},
+      {"--to keymap " + inputs,
+       bad_line +
+           "tavik-decode: k\\x1B[2J.mode2: \"k\\x1B[2J\" is not a Linux key name (such as "
+           "KEY_POWER); the file's name names the key\n"
+           "tavik-decode: t\\u009B2J\\r.txt: \"t\\u009B2J\\r\" is not a Linux key name (such "
+           "as KEY_POWER); the file's name names the key\n",
+       ""},
+      {ShellQuote("--\033]0;PWNED\007"), "tavik-decode: unknown option '--\\x1B]0;PWNED\\x07'\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunDecoder(dir, c.arguments);
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.arguments;
+    EXPECT_EQ(r.out.substr(0, c.out_start.size()), c.out_start) << c.arguments;
+  }
 }
 
 // The NEC frame of NecFrameModeTwo (address 00, command 48 sent LSB first), then

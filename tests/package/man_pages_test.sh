@@ -27,4 +27,24 @@ for program in "$@"; do
     fi
   done
 done
+
+# The words of tavik-decode's summary are explained in its usage and its page,
+# and Tavik's page describes its windows.
+page_text() { sed 's/\\-/-/g' "$man_dir/$1.1" 2>/dev/null; }
+usage=$("$program_dir/tavik-decode" --help 2>&1 || true)
+for word in Proto1 Proto2 Proto3 Unknown 'mark after' 'space after'; do
+  for where in usage page; do
+    if [ $where = usage ]; then text=$usage; else text=$(page_text tavik-decode); fi
+    if ! grep -qF -- "$word" <<<"$text"; then
+      echo "FAIL: the $where of tavik-decode does not explain \"$word\"" >&2
+      failures=$((failures + 1))
+    fi
+  done
+done
+for section in 'Main window' 'Decode Line window' 'Graph window'; do
+  if ! grep -qF -- ".SS $section" <<<"$(page_text tavik)"; then
+    echo "FAIL: the manual page of tavik does not describe the $section" >&2
+    failures=$((failures + 1))
+  fi
+done
 [ "$failures" -eq 0 ]

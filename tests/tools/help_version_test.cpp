@@ -1,5 +1,6 @@
 // Every program answers --help, -h and --version on standard output with exit
-// status 0, without a display: a packager's or a user's first call.
+// status 0, without a display: a packager's or a user's first call. A wrong
+// option is refused on standard error, quoted with its control codes escaped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,14 +19,15 @@ struct Program {
   const char* path;
 };
 
+constexpr Program kPrograms[] = {
+    {"tavik", TAVIK_PATH},
+    {"tavik-decode", TAVIK_DECODE_PATH},
+    {"tavik-devsim", TAVIK_DEVSIM_PATH},
+};
+
 TEST(HelpAndVersion, GoToStandardOutputForEveryProgram) {
-  const Program programs[] = {
-      {"tavik", TAVIK_PATH},
-      {"tavik-decode", TAVIK_DECODE_PATH},
-      {"tavik-devsim", TAVIK_DEVSIM_PATH},
-  };
   TempDir dir;
-  for (const Program& program : programs) {
+  for (const Program& program : kPrograms) {
     const auto run = [&](const std::string& option) {
       return testing::RunInDir(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
                                         testing::ProgramCommand(program.path) + " " + option);
@@ -41,6 +43,20 @@ TEST(HelpAndVersion, GoToStandardOutputForEveryProgram) {
     EXPECT_EQ(version.status, 0) << program.name;
     EXPECT_EQ(version.out, std::string(program.name) + " " + TAVIK_VERSION + "\n") << program.name;
     EXPECT_EQ(version.err, "") << program.name;
+  }
+}
+
+TEST(WrongOption, IsQuotedWithItsControlCodesEscapedByEveryProgram) {
+  TempDir dir;
+  for (const Program& program : kPrograms) {
+    const RunResult r =
+        testing::RunInDir(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                   testing::ShellQuote(program.path) + " " +
+                                   testing::ShellQuote("--\033]0;PWNED\007\033[2J"));
+    EXPECT_EQ(r.status, 2) << program.name;
+    const std::string quoted = "'--\\x1B]0;PWNED\\x07\\x1B[2J'";
+    EXPECT_NE(r.err.find(quoted), std::string::npos) << program.name << ": " << r.err;
+    EXPECT_EQ(r.err.find('\033'), std::string::npos) << program.name;
   }
 }
 

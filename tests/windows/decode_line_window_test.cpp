@@ -476,9 +476,9 @@ TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
   };
   const Case cases[] = {
       {"tv", "Pronto hex (*.pronto)", "tv.pronto", "0000 004A "},
-      {"tv", "mode2 (*.mode2)", "tv.mode2", "pulse 9000\nspace 4490\n"},
+      {"tv", "mode2 (*.mode2)", "tv.mode2", "space 16777215\npulse 9000\nspace 4490\n"},
       {"tv", "lircd.conf (*.conf)", "tv.conf", "begin remote\n"},
-      {"box.conf", "mode2 (*.mode2)", "box.conf", "pulse 9000\nspace 4490\n"},
+      {"box.conf", "mode2 (*.mode2)", "box.conf", "space 16777215\npulse 9000\n"},
       {"remote.txt", "Pronto hex (*.pronto)", "remote.txt", "0000 004A "},
   };
   FileDialogRecorder files;
@@ -509,8 +509,10 @@ TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
   Window().res->setPlainText("\\2.00/1.00\\0.50");
   files.ChooseNext(QString::fromStdString(edited), "mode2 (*.mode2)");
   Window().ExportButton->click();
-  EXPECT_EQ(TempDir::Read(opened).substr(0, 43), "pulse 9000\nspace 4500\npulse 560\nspace 1690\n");
-  EXPECT_EQ(TempDir::Read(edited).substr(0, 32), "pulse 2000\nspace 1000\npulse 500\n");
+  EXPECT_EQ(TempDir::Read(opened).substr(0, 58),
+            "space 16777215\npulse 9000\nspace 4500\npulse 560\nspace 1690\n");
+  EXPECT_EQ(TempDir::Read(edited),
+            "space 16777215\npulse 2000\nspace 1000\npulse 500\nspace 100000\n");
 }
 
 TEST_F(DecodeLineWindow, CodeShowsTheNamedCodesOfTheAnalysisOnShow) {
@@ -560,6 +562,34 @@ TEST_F(DecodeLineWindow, ExportWritesAKeymapOfOneKeyNamedAfterTheFile) {
                       "[init]\nResult=" + testing::DurationsText(testing::NecLikeFrame()) + "\n"));
   export_to(remote);
   EXPECT_NE(TempDir::Read(remote).find("0x48 = \"KEY_MUTE\""), std::string::npos);
+}
+
+// The lircd.conf remote is named after the file's stem, never its path, and
+// its key after the file when it is a key name, as the keymap's key is.
+TEST_F(DecodeLineWindow, ExportNamesTheRemoteAndItsKeyAfterTheFile) {
+  const auto export_to = [this](const std::string& name) {
+    FileDialogRecorder files;
+    files.ChooseNext(QString::fromStdString(dir_.File(name)), "lircd.conf (*.conf)");
+    Window().ExportButton->click();
+    return TempDir::Read(dir_.File(name));
+  };
+  Analyse();
+  const auto has = [](const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  };
+  const std::string power = export_to("KEY_POWER.conf");
+  EXPECT_TRUE(has(power, "  name  KEY_POWER\n")) << power;
+  EXPECT_TRUE(has(power, "    KEY_POWER 0x00FF12ED\n")) << power;
+  const std::string remote = export_to("living room.conf");
+  EXPECT_TRUE(has(remote, "  name  living_room\n")) << remote;
+  EXPECT_TRUE(has(remote, "    captured 0x00FF12ED\n")) << remote;
+  // The timing file on show names them.
+  OpenFrom(dir_.Write("KEY_MUTE.ird",
+                      "[init]\nResult=" + testing::DurationsText(testing::NecLikeFrame()) + "\n"));
+  const std::string mute = export_to("living room.conf");
+  EXPECT_TRUE(has(mute, "  name  KEY_MUTE\n")) << mute;
+  EXPECT_TRUE(has(mute, "    KEY_MUTE ")) << mute;
+  EXPECT_TRUE(boxes_.Texts(BoxKind::kError).empty());
 }
 
 // Durations that do not parse (a letter O for a zero) are no export: the error

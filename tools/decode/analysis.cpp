@@ -9,6 +9,7 @@
 #include "decode/durations.h"
 #include "decode/mode2.h"
 #include "decode/timer_text.h"
+#include "tools/decode/messages.h"
 
 namespace tavik::cli {
 namespace {
@@ -22,11 +23,10 @@ class CliPrompter : public Prompter {
   void Retarget(InputAnalysis& analysis) { analysis_ = &analysis; }
   void ShowError(const std::string& text) override {
     analysis_->errors.push_back(text);
-    messages_ << "tavik-decode: " << analysis_->input << ": " << text << '\n';
+    WriteMessage(messages_, analysis_->input + ": " + text);
   }
   bool AskYesNo(const std::string& question) override {
-    messages_ << "tavik-decode: " << analysis_->input << ": " << question << ' '
-              << (answer_ ? "Yes" : "No") << '\n';
+    WriteMessage(messages_, analysis_->input + ": " + question + (answer_ ? " Yes" : " No"));
     return answer_;
   }
 

@@ -43,12 +43,20 @@ std::string DecodeUsage() {
          "  (default " +
          FormatFixed(kDefaultTimerPeriod, 10) +
          " s), \"R: \" prefixes copied from the log ignored.\n"
+         "  The summary writes durations in milliseconds: a mark after \"\\\", a space after\n"
+         "  \"/\" (\"\\9.00/4.49\" is a 9 ms mark, then a 4.49 ms space). Protocol is the\n"
+         "  framing shape of the first two durations: Proto1 about 2:1 or 1:2 (a leader,\n"
+         "  bits from the third), Proto2 a first less than 1.5 times the second (bits at\n"
+         "  once), Proto3 a first over 4.5 times the second (bits from the second),\n"
+         "  Unknown any other, or more than two lengths of bit. Code names each frame's\n"
+         "  remote-control code as the Linux IR tools do (nec:0x48).\n"
          "  --to writes each analysis as a lircd.conf remote, Pronto hex (carrier --carrier,\n"
-         "  default 38 kHz) or mode2 text instead of the summary. --to keymap writes one\n"
-         "  ir-keytable keymap of all inputs: each input's first code as the key its file\n"
-         "  names (KEY_POWER.ird gives KEY_POWER).\n"
-         "  Exit status: 0 clean, 1 when an input produced a message, 2 for bad usage or an\n"
-         "  unreadable input.\n";
+         "  default 38 kHz) or mode2 text instead of the summary; a remote is named after\n"
+         "  its file, and so is its key when that is a Linux key name (else \"captured\").\n"
+         "  --to keymap writes one ir-keytable keymap of all inputs: each input's first\n"
+         "  code as the key its file names (KEY_POWER.ird gives KEY_POWER).\n"
+         "  Exit status: 0 clean, 1 when an input produced a message, 2 for bad usage, an\n"
+         "  unreadable input or output that could not be written.\n";
 }
 
 Arguments ParseArguments(int argc, char** argv) {

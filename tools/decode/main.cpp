@@ -2,22 +2,24 @@
 // bridge to LIRC and Pronto.
 #include <unistd.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <iostream>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/errors.h"
 #include "decode/ir_export.h"
 #include "decode/keymap_export.h"
-#include "decode/mode2.h"
 #include "decode/protocol_recogniser.h"
 #include "decode/timing_file.h"
 #include "tools/decode/analysis.h"
 #include "tools/decode/arguments.h"
+#include "tools/decode/checked_output.h"
 #include "tools/decode/input_reader.h"
 #include "tools/decode/keymap_keys.h"
+#include "tools/decode/messages.h"
 #include "tools/decode/output.h"
 
 namespace tavik::cli {
@@ -27,21 +29,29 @@ constexpr int kExitClean = 0;
 constexpr int kExitMessages = 1;
 constexpr int kExitUsage = 2;
 
-// The remote's name: the input file's name without folder and extension, made
-// unique in the output with "_2", "_3"...
+// The remotes' names, each made unique in the output with "_2", "_3"... Each
+// name counts on from the number it last gave, so inputs that share a stem
+// take linear time, not quadratic.
 class RemoteNames {
  public:
-  std::string Next(const std::string& input) {
-    std::string base =
-        input == "-" ? "tavik" : LircName(std::filesystem::path(input).stem().string());
-    std::string name = base;
-    for (int n = 2; used_.count(name) != 0; ++n) name = base + "_" + std::to_string(n);
-    used_.insert(name);
-    return name;
+  std::string Next(const std::string& base) {
+    int& next = next_number_[base];
+    if (next == 0) {
+      next = 2;
+      if (used_.insert(base).second) return base;
+    }
+    for (;; ++next) {
+      std::string name = base + "_" + std::to_string(next);
+      if (used_.insert(name).second) {
+        ++next;
+        return name;
+      }
+    }
   }
 
  private:
-  std::set<std::string> used_;
+  std::unordered_set<std::string> used_;
+  std::unordered_map<std::string, int> next_number_;  // 0 until the bare name was tried
 };
 
 struct Run {
@@ -61,7 +71,7 @@ struct Run {
 
   void Unreadable(const std::string& input, const std::string& error) {
     export_failed = true;
-    std::cerr << "tavik-decode: " << error << '\n';
+    WriteMessage(std::cerr, error);
     if (arguments.json) PrintUnreadableJson(std::cout, input, error);
     Worse(kExitUsage);
   }
@@ -70,7 +80,7 @@ struct Run {
     if (analyses != 1) {
       analysis.errors.push_back("--save needs one train; " + analysis.input + " holds " +
                                 std::to_string(analyses));
-      std::cerr << "tavik-decode: " << analysis.errors.back() << '\n';
+      WriteMessage(std::cerr, analysis.errors.back());
       return;
     }
     analysis.save.ResultText = analysis.durations();
@@ -78,52 +88,54 @@ struct Run {
       SaveTimingFile(*arguments.save, analysis.save, analysis.record);
     } catch (const CommandError& error) {
       analysis.errors.push_back(error.what());
-      std::cerr << "tavik-decode: " << error.what();
-      if (!error.reason().empty()) std::cerr << ": " << error.reason();
-      std::cerr << '\n';
+      WriteMessage(std::cerr, error.reason().empty()
+                                  ? std::string(error.what())
+                                  : error.what() + std::string(": ") + error.reason());
     }
   }
 
-  // Between trains of a mode2 export, the silence that parted them, or enough to
-  // keep them apart when read back.
-  ExportOptions OptionsFor(const InputAnalysis& analysis, bool last) {
+  // Between trains of a mode2 export, the silence that parted them; the mode2
+  // lead-in once, before the first, or before each when each is an object.
+  ExportOptions OptionsFor(const InputAnalysis& analysis) {
     ExportOptions options;
     options.carrier_khz = arguments.carrier_khz;
-    if (arguments.to == ExportFormat::kLirc) options.name = names.Next(analysis.input);
+    if (arguments.to == ExportFormat::kLirc) {
+      if (analysis.input != "-") NameAfterFile(options, analysis.input);
+      options.name = names.Next(options.name);
+    }
     if (analysis.gap_after_us) {
       options.gap_after_ms = static_cast<double>(*analysis.gap_after_us) / 1000.0;
-    } else if (!last) {
-      options.gap_after_ms = static_cast<double>(kTrainGapUs) / 1000.0;
     }
+    options.lead_in = arguments.json || exports.empty();
     return options;
   }
 
   // An input with an error of its own format is not exported at all.
-  ExportResult ExportOf(InputAnalysis& analysis, bool last) {
+  ExportResult ExportOf(InputAnalysis& analysis) {
     ExportResult exported;
     if (!analysis.read_whole) {
       export_failed = true;
       return exported;
     }
-    exported = Export(*arguments.to, analysis.record, OptionsFor(analysis, last));
+    exported = Export(*arguments.to, analysis.record, OptionsFor(analysis));
     for (const std::string& note : exported.notes) {
-      std::cerr << "tavik-decode: " << analysis.input << ": " << note << '\n';
+      WriteMessage(std::cerr, analysis.input + ": " + note);
     }
     if (!exported.error.empty()) {
       export_failed = true;
       analysis.errors.push_back(exported.error);
-      std::cerr << "tavik-decode: " << analysis.input << ": " << exported.error << '\n';
+      WriteMessage(std::cerr, analysis.input + ": " + exported.error);
     }
     return exported;
   }
 
-  void Print(InputAnalysis& analysis, bool last, bool with_header) {
+  void Print(InputAnalysis& analysis, bool with_header) {
     if (arguments.to == ExportFormat::kKeymap) {  // written once, after the last input
       if (!analysis.errors.empty()) Worse(kExitMessages);
       return;
     }
     ExportResult exported;
-    if (arguments.to) exported = ExportOf(analysis, last);
+    if (arguments.to) exported = ExportOf(analysis);
     if (arguments.json) {
       PrintJson(std::cout, analysis, arguments.to ? &exported : nullptr);
     } else if (arguments.to) {
@@ -138,8 +150,7 @@ struct Run {
     // A keymap leaves out, with a message, each input that gives no key.
     if (!arguments.to || arguments.json || *arguments.to == ExportFormat::kKeymap) return;
     if (export_failed) {
-      std::cerr << "tavik-decode: nothing exported: an input above did not read or export "
-                   "whole\n";
+      WriteMessage(std::cerr, "nothing exported: an input above did not read or export whole");
       return;
     }
     std::cout << exports;
@@ -147,19 +158,18 @@ struct Run {
 
   // Saves and prints the analyses of one input as they come; none, after
   // saying why, when the input cannot be read.
-  void Input(const std::string& input, bool last_input) {
+  void Input(const std::string& input) {
     // An input that cannot be read gives no key: its read error says why.
     const bool keymap = arguments.to == ExportFormat::kKeymap;
     const auto read = [&] {
       if (keymap) keymap_keys.push_back(KeyOfInput(input));
     };
-    std::size_t done = 0;
     const auto take = [&](InputAnalysis& analysis, std::size_t count) {
       analysis.codes = RecogniseCodes(analysis.record);
       if (keymap) TakeFirstCode(keymap_keys.back(), analysis);
       const bool with_header = arguments.inputs.size() > 1 || count > 1;
       if (arguments.save) Save(analysis, count);
-      Print(analysis, last_input && ++done == count, with_header);
+      Print(analysis, with_header);
     };
     if (IsTimingFileInput(input, arguments.options)) {
       LoadedFile file;
@@ -184,7 +194,7 @@ struct Run {
 
   void WriteKeymap() {
     const KeymapResult keymap = ExportKeymap(keymap_keys);
-    for (const std::string& error : keymap.errors) std::cerr << "tavik-decode: " << error << '\n';
+    for (const std::string& error : keymap.errors) WriteMessage(std::cerr, error);
     if (!keymap.errors.empty()) Worse(kExitMessages);
     std::cout << keymap.text;
   }
@@ -195,7 +205,8 @@ int Main(int argc, char** argv) {
   try {
     arguments = ParseArguments(argc, argv);
   } catch (const UsageError& error) {
-    std::cerr << "tavik-decode: " << error.what() << '\n' << DecodeUsage();
+    WriteMessage(std::cerr, error.what());
+    std::cerr << DecodeUsage();
     return kExitUsage;
   }
   if (arguments.help) {
@@ -207,25 +218,32 @@ int Main(int argc, char** argv) {
     return kExitClean;
   }
   Run run(arguments);
-  for (std::size_t i = 0; i < arguments.inputs.size(); ++i) {
-    run.Input(arguments.inputs[i], i + 1 == arguments.inputs.size());
-  }
+  for (const std::string& input : arguments.inputs) run.Input(input);
   if (arguments.to == ExportFormat::kKeymap) run.WriteKeymap();
   run.Finish();
   return run.status;
+}
+
+// Output to a file or a pipe goes through one large buffer: a long capture's
+// output is written in a few large writes. A terminal gets each piece at once,
+// in step with the messages on standard error. Output that could not be
+// written whole is a failure of the run, whatever the inputs gave.
+int MainWithCheckedOutput(int argc, char** argv) {
+  constexpr std::size_t kFileBuffer = std::size_t{1} << 20;
+  CheckedOutput output(STDOUT_FILENO, ::isatty(STDOUT_FILENO) != 0 ? 0 : kFileBuffer);
+  std::streambuf* const standard = std::cout.rdbuf(&output);
+  int status = Main(argc, argv);
+  std::cout.rdbuf(standard);
+  if (const std::string error = output.Close(); !error.empty()) {
+    WriteMessage(std::cerr, "Unable to write standard output: " + error);
+    status = std::max(status, kExitUsage);
+  }
+  return status;
 }
 
 }  // namespace
 }  // namespace tavik::cli
 
 int main(int argc, char** argv) {
-  // Output to a file or a pipe goes through one large buffer of its own: a long
-  // capture's output is written in a few large writes. A terminal keeps its
-  // lines in step with the messages on standard error.
-  if (::isatty(STDOUT_FILENO) == 0) {
-    std::ios::sync_with_stdio(false);
-    static char output_buffer[1 << 20];
-    std::cout.rdbuf()->pubsetbuf(output_buffer, sizeof output_buffer);
-  }
-  return tavik::cli::Main(argc, argv);
+  return tavik::cli::MainWithCheckedOutput(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Printing analyses in the three output forms.
 #include "tools/decode/output.h"
 
+#include "base/text.h"
 #include "decode/summary.h"
 #include "tools/decode/json_writer.h"
 
@@ -81,7 +82,7 @@ void PrintJson(std::ostream& out, const InputAnalysis& analysis, const ExportRes
 
 void PrintPlain(std::ostream& out, const InputAnalysis& analysis, bool with_header) {
   if (with_header) {
-    out << "== " << analysis.input;
+    out << "== " << EscapeControls(analysis.input);
     if (analysis.train) out << ", train " << *analysis.train;
     out << " ==\n";
   }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "base/number_format.h"
+#include "base/text.h"
 #include "tools/devsim/device_simulator.h"
 
 namespace {
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
       problem = "unknown option '" + std::string(option) + "'";
     }
     if (!problem.empty()) {
-      std::fprintf(stderr, "tavik-devsim: %s\n%s", problem.c_str(), kUsage);
+      std::fprintf(stderr, "tavik-devsim: %s\n%s", tavik::EscapeControls(problem).c_str(), kUsage);
       return 2;
     }
   }
