@@ -76,6 +76,25 @@ BENCHMARK(BM_Repaint)
     ->ArgsProduct({{1'000'000}, {0, 1, 2}, {1}})
     ->Unit(benchmark::kMillisecond);
 
+// Durations of 1 us, too short for a pixel at every zoom: all of them share
+// one column. Args: durations, zoom in halves.
+void BM_RepaintMicroseconds(benchmark::State& state) {
+  static const TIRTime record =
+      testing::RecordOf(testing::Train(static_cast<std::size_t>(state.range(0)), 0.001));
+  const double zoom = static_cast<double>(state.range(1)) / 2;
+  TrainIndex index(record);
+  index.SetZoom(zoom);
+  QImage bitmap = GraphBitmap(kPicture);
+  for (auto _ : state) {
+    QPainter canvas(&bitmap);
+    PaintGraph(canvas, GraphView{record, zoom, 0, kPicture}, index);
+  }
+  state.SetLabel("zoom " + std::to_string(zoom));
+}
+BENCHMARK(BM_RepaintMicroseconds)
+    ->ArgsProduct({{1'000'000}, {2, 14, 309}})
+    ->Unit(benchmark::kMillisecond);
+
 // The whole-train walk, for comparison.
 void BM_RepaintWholeTrain(benchmark::State& state) {
   const TIRTime& record = DecodedCapture(state.range(0));
@@ -153,6 +172,24 @@ void BM_NewGraph(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NewGraph)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The same for durations of 1 us: parse, decode, index and first paint.
+void BM_NewGraphOfMicroseconds(benchmark::State& state) {
+  AnswerBoxesAtOnce();
+  const QString text = QString::fromStdString(
+      testing::DurationsText(testing::Train(static_cast<std::size_t>(state.range(0)), 0.001)));
+  for (auto _ : state) {
+    NewGraph("", text, nullptr);
+    state.PauseTiming();
+    FreeGraphs();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NewGraphOfMicroseconds)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavik

@@ -164,7 +164,7 @@ void TForm4::FormCreate() {
 
 void TForm4::LoadDurations(const QString& durations) {
   BoxPrompter prompter;
-  ParseDurations(durations.toStdString(), record_, prompter);
+  ParseAndKeepDurations(durations.toStdString(), record_, prompter);
   index_ = TrainIndex(record_);
   SetScrollMaximum();
 }
