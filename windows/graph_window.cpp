@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QSvgGenerator>
 #include <QWheelEvent>
 #include <cmath>
 #include <limits>
@@ -28,11 +27,13 @@
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
 #include "graph/paint_markers.h"
+#include "graph/train_svg_writer.h"
 #include "ui/accessibility.h"
 #include "ui/box_prompter.h"
 #include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
 #include "ui/window_state.h"
+#include "windows/svg_save.h"
 
 namespace tavik {
 
@@ -150,6 +151,8 @@ TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
 }
 
 TForm4::~TForm4() {
+  // Before the record it draws from goes; the unfinished file goes with it.
+  delete svg_save_;
   // A window destroyed with its owner rather than by FreeGraphs leaves the list too.
   if (number_ > 0 && number_ < static_cast<std::int32_t>(GraphForms.size()) &&
       GraphForms[static_cast<std::size_t>(number_)] == this) {
@@ -444,26 +447,26 @@ bool TForm4::SaveWholeTrainSvg(const QString& path) {
     ErrorBox(QString::fromStdString(FillPattern(kTooWidePattern, {path.toStdString()})));
     return false;
   }
-  const QSize size(static_cast<int>(width), bitmap_.height());
-  QByteArray svg;
-  QBuffer buffer(&svg);
-  bool rendered = buffer.open(QIODevice::WriteOnly);
-  if (rendered) {
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    // The bitmap's resolution, so that the fonts come out in the same pixels.
-    generator.setResolution(bitmap_.logicalDpiX());
-    generator.setTitle(windowTitle());
-    QPainter canvas;
-    rendered = canvas.begin(&generator);
-    if (rendered) {
-      ::tavik::PaintGraph(canvas, GraphView{record_, zoom_, 0, size}, index_);
-      rendered = canvas.end();
-    }
+  const QSize size(static_cast<int>(width), bitmap_.isNull() ? img->height() : bitmap_.height());
+  auto writer = std::make_unique<TrainSvgWriter>(record_, zoom_, size, windowTitle());
+  if (!writer->Begin(QFile::encodeName(path).toStdString()).empty()) {
+    ShowStandardError(
+        QString::fromStdString(FillPattern(kUnableToWritePattern, {path.toStdString()})));
+    return false;
   }
-  return WritePicture(path, rendered, svg);
+  delete svg_save_;
+  svg_written_ = false;
+  svg_save_ = new SvgSave(this, std::move(writer), path, [this](bool written) {
+    svg_written_ = written;
+    Savepicture1->setEnabled(true);
+  });
+  // One save at a time; a long one goes on from the event loop.
+  Savepicture1->setEnabled(false);
+  return svg_save_->Start() || svg_written_;
+}
+
+SvgSave* TForm4::RunningSvgSave() const {
+  return svg_save_ != nullptr && svg_save_->Running() ? svg_save_ : nullptr;
 }
 
 TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* owner) {

@@ -21,6 +21,8 @@ class QScrollBar;
 
 namespace tavik {
 
+class SvgSave;
+
 class TForm4 : public QWidget {
   Q_OBJECT
 
@@ -58,8 +60,11 @@ class TForm4 : public QWidget {
   // Writes the picture to `path`: for a name ending in ".svg" the whole train
   // as an SVG drawing, otherwise the part on show as PNG. A failure shows
   // "Unable to write to <path>" and leaves no file behind. Returns whether it
-  // was written.
+  // was written, or for a long SVG save whether it goes on: it then shows its
+  // progress with Cancel and ends from the event loop (RunningSvgSave).
   bool SavePicture(const QString& path);
+  // The long SVG save under way, if any.
+  [[nodiscard]] SvgSave* RunningSvgSave() const;
 
   // "Fit to window" (and the key F): the zoom at which the whole train fits the
   // picture, within the zoom's limits, shown from its start.
@@ -113,6 +118,8 @@ class TForm4 : public QWidget {
   std::int32_t number_ = 0;       // place in GraphForms
   std::optional<int> pointer_x_;  // picture column under the mouse, while it is over the picture
   Markers markers_;
+  SvgSave* svg_save_ = nullptr;
+  bool svg_written_ = false;  // how the last SVG save ended
 };
 
 // The graph windows of the run in the order of their making, from index 1

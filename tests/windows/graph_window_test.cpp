@@ -3,6 +3,7 @@
 #include "windows/graph_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -15,11 +16,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QWheelEvent>
+#include <csignal>
 #include <filesystem>
 #include <limits>
+#include <regex>
 
 #include "base/number_format.h"
 #include "decode/train_builder.h"
@@ -31,6 +37,7 @@
 #include "support/file_dialog_recorder.h"
 #include "support/temp_dir.h"
 #include "windows/decode_line_window.h"
+#include "windows/svg_save.h"
 
 namespace tavik {
 namespace {
@@ -602,6 +609,120 @@ TEST_F(GraphWindowTest, SaveAsSvgDrawsTheWholeTrainAnythingElseThePngOnShow) {
   QImage shown(QString::fromStdString(dir.File("shown.png")));
   ASSERT_FALSE(shown.isNull());
   EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), form->Picture());
+}
+
+// The groups' shifts in the order they stand in an SVG text.
+std::vector<long long> GroupShifts(const std::string& svg) {
+  std::vector<long long> shifts;
+  const std::regex group(R"re(<g transform="translate\((-?[0-9]+) 0\)">)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), group); it != std::sregex_iterator();
+       ++it) {
+    shifts.push_back(std::stoll((*it)[1]));
+  }
+  return shifts;
+}
+
+// Files left in `dir`, a save's temporary one included.
+std::vector<std::string> FilesIn(const testing::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+QString EqualDurations(int count, double ms) {
+  return QString::fromStdString(
+      testing::DurationsText(testing::Train(static_cast<std::size_t>(count), ms)));
+}
+
+// Far beyond a million pixels every coordinate stays exact: each stretch of
+// durations is a group moved to its place, and within it whole pixels.
+TEST_F(GraphWindowTest, SvgOfALongTrainKeepsEveryCoordinateExact) {
+  const testing::TempDir dir;
+  const QString path = QString::fromStdString(dir.File("long.svg"));
+  // A mark of 200 s: 1,400,000 pixels at zoom 7.
+  TForm4* form = NewGraph("", "\\200000/1\\2", nullptr);
+  ASSERT_TRUE(form->SavePicture(path));
+  std::string svg = testing::TempDir::Read(path.toStdString());
+  EXPECT_EQ(GroupShifts(svg), std::vector<long long>{50});
+  EXPECT_NE(svg.find("M0 20V120H1400000V20"), std::string::npos) << svg;
+  EXPECT_FALSE(std::regex_search(svg, std::regex("[0-9]e[-+]?[0-9]"))) << svg;
+  EXPECT_TRUE(QSvgRenderer(path).isValid());
+
+  // 12,000 durations of 2 ms, 14 pixels each: the groups stand at their first
+  // duration's left edge, each holding the durations of one step.
+  TForm4* equal = NewGraph("", EqualDurations(12'000, 2.0), nullptr);
+  ASSERT_TRUE(equal->SavePicture(path));
+  ASSERT_TRUE(QTest::qWaitFor([equal] { return equal->RunningSvgSave() == nullptr; }, 60'000));
+  svg = testing::TempDir::Read(path.toStdString());
+  const long long step = TrainSvgWriter::kStepDurations;
+  EXPECT_EQ(GroupShifts(svg), (std::vector<long long>{50, 50 + 14 * step, 50 + 28 * step}));
+  EXPECT_NE(svg.find(">24000.00<"), std::string::npos);  // the last running time
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_TRUE(QSvgRenderer(path).isValid());
+}
+
+// A long save goes on from the event loop with its progress shown, and the
+// file appears whole only at its end; Cancel stops one and leaves nothing.
+TEST_F(GraphWindowTest, ALongSvgSaveShowsProgressAndCanBeCancelled) {
+  const testing::TempDir dir;
+  TForm4* form = NewGraph("", EqualDurations(300'000, 2.0), nullptr);
+  BoxRecorder boxes;
+  const QString path = QString::fromStdString(dir.File("whole.svg"));
+  ASSERT_TRUE(form->SavePicture(path));
+  ASSERT_NE(form->RunningSvgSave(), nullptr);
+  QProgressDialog* progress = form->RunningSvgSave()->Progress();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_FALSE(form->Savepicture1->isEnabled());
+  EXPECT_FALSE(QFile::exists(path));
+  // The window answers meanwhile.
+  form->ZoomAt(1, Qt::NoModifier, form->KeyZoomPoint());
+  EXPECT_EQ(form->ZoomFactor(), 7.5);
+  EXPECT_TRUE(QTest::qWaitFor([form] { return form->RunningSvgSave() == nullptr; }, 120'000));
+  EXPECT_TRUE(form->Savepicture1->isEnabled());
+  const std::string svg = testing::TempDir::Read(path.toStdString());
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_NE(svg.find(">600000.00<"), std::string::npos);  // drawn at the zoom it began with
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"whole.svg"});
+
+  const QString cancelled = QString::fromStdString(dir.File("cancelled.svg"));
+  ASSERT_TRUE(form->SavePicture(cancelled));
+  ASSERT_NE(form->RunningSvgSave(), nullptr);
+  auto* cancel = form->RunningSvgSave()->Progress()->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), "Cancel");
+  cancel->click();
+  EXPECT_EQ(form->RunningSvgSave(), nullptr);
+  QTest::qWait(50);
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"whole.svg"});
+  EXPECT_TRUE(form->Savepicture1->isEnabled());
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A write that fails half way (here: the process may write no larger file)
+// says so as every failed save does and leaves no part of a file.
+TEST_F(GraphWindowTest, AnSvgSaveThatCannotWriteSaysSoAndLeavesNothing) {
+  const testing::TempDir dir;
+  TForm4* form = NewGraph("", EqualDurations(12'000, 2.0), nullptr);
+  const QString path = QString::fromStdString(dir.File("cut.svg"));
+  BoxRecorder boxes;
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool going = form->SavePicture(path);
+  if (going) QTest::qWaitFor([form] { return form->RunningSvgSave() == nullptr; }, 60'000);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
+            std::vector<QString>{"Unable to write to " + path});
+  EXPECT_TRUE(FilesIn(dir).empty());
+  EXPECT_TRUE(form->Savepicture1->isEnabled());
+  EXPECT_TRUE(form->isVisible());
 }
 
 }  // namespace
