@@ -79,12 +79,13 @@ void Markers::Set(double time_ms, bool second_one) {
 }
 
 std::string PointerReadout(const TIRTime& record, const std::optional<TrainPoint>& pointer,
-                           const Markers& markers) {
+                           const Markers& markers, std::string_view code) {
   std::string text;
   const auto add = [&text](const std::string& part) {
     if (!text.empty()) text += "   ";
     text += part;
   };
+  if (!pointer && record.Count > 0 && !code.empty()) add("Code: " + std::string(code));
   if (pointer && record.Count > 0) {
     switch (pointer->where) {
       case TrainPoint::Where::kBefore:
@@ -108,7 +109,8 @@ std::string PointerReadout(const TIRTime& record, const std::optional<TrainPoint
   } else if (markers.first) {
     add("Marker " + Ms(*markers.first));
   }
-  return text.empty() && record.Count > 0 ? kHowToMeasure : text;
+  if (!markers.first && !pointer && record.Count > 0) add(kHowToMeasure);
+  return text;
 }
 
 }  // namespace tavik

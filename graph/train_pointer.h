@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "decode/ir_time.h"
 #include "graph/train_index.h"
@@ -40,10 +41,11 @@ struct Markers {
 };
 
 // The readout line below the picture: the pointer's moment and the duration
-// under it, when the pointer is over the picture, and the markers with the
-// time between them. With neither, how to measure.
+// under it, when the pointer is over the picture, else the train's code as
+// the recogniser names it (`code`, when it named one); then the markers with
+// the time between them, or with none set, how to measure.
 [[nodiscard]] std::string PointerReadout(const TIRTime& record,
                                          const std::optional<TrainPoint>& pointer,
-                                         const Markers& markers);
+                                         const Markers& markers, std::string_view code = {});
 
 }  // namespace tavik

@@ -24,6 +24,7 @@
 #include "base/program_paths.h"
 #include "base/regular_file.h"
 #include "decode/durations.h"
+#include "decode/protocol_recogniser.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
 #include "graph/paint_markers.h"
@@ -169,6 +170,7 @@ void TForm4::LoadDurations(const QString& durations) {
   BoxPrompter prompter;
   ParseAndKeepDurations(durations.toStdString(), record_, prompter);
   index_ = TrainIndex(record_);
+  code_name_ = CodesSummary(RecogniseCodes(record_));
   SetScrollMaximum();
 }
 
@@ -240,7 +242,8 @@ void TForm4::PaintGraph() {
 void TForm4::UpdateReadout() {
   std::optional<TrainPoint> pointer;
   if (pointer_x_) pointer = PointAtColumn(record_, index_, *pointer_x_ + sb->value());
-  SetLabelText(readout, QString::fromStdString(PointerReadout(record_, pointer, markers_)));
+  SetLabelText(readout,
+               QString::fromStdString(PointerReadout(record_, pointer, markers_, code_name_)));
 }
 
 bool TForm4::PictureMouseEvent(QEvent* event) {

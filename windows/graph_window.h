@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "decode/ir_time.h"
@@ -118,6 +119,7 @@ class TForm4 : public QWidget {
   std::int32_t number_ = 0;       // place in GraphForms
   std::optional<int> pointer_x_;  // picture column under the mouse, while it is over the picture
   Markers markers_;
+  std::string code_name_;  // the codes the recogniser named, for the readout
   SvgSave* svg_save_ = nullptr;
   bool svg_written_ = false;  // how the last SVG save ended
 };

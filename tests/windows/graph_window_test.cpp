@@ -28,6 +28,7 @@
 #include <regex>
 
 #include "base/number_format.h"
+#include "decode/protocol_recogniser.h"
 #include "decode/train_builder.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
@@ -723,6 +724,25 @@ TEST_F(GraphWindowTest, AnSvgSaveThatCannotWriteSaysSoAndLeavesNothing) {
   EXPECT_TRUE(FilesIn(dir).empty());
   EXPECT_TRUE(form->Savepicture1->isEnabled());
   EXPECT_TRUE(form->isVisible());
+}
+
+// The readout names the code while the pointer is away from the picture.
+TEST_F(GraphWindowTest, TheReadoutNamesTheCodeWhileThePointerIsAway) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  const std::string code = CodesSummary(RecogniseCodes(form->IRTime()));
+  ASSERT_EQ(code.rfind("nec:", 0), 0u) << code;
+  const QString away = QString::fromStdString("Code: " + code +
+                                              "   Click: marker   Shift+click: second marker"
+                                              "   Esc: clear markers");
+  EXPECT_EQ(form->readout->text(), away);
+  Mouse(form, QEvent::MouseMove, QPoint(81, 100));
+  EXPECT_TRUE(form->readout->text().startsWith("At ")) << form->readout->text().toStdString();
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(form->img, &leave);
+  EXPECT_EQ(form->readout->text(), away);
+  // A train the recogniser cannot name shows no code.
+  TForm4* unnamed = NewGraph("", "\\1.00/1.00", nullptr);
+  EXPECT_FALSE(unnamed->readout->text().contains("Code"));
 }
 
 }  // namespace
