@@ -56,6 +56,15 @@ TrainPoint PointAtColumn(const TIRTime& record, const TrainIndex& index, double 
           start + part * record.Times[static_cast<std::size_t>(i)].Time};
 }
 
+TrainPoint PointAtDurationStart(const TIRTime& record, const TrainIndex& index,
+                                std::int32_t position) {
+  if (record.Count == 0) return {};
+  if (position >= record.Count) {
+    return {TrainPoint::Where::kAfter, record.Count - 1, TotalTime(index, record)};
+  }
+  return {TrainPoint::Where::kInside, position, index.StateBefore(position).running_time};
+}
+
 double ColumnOfTime(const TIRTime& record, const TrainIndex& index, double time_ms) {
   const std::int32_t count = record.Count;
   if (count == 0 || time_ms <= 0) return static_cast<double>(index.LeftEdge(0));

@@ -26,6 +26,10 @@ struct TrainPoint {
 [[nodiscard]] TrainPoint PointAtColumn(const TIRTime& record, const TrainIndex& index,
                                        double column);
 
+// The point at the start of duration `position` (Count: the end of the train).
+[[nodiscard]] TrainPoint PointAtDurationStart(const TIRTime& record, const TrainIndex& index,
+                                              std::int32_t position);
+
 // The column (scroll position 0) at which the moment `time_ms` is drawn; a
 // moment outside the train is taken at its nearer end.
 [[nodiscard]] double ColumnOfTime(const TIRTime& record, const TrainIndex& index, double time_ms);

@@ -15,6 +15,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -234,6 +235,7 @@ void TForm4::PaintGraph() {
     const GraphView view{record_, zoom_, sb->value(), bitmap_.size()};
     ::tavik::PaintGraph(canvas, view, index_);
     PaintMarkers(canvas, view, index_, markers_);
+    if (cursor_) PaintCursor(canvas, view, index_, *cursor_);
   }
   img->update();
   UpdateReadout();
@@ -241,7 +243,11 @@ void TForm4::PaintGraph() {
 
 void TForm4::UpdateReadout() {
   std::optional<TrainPoint> pointer;
-  if (pointer_x_) pointer = PointAtColumn(record_, index_, *pointer_x_ + sb->value());
+  if (pointer_x_) {
+    pointer = PointAtColumn(record_, index_, *pointer_x_ + sb->value());
+  } else if (cursor_) {
+    pointer = PointAtDurationStart(record_, index_, *cursor_);
+  }
   SetLabelText(readout,
                QString::fromStdString(PointerReadout(record_, pointer, markers_, code_name_)));
 }
@@ -250,6 +256,7 @@ bool TForm4::PictureMouseEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseMove:
       pointer_x_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+      // The readout follows whichever moved last, the mouse or the cursor.
       UpdateReadout();
       return false;
     case QEvent::Leave:
@@ -358,17 +365,16 @@ void TForm4::sbChange() {
 }
 
 bool TForm4::ScrollBarKeyPress(int key) {
-  // The scroll bar's own keys, left to right: Up and Left go towards the start.
+  // The scroll bar's own keys, but for Left and Right, which move the cursor:
+  // Up goes towards the start.
   const auto move_by = [this](int step) {
     sb->setValue(MovedPosition(sb->value(), step));
     return true;
   };
   switch (key) {
     case Qt::Key_Up:
-    case Qt::Key_Left:
       return move_by(-kSmallStep);
     case Qt::Key_Down:
-    case Qt::Key_Right:
       return move_by(kSmallStep);
     case Qt::Key_PageUp:
       return move_by(-kLargeStep);
@@ -383,6 +389,50 @@ bool TForm4::ScrollBarKeyPress(int key) {
     default:
       return false;
   }
+}
+
+void TForm4::PlaceCursor() {
+  // Where the middle of the picture shows, without moving the view.
+  const TrainPoint middle = PointAtColumn(record_, index_, sb->value() + img->width() / 2.0);
+  switch (middle.where) {
+    case TrainPoint::Where::kBefore:
+      cursor_ = 0;
+      break;
+    case TrainPoint::Where::kAfter:
+      cursor_ = record_.Count;
+      break;
+    case TrainPoint::Where::kInside:
+      cursor_ = middle.duration;
+      break;
+  }
+}
+
+bool TForm4::CursorKeyPress(int key, Qt::KeyboardModifiers modifiers) {
+  const bool move = key == Qt::Key_Left || key == Qt::Key_Right;
+  const bool mark = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+  if ((!move && !mark) || record_.Count == 0) return false;
+  index_.SetZoom(zoom_);
+  if (!cursor_) {
+    PlaceCursor();
+  } else if (move) {
+    const std::int32_t step = key == Qt::Key_Left ? -1 : 1;
+    cursor_ = std::clamp(*cursor_ + step, 0, record_.Count);
+    // The view follows the cursor when it leaves it, and centres it.
+    const std::int64_t column = index_.LeftEdge(*cursor_);
+    const std::int64_t x = column - sb->value();
+    if (x < 0 || x >= img->width()) {
+      const QSignalBlocker quiet(sb);
+      sb->setValue(static_cast<int>(
+          std::clamp<std::int64_t>(column - img->width() / 2, sb->minimum(), sb->maximum())));
+    }
+  }
+  if (mark) {
+    markers_.Set(PointAtDurationStart(record_, index_, *cursor_).time_ms,
+                 modifiers.testFlag(Qt::ShiftModifier));
+  }
+  pointer_x_.reset();
+  PaintGraph();
+  return true;
 }
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
@@ -405,7 +455,8 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == sb && event->type() == QEvent::KeyPress) {
-    return ScrollBarKeyPress(static_cast<QKeyEvent*>(event)->key());
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return CursorKeyPress(key->key(), key->modifiers()) || ScrollBarKeyPress(key->key());
   }
   if (watched == sb && event->type() == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -76,6 +76,12 @@ class TForm4 : public QWidget {
   [[nodiscard]] const Markers& GraphMarkers() const { return markers_; }
   void ClearMarkers();
 
+  // The keyboard cursor: the duration at whose start it stands (Count: the
+  // train's end), once Left, Right, Space or Enter placed it. Left and Right
+  // move it a duration at a time and the view follows it; Space or Enter sets
+  // a marker there (with Shift, the second); the readout follows it.
+  [[nodiscard]] std::optional<std::int32_t> Cursor() const { return cursor_; }
+
   // Where the key zoom keeps the view: the middle of the picture, on the screen.
   [[nodiscard]] QPoint KeyZoomPoint() const;
 
@@ -106,6 +112,8 @@ class TForm4 : public QWidget {
   void PlaceControls();
   void SetScrollMaximum();
   bool ScrollBarKeyPress(int key);
+  bool CursorKeyPress(int key, Qt::KeyboardModifiers modifiers);
+  void PlaceCursor();
   void CreateMeasuring();
   // The picture's mouse: the pointer's column and the markers' clicks.
   bool PictureMouseEvent(QEvent* event);
@@ -119,6 +127,7 @@ class TForm4 : public QWidget {
   std::int32_t number_ = 0;       // place in GraphForms
   std::optional<int> pointer_x_;  // picture column under the mouse, while it is over the picture
   Markers markers_;
+  std::optional<std::int32_t> cursor_;
   std::string code_name_;  // the codes the recogniser named, for the readout
   SvgSave* svg_save_ = nullptr;
   bool svg_written_ = false;  // how the last SVG save ended

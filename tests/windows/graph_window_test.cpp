@@ -421,8 +421,10 @@ TEST_F(GraphWindowTest, StepsBeyondTheEndsOfTheWidestRangeStayThere) {
   struct Case {
     int end_key, key, horizontal_wheel;
   } cases[] = {
-      {Qt::Key_End, Qt::Key_Right, 0}, {Qt::Key_End, Qt::Key_PageDown, 0}, {Qt::Key_End, 0, -120},
-      {Qt::Key_Home, Qt::Key_Left, 0}, {Qt::Key_Home, Qt::Key_PageUp, 0},  {Qt::Key_Home, 0, 120},
+      {Qt::Key_End, Qt::Key_PageDown, 0},
+      {Qt::Key_End, 0, -120},
+      {Qt::Key_Home, Qt::Key_PageUp, 0},
+      {Qt::Key_Home, 0, 120},
   };
   for (const Case& c : cases) {
     KeyClick(form, c.end_key);
@@ -743,6 +745,87 @@ TEST_F(GraphWindowTest, TheReadoutNamesTheCodeWhileThePointerIsAway) {
   // A train the recogniser cannot name shows no code.
   TForm4* unnamed = NewGraph("", "\\1.00/1.00", nullptr);
   EXPECT_FALSE(unnamed->readout->text().contains("Code"));
+}
+
+// Picture columns drawn wholly in the keyboard cursor's colour.
+std::vector<int> CursorColumns(const QImage& picture) {
+  std::vector<int> columns;
+  for (int x = 0; x < picture.width(); ++x) {
+    const QRect column(x, 0, 1, picture.height());
+    if (testing::CountColour(picture, column, clCursor) == picture.height()) columns.push_back(x);
+  }
+  return columns;
+}
+
+// The keyboard measures as the mouse does: Left and Right move a cursor from
+// duration to duration, the readout follows it, Space or Enter sets markers.
+TEST_F(GraphWindowTest, TheKeyboardCursorMovesSetsMarkersAndTheReadoutFollows) {
+  // At zoom 7 the durations start at columns 50, 113, 145 and 149; the train ends at 161.
+  TForm3 decode_line;
+  decode_line.show();
+  TForm4* form = ActiveGraph(QString::fromStdString(testing::DurationsText({9.0, 4.5, 0.56, 1.69})),
+                             &decode_line);
+  EXPECT_FALSE(form->Cursor());
+  EXPECT_TRUE(CursorColumns(form->Picture()).empty());
+  // The first press places the cursor where the picture's middle shows: past the end.
+  QTest::keyClick(form->sb, Qt::Key_Right);
+  EXPECT_EQ(form->Cursor(), 4);
+  EXPECT_EQ(CursorColumns(form->Picture()), std::vector<int>{161});
+  EXPECT_EQ(form->readout->text(), "After the train, which lasts 15.75 ms");
+  QTest::keyClick(form->sb, Qt::Key_Right);  // no further than the end
+  EXPECT_EQ(form->Cursor(), 4);
+  QTest::keyClick(form->sb, Qt::Key_Left);
+  EXPECT_EQ(CursorColumns(form->Picture()), std::vector<int>{149});
+  EXPECT_EQ(form->readout->text(), "At 14.06 ms: duration 4 of 4, space 1.69 ms");
+  QTest::keyClick(form->sb, Qt::Key_Space);
+  EXPECT_EQ(form->readout->text(), "At 14.06 ms: duration 4 of 4, space 1.69 ms   Marker 14.06 ms");
+  QTest::keyClick(form->sb, Qt::Key_Left);
+  QTest::keyClick(form->sb, Qt::Key_Left);
+  QTest::keyClick(form->sb, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(form->readout->text(),
+            "At 9.00 ms: duration 2 of 4, space 4.50 ms   Markers 14.06 to 9.00 ms: 5.06 ms apart");
+  // The cursor stands over the second marker.
+  EXPECT_EQ(MarkerColumns(form->Picture()), std::vector<int>{149});
+  EXPECT_EQ(CursorColumns(form->Picture()), std::vector<int>{113});
+  for (int i = 0; i < 5; ++i) QTest::keyClick(form->sb, Qt::Key_Left);  // no further than the start
+  EXPECT_EQ(form->Cursor(), 0);
+  QTest::keyClick(form->sb, Qt::Key_Enter);  // a plain Enter after both markers starts again
+  EXPECT_EQ(form->readout->text(), "At 0.00 ms: duration 1 of 4, mark 9.00 ms   Marker 0.00 ms");
+  // The keys stay with the graph: the Decode Line window neither closes nor acts.
+  EXPECT_TRUE(decode_line.isVisible());
+  EXPECT_TRUE(form->isVisible());
+}
+
+// The view follows the cursor through a train wider than the picture, and back.
+TEST_F(GraphWindowTest, TheViewFollowsTheKeyboardCursor) {
+  TForm4* form = ActiveGraph(LongText());
+  QTest::keyClick(form->sb, Qt::Key_Right);
+  const std::int32_t count = form->IRTime().Count;
+  for (int i = 0; i < count + 2; ++i) {
+    QTest::keyClick(form->sb, Qt::Key_Right);
+    ASSERT_EQ(CursorColumns(form->Picture()).size(), 1u) << "cursor " << *form->Cursor();
+  }
+  EXPECT_EQ(form->Cursor(), count);
+  EXPECT_EQ(form->sb->value(), form->sb->maximum());
+  for (int i = 0; i < count + 2; ++i) {
+    QTest::keyClick(form->sb, Qt::Key_Left);
+    ASSERT_EQ(CursorColumns(form->Picture()).size(), 1u) << "cursor " << *form->Cursor();
+  }
+  EXPECT_EQ(form->Cursor(), 0);
+  EXPECT_EQ(form->sb->value(), 0);
+}
+
+// Ctrl with Up or Down zooms by the wheel's Ctrl step, typed as the user types it.
+TEST_F(GraphWindowTest, CtrlUpAndDownZoomInTheCtrlStep) {
+  TForm3 decode_line;
+  decode_line.show();
+  TForm4* form = ActiveGraph(LongText(), &decode_line);
+  QTest::keyClick(form->sb, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(form->ZoomFactor(), 12.0);
+  QTest::keyClick(form->sb, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(form->ZoomFactor(), 7.0);
+  QTest::keyClick(form->sb, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(form->ZoomFactor(), 2.0);
 }
 
 }  // namespace
