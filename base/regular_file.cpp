@@ -190,38 +190,69 @@ std::string WriteDescriptor(int fd, std::string_view text) {
 }
 
 std::string ReplaceRegularFile(const std::string& path, std::string_view text) {
-  std::string target;
-  if (std::string why = FollowSymlinks(path, target); !why.empty()) return why;
+  RegularFileReplacement file;
+  if (std::string why = file.Begin(path); !why.empty()) return why;
+  if (std::string why = file.Write(text); !why.empty()) return why;
+  return file.Commit();
+}
+
+RegularFileReplacement::~RegularFileReplacement() {
+  Abandon();
+}
+
+std::string RegularFileReplacement::Begin(const std::string& path) {
+  Abandon();
+  if (std::string why = FollowSymlinks(path, target_); !why.empty()) return why;
   struct stat old {};
-  bool exists = ::lstat(target.c_str(), &old) == 0;
+  const bool exists = ::lstat(target_.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return SystemText(errno);
   if (exists) {
     if (std::string why = NotRegularReason(old); !why.empty()) return why;
-    if (std::string why = WritableReason(target, old); !why.empty()) return why;
+    if (std::string why = WritableReason(target_, old); !why.empty()) return why;
   }
+  old_ = Old{exists, static_cast<unsigned>(old.st_mode & 07777), old.st_uid, old.st_gid};
 
-  const std::string folder = FolderOf(target);
-  std::string temp;
+  folder_ = FolderOf(target_);
   // Private while it is written when it replaces a file (whose mode it takes
   // below); a new file is created as any program's new file is, so the umask
   // and the folder's default ACL apply.
-  const int fd = CreateBeside(folder, exists ? 0600 : 0666, temp);
-  if (fd < 0) return SystemText(errno);
+  fd_ = CreateBeside(folder_, exists ? 0600 : 0666, temp_);
+  if (fd_ < 0) return SystemText(errno);
+  return {};
+}
 
-  std::string error = WriteDescriptor(fd, text);
-  if (error.empty() && ::fsync(fd) != 0) error = SystemText(errno);
+std::string RegularFileReplacement::Write(std::string_view text) {
+  if (fd_ < 0) return SystemText(EBADF);
+  return WriteDescriptor(fd_, text);
+}
+
+std::string RegularFileReplacement::Commit() {
+  if (fd_ < 0) return SystemText(EBADF);
+  std::string error;
+  if (::fsync(fd_) != 0) error = SystemText(errno);
   // The new file keeps the permissions of the old one, and its owner where we
   // may set that (as root, or a group of our own).
-  if (error.empty() && exists && ::fchmod(fd, old.st_mode & 07777) != 0) error = SystemText(errno);
-  if (error.empty() && exists) (void)::fchown(fd, old.st_uid, old.st_gid);
+  if (error.empty() && old_.exists && ::fchmod(fd_, old_.mode) != 0) error = SystemText(errno);
+  if (error.empty() && old_.exists) (void)::fchown(fd_, old_.uid, old_.gid);
+  const int fd = fd_;
+  fd_ = -1;
   if (::close(fd) != 0 && error.empty()) error = SystemText(errno);
-  if (error.empty() && std::rename(temp.c_str(), target.c_str()) != 0) error = SystemText(errno);
+  if (error.empty() && std::rename(temp_.c_str(), target_.c_str()) != 0) error = SystemText(errno);
   if (!error.empty()) {
-    ::unlink(temp.c_str());
+    ::unlink(temp_.c_str());
+    temp_.clear();
     return error;
   }
-  FlushFolder(folder);
+  temp_.clear();
+  FlushFolder(folder_);
   return {};
+}
+
+void RegularFileReplacement::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
 }
 
 }  // namespace tavik

@@ -39,4 +39,35 @@ struct [[nodiscard]] FileText {
 // failure, else empty.
 [[nodiscard]] std::string ReplaceRegularFile(const std::string& path, std::string_view text);
 
+// ReplaceRegularFile for a content written in pieces, so that it never needs to
+// be held whole: Begin checks the path and creates the temporary file, Write
+// appends, Commit puts the file in place. Until Commit succeeds the old file
+// stays as it was; a replacement destroyed without it removes its temporary file.
+class RegularFileReplacement {
+ public:
+  RegularFileReplacement() = default;
+  RegularFileReplacement(const RegularFileReplacement&) = delete;
+  RegularFileReplacement& operator=(const RegularFileReplacement&) = delete;
+  ~RegularFileReplacement();
+
+  // Each returns the reason on failure, else empty.
+  [[nodiscard]] std::string Begin(const std::string& path);
+  [[nodiscard]] std::string Write(std::string_view text);
+  [[nodiscard]] std::string Commit();
+  // Removes the temporary file; the old file stays as it was.
+  void Abandon();
+
+ private:
+  std::string target_;
+  std::string folder_;
+  std::string temp_;
+  struct Old {
+    bool exists = false;
+    unsigned mode = 0;
+    unsigned uid = 0;
+    unsigned gid = 0;
+  } old_;
+  int fd_ = -1;
+};
+
 }  // namespace tavik

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,7 +17,9 @@
 #include "graph/paint_graph.h"
 #include "graph/train_index.h"
 #include "graph/train_pointer.h"
+#include "graph/train_svg_writer.h"
 #include "support/recording_prompter.h"
+#include "support/temp_dir.h"
 #include "ui/dialogs.h"
 #include "windows/graph_window.h"
 
@@ -74,6 +78,25 @@ void BM_Repaint(benchmark::State& state) {
 BENCHMARK(BM_Repaint)
     ->ArgsProduct({{1'000, 100'000, 1'000'000}, {0, 1, 2}, {0}})
     ->ArgsProduct({{1'000'000}, {0, 1, 2}, {1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Durations of 1 us, too short for a pixel at every zoom: all of them share
+// one column. Args: durations, zoom in halves.
+void BM_RepaintMicroseconds(benchmark::State& state) {
+  static const TIRTime record =
+      testing::RecordOf(testing::Train(static_cast<std::size_t>(state.range(0)), 0.001));
+  const double zoom = static_cast<double>(state.range(1)) / 2;
+  TrainIndex index(record);
+  index.SetZoom(zoom);
+  QImage bitmap = GraphBitmap(kPicture);
+  for (auto _ : state) {
+    QPainter canvas(&bitmap);
+    PaintGraph(canvas, GraphView{record, zoom, 0, kPicture}, index);
+  }
+  state.SetLabel("zoom " + std::to_string(zoom));
+}
+BENCHMARK(BM_RepaintMicroseconds)
+    ->ArgsProduct({{1'000'000}, {2, 14, 309}})
     ->Unit(benchmark::kMillisecond);
 
 // The whole-train walk, for comparison.
@@ -153,6 +176,65 @@ void BM_NewGraph(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NewGraph)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The same for durations of 1 us: parse, decode, index and first paint.
+void BM_NewGraphOfMicroseconds(benchmark::State& state) {
+  AnswerBoxesAtOnce();
+  const QString text = QString::fromStdString(
+      testing::DurationsText(testing::Train(static_cast<std::size_t>(state.range(0)), 0.001)));
+  for (auto _ : state) {
+    NewGraph("", text, nullptr);
+    state.PauseTiming();
+    FreeGraphs();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NewGraphOfMicroseconds)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The process's peak resident memory in KiB since the last ResetPeakMemory.
+long PeakMemoryKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    long value = 0;
+    if (key == "VmHWM:" && status >> value) return value;
+    status.ignore(1 << 10, '\n');
+  }
+  return 0;
+}
+void ResetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The whole train of a million NEC-like durations written as SVG, step by
+// step as the window writes it: time, file size and the peak memory beyond
+// what the process held before.
+void BM_SaveSvg(benchmark::State& state) {
+  const TIRTime& record = DecodedCapture(state.range(0));
+  const testing::TempDir dir;
+  const std::string path = dir.File("train.svg");
+  long peak = 0;
+  for (auto _ : state) {
+    ResetPeakMemory();
+    const long before = PeakMemoryKiB();
+    TrainIndex index(record);
+    index.SetZoom(kInitialZoom);
+    const QSize size(static_cast<int>(index.graph_width()), kPicture.height());
+    TrainSvgWriter writer(record, kInitialZoom, size, "bench");
+    if (!writer.Begin(path).empty()) state.SkipWithError("not begun");
+    while (!writer.Done()) {
+      if (!writer.Step().empty()) state.SkipWithError("not written");
+    }
+    peak = std::max(peak, PeakMemoryKiB() - before);
+  }
+  state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+  state.counters["file_MiB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+}
+BENCHMARK(BM_SaveSvg)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavik

@@ -61,9 +61,10 @@ QColor PenColour(std::uint8_t kind) {
 // What a walk over the durations keeps between them.
 class TrainPainter {
  public:
-  TrainPainter(QPainter& canvas, const GraphView& view)
+  TrainPainter(QPainter& canvas, const GraphView& view, const TrainIndex* index)
       : canvas_(canvas),
         view_(view),
+        index_(index),
         base_font_(GraphFont(BaseFontSize(view.zoom))),
         running_font_(GraphFont(std::min(BaseFontSize(view.zoom), kMaxRunningFontSize))),
         byte_font_(GraphFont(kByteNumberFontSize)),
@@ -87,9 +88,17 @@ class TrainPainter {
   std::int64_t Durations(std::int32_t first, std::int32_t end, std::int64_t x, TrainState state) {
     const TIRTime& record = view_.record;
     SetPen(PenColour(state.pen_kind), 2);
-    for (std::int32_t i = first; i < end; ++i) {
+    for (std::int32_t i = first; i < end;) {
       const TIRTimeItem& item = record.Times[static_cast<std::size_t>(i)];
       const std::int64_t w = PixelWidth(item.Time, view_.zoom);
+      if (w == 0) {
+        const std::int32_t column_end = ColumnEndOf(i, end);
+        if (column_end - i > 1) {
+          state = Column(i, column_end, x, state);
+          i = column_end;
+          continue;
+        }
+      }
       const bool separator = StepTrainState(state, item, i, record.Protocol);
 
       canvas_.setFont(running_font_);
@@ -99,13 +108,7 @@ class TrainPainter {
       canvas_.setFont(base_font_);
       Label(TextAnchor::kBaseline, m, kDurationY, 0, Fixed(item.Time, 2), clBlack);
 
-      if (separator) {
-        SetPen(clBlack, 1);
-        Line(x, kSpaceLevel, x, 0);
-        canvas_.setFont(byte_font_);
-        Label(TextAnchor::kBaseline, x + 3, 14, 90, QString::number(state.byte_number), clTeal);
-        canvas_.setFont(base_font_);
-      }
+      if (separator) Separator(x, state.byte_number);
       SetPen(PenColour(state.pen_kind), 2);
       if (i % 2 == 0) {
         Line(x, kSpaceLevel, x, kMarkLevel);
@@ -115,6 +118,7 @@ class TrainPainter {
         Line(x, kSpaceLevel, x + w, kSpaceLevel);
       }
       x += w;
+      ++i;
     }
     return x;
   }
@@ -139,6 +143,58 @@ class TrainPainter {
   }
 
  private:
+  // One past the last of the durations of no width from `i` on, within `end`.
+  [[nodiscard]] std::int32_t ColumnEndOf(std::int32_t i, std::int32_t end) const {
+    if (index_ != nullptr) return std::min(index_->ColumnEnd(i), end);
+    std::int32_t j = i + 1;
+    while (j < end &&
+           PixelWidth(view_.record.Times[static_cast<std::size_t>(j)].Time, view_.zoom) == 0) {
+      ++j;
+    }
+    return j;
+  }
+
+  // Durations [first, end), all of no width, in their one column at `x`, as
+  // a waveform viewer draws an envelope: the drop of the last mark among them
+  // in its colour and the last byte separator with its number. No text of
+  // theirs has room: their values and running times would stand over each
+  // other and over the running time of the duration before (the same column),
+  // reading as none. Returns the state after them.
+  TrainState Column(std::int32_t first, std::int32_t end, std::int64_t x, TrainState before) {
+    const TIRTime& record = view_.record;
+    TrainState after = before;
+    std::uint8_t mark_kind = 0;
+    bool marked = false;
+    if (index_ != nullptr) {
+      after = index_->StateBefore(end);
+      // Marks stand at even positions: the last is end - 1 or end - 2.
+      const std::int32_t last_mark = (end - 1) % 2 == 0 ? end - 1 : end - 2;
+      marked = last_mark >= first;
+      if (marked) mark_kind = index_->StateBefore(last_mark + 1).pen_kind;
+    } else {
+      for (std::int32_t i = first; i < end; ++i) {
+        StepTrainState(after, record.Times[static_cast<std::size_t>(i)], i, record.Protocol);
+        if (i % 2 == 0) marked = true, mark_kind = after.pen_kind;
+      }
+    }
+    if (after.byte_number != before.byte_number) Separator(x, after.byte_number);
+    if (marked) {
+      SetPen(PenColour(mark_kind), 2);
+      Line(x, kSpaceLevel, x, kMarkLevel);
+    }
+    SetPen(PenColour(after.pen_kind), 2);
+    return after;
+  }
+
+  // A byte separator at column `x`, numbered.
+  void Separator(std::int64_t x, std::int32_t byte_number) {
+    SetPen(clBlack, 1);
+    Line(x, kSpaceLevel, x, 0);
+    canvas_.setFont(byte_font_);
+    Label(TextAnchor::kBaseline, x + 3, 14, 90, QString::number(byte_number), clTeal);
+    canvas_.setFont(base_font_);
+  }
+
   void SetPen(const QColor& colour, int width) {
     canvas_.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   }
@@ -159,38 +215,45 @@ class TrainPainter {
 
   QPainter& canvas_;
   const GraphView& view_;
+  const TrainIndex* index_;  // none for the whole-train walk
   QFont base_font_;
   QFont running_font_;
   QFont byte_font_;
   std::int64_t zero_height_;
 };
 
-void PaintFrom(QPainter& canvas, const GraphView& view, const TrainIndex* index) {
+// Runs `draw` on a painter set up for the drawing, and as it was afterwards.
+template <typename Draw>
+void WithPainter(QPainter& canvas, const GraphView& view, const TrainIndex* index,
+                 const Draw& draw) {
   canvas.save();
   canvas.setRenderHint(QPainter::Antialiasing, false);
-  TrainPainter painter(canvas, view);
-  painter.Background();
-  if (view.record.Count == 0) {
-    canvas.restore();
-    return;
-  }
-  const std::int64_t scroll = view.scroll;
-  painter.RedLine(kLeadInStart - scroll);
-  std::int64_t tail = 0;
-  if (index == nullptr) {
-    tail = painter.Durations(0, view.record.Count, kTrainStart - scroll, kTrainStartState);
-  } else {
-    const std::int64_t reach = painter.LabelReach();
-    for (const auto& run :
-         index->Overlapping(scroll - reach, scroll + view.picture.width() + reach)) {
-      painter.Durations(run.first, run.end, index->LeftEdge(run.first) - scroll,
-                        index->StateBefore(run.first));
-    }
-    tail = index->LeftEdge(view.record.Count) - scroll;
-  }
-  painter.RedLine(tail);
-  painter.FixedTexts();
+  TrainPainter painter(canvas, view, index);
+  draw(painter);
   canvas.restore();
+}
+
+void PaintFrom(QPainter& canvas, const GraphView& view, const TrainIndex* index) {
+  WithPainter(canvas, view, index, [&](TrainPainter& painter) {
+    painter.Background();
+    if (view.record.Count == 0) return;
+    const std::int64_t scroll = view.scroll;
+    painter.RedLine(kLeadInStart - scroll);
+    std::int64_t tail = 0;
+    if (index == nullptr) {
+      tail = painter.Durations(0, view.record.Count, kTrainStart - scroll, kTrainStartState);
+    } else {
+      const std::int64_t reach = painter.LabelReach();
+      for (const auto& run :
+           index->Overlapping(scroll - reach, scroll + view.picture.width() + reach)) {
+        painter.Durations(run.first, run.end, index->LeftEdge(run.first) - scroll,
+                          index->StateBefore(run.first));
+      }
+      tail = index->LeftEdge(view.record.Count) - scroll;
+    }
+    painter.RedLine(tail);
+    painter.FixedTexts();
+  });
 }
 
 }  // namespace
@@ -201,6 +264,28 @@ void PaintGraph(QPainter& canvas, const GraphView& view) {
 
 void PaintGraph(QPainter& canvas, const GraphView& view, const TrainIndex& index) {
   PaintFrom(canvas, view, index.zoom() == view.zoom ? &index : nullptr);
+}
+
+void PaintStart(QPainter& canvas, const GraphView& view) {
+  WithPainter(canvas, view, nullptr, [&](TrainPainter& painter) {
+    painter.Background();
+    if (view.record.Count != 0) painter.RedLine(kLeadInStart - std::int64_t{view.scroll});
+  });
+}
+
+void PaintDurations(QPainter& canvas, const GraphView& view, const TrainIndex& index,
+                    std::int32_t first, std::int32_t end) {
+  WithPainter(canvas, view, &index, [&](TrainPainter& painter) {
+    painter.Durations(first, end, index.LeftEdge(first) - view.scroll, index.StateBefore(first));
+  });
+}
+
+void PaintEnd(QPainter& canvas, const GraphView& view, const TrainIndex& index) {
+  if (view.record.Count == 0) return;
+  WithPainter(canvas, view, &index, [&](TrainPainter& painter) {
+    painter.RedLine(index.LeftEdge(view.record.Count) - view.scroll);
+    painter.FixedTexts();
+  });
 }
 
 QImage GraphBitmap(QSize size) {

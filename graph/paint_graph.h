@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QSize>
+#include <cstdint>
 
 #include "decode/ir_time.h"
 
@@ -45,6 +46,16 @@ void PaintGraph(QPainter& canvas, const GraphView& view);
 // `index` must be built from view.record; when its zoom is not view.zoom, the
 // whole train is walked.
 void PaintGraph(QPainter& canvas, const GraphView& view, const TrainIndex& index);
+
+// The same drawing a stretch at a time, for a picture written as it is drawn
+// (a whole train as SVG): PaintStart, then PaintDurations over consecutive
+// ranges that cover the train, then PaintEnd, with one view, draw what
+// PaintGraph draws. A range must not split the durations that share a column
+// (TrainIndex::ColumnEnd). `index` is built from view.record and set to view.zoom.
+void PaintStart(QPainter& canvas, const GraphView& view);  // the ground and the lead-in
+void PaintDurations(QPainter& canvas, const GraphView& view, const TrainIndex& index,
+                    std::int32_t first, std::int32_t end);
+void PaintEnd(QPainter& canvas, const GraphView& view, const TrainIndex& index);  // tail, texts
 
 // A white bitmap for the drawing, at 96 dots per inch so that font sizes in
 // points come out in the same pixels on every screen and offscreen.

@@ -16,12 +16,15 @@ namespace tavik {
 inline constexpr std::int32_t BitsPerGroup = 8;
 
 // The drawing's state just before one duration, as the whole-train walk has it.
+// Sixteen bytes: an index keeps one per duration.
 struct TrainState {
-  double running_time = 0;    // ms of all durations before this one
-  std::uint8_t pen_kind = 0;  // colour of the pen: kind of the last classified duration
-  std::int32_t bit_count = -1;
+  double running_time = 0;  // ms of all durations before this one
   std::int32_t byte_number = 0;
+  std::uint8_t pen_kind = 0;  // colour of the pen: kind of the last classified duration
+  // Bits since the last separator, 0 to BitsPerGroup - 1; -1 outside a run of bits.
+  std::int8_t bit_count = -1;
 };
+static_assert(sizeof(TrainState) == 16);
 
 // The state before the first duration: nothing run, the red pen, no bits.
 inline constexpr TrainState kTrainStartState{};
@@ -48,6 +51,9 @@ class TrainIndex {
   [[nodiscard]] std::int64_t LeftEdge(std::int32_t i) const {
     return edges_[static_cast<std::size_t>(i)];
   }
+  // One past the last duration drawn in duration `i`'s column when `i` is no
+  // pixel wide at this zoom (the run of such durations it belongs to), else i + 1.
+  [[nodiscard]] std::int32_t ColumnEnd(std::int32_t i) const;
 
   // A run of consecutive durations: first and one past the last.
   struct Range {
@@ -73,10 +79,15 @@ class TrainIndex {
   const TIRTime* record_ = nullptr;
   std::vector<TrainState> states_;  // before each duration, and at the tail
   std::vector<std::int64_t> edges_;
-  // A complete binary tree over blocks of kBlock durations: node k spans its
+  // What the drawing draws as one: a duration at least a pixel wide, or a
+  // run of consecutive durations that round to no width and so share one
+  // column. Each unit's first duration, then Count; set with the zoom.
+  std::vector<std::int32_t> unit_first_;
+  // A complete binary tree over blocks of kBlock units: node k spans its
   // children 2k and 2k + 1; the blocks are the leaves from leaf_count_ on.
   // A query descends only into nodes that reach into the view, so a repaint
-  // costs what it draws, whichever way the durations run.
+  // costs what it draws, whichever way the durations run, and a million
+  // durations in one column cost one unit.
   std::vector<Span> spans_;
   std::size_t leaf_count_ = 0;
   double zoom_ = 0;

@@ -56,6 +56,15 @@ TrainPoint PointAtColumn(const TIRTime& record, const TrainIndex& index, double 
           start + part * record.Times[static_cast<std::size_t>(i)].Time};
 }
 
+TrainPoint PointAtDurationStart(const TIRTime& record, const TrainIndex& index,
+                                std::int32_t position) {
+  if (record.Count == 0) return {};
+  if (position >= record.Count) {
+    return {TrainPoint::Where::kAfter, record.Count - 1, TotalTime(index, record)};
+  }
+  return {TrainPoint::Where::kInside, position, index.StateBefore(position).running_time};
+}
+
 double ColumnOfTime(const TIRTime& record, const TrainIndex& index, double time_ms) {
   const std::int32_t count = record.Count;
   if (count == 0 || time_ms <= 0) return static_cast<double>(index.LeftEdge(0));
@@ -79,12 +88,13 @@ void Markers::Set(double time_ms, bool second_one) {
 }
 
 std::string PointerReadout(const TIRTime& record, const std::optional<TrainPoint>& pointer,
-                           const Markers& markers) {
+                           const Markers& markers, std::string_view code) {
   std::string text;
   const auto add = [&text](const std::string& part) {
     if (!text.empty()) text += "   ";
     text += part;
   };
+  if (!pointer && record.Count > 0 && !code.empty()) add("Code: " + std::string(code));
   if (pointer && record.Count > 0) {
     switch (pointer->where) {
       case TrainPoint::Where::kBefore:
@@ -108,7 +118,8 @@ std::string PointerReadout(const TIRTime& record, const std::optional<TrainPoint
   } else if (markers.first) {
     add("Marker " + Ms(*markers.first));
   }
-  return text.empty() && record.Count > 0 ? kHowToMeasure : text;
+  if (!markers.first && !pointer && record.Count > 0) add(kHowToMeasure);
+  return text;
 }
 
 }  // namespace tavik

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "decode/ir_time.h"
 #include "graph/train_index.h"
@@ -25,6 +26,10 @@ struct TrainPoint {
 [[nodiscard]] TrainPoint PointAtColumn(const TIRTime& record, const TrainIndex& index,
                                        double column);
 
+// The point at the start of duration `position` (Count: the end of the train).
+[[nodiscard]] TrainPoint PointAtDurationStart(const TIRTime& record, const TrainIndex& index,
+                                              std::int32_t position);
+
 // The column (scroll position 0) at which the moment `time_ms` is drawn; a
 // moment outside the train is taken at its nearer end.
 [[nodiscard]] double ColumnOfTime(const TIRTime& record, const TrainIndex& index, double time_ms);
@@ -40,10 +45,11 @@ struct Markers {
 };
 
 // The readout line below the picture: the pointer's moment and the duration
-// under it, when the pointer is over the picture, and the markers with the
-// time between them. With neither, how to measure.
+// under it, when the pointer is over the picture, else the train's code as
+// the recogniser names it (`code`, when it named one); then the markers with
+// the time between them, or with none set, how to measure.
 [[nodiscard]] std::string PointerReadout(const TIRTime& record,
                                          const std::optional<TrainPoint>& pointer,
-                                         const Markers& markers);
+                                         const Markers& markers, std::string_view code = {});
 
 }  // namespace tavik

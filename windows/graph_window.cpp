@@ -14,8 +14,8 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QSvgGenerator>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,14 +25,17 @@
 #include "base/program_paths.h"
 #include "base/regular_file.h"
 #include "decode/durations.h"
+#include "decode/protocol_recogniser.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
 #include "graph/paint_markers.h"
+#include "graph/train_svg_writer.h"
 #include "ui/accessibility.h"
 #include "ui/box_prompter.h"
 #include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
 #include "ui/window_state.h"
+#include "windows/svg_save.h"
 
 namespace tavik {
 
@@ -150,6 +153,8 @@ TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
 }
 
 TForm4::~TForm4() {
+  // Before the record it draws from goes; the unfinished file goes with it.
+  delete svg_save_;
   // A window destroyed with its owner rather than by FreeGraphs leaves the list too.
   if (number_ > 0 && number_ < static_cast<std::int32_t>(GraphForms.size()) &&
       GraphForms[static_cast<std::size_t>(number_)] == this) {
@@ -164,8 +169,9 @@ void TForm4::FormCreate() {
 
 void TForm4::LoadDurations(const QString& durations) {
   BoxPrompter prompter;
-  ParseDurations(durations.toStdString(), record_, prompter);
+  ParseAndKeepDurations(durations.toStdString(), record_, prompter);
   index_ = TrainIndex(record_);
+  code_name_ = CodesSummary(RecogniseCodes(record_));
   SetScrollMaximum();
 }
 
@@ -229,6 +235,7 @@ void TForm4::PaintGraph() {
     const GraphView view{record_, zoom_, sb->value(), bitmap_.size()};
     ::tavik::PaintGraph(canvas, view, index_);
     PaintMarkers(canvas, view, index_, markers_);
+    if (cursor_) PaintCursor(canvas, view, index_, *cursor_);
   }
   img->update();
   UpdateReadout();
@@ -236,14 +243,20 @@ void TForm4::PaintGraph() {
 
 void TForm4::UpdateReadout() {
   std::optional<TrainPoint> pointer;
-  if (pointer_x_) pointer = PointAtColumn(record_, index_, *pointer_x_ + sb->value());
-  SetLabelText(readout, QString::fromStdString(PointerReadout(record_, pointer, markers_)));
+  if (pointer_x_) {
+    pointer = PointAtColumn(record_, index_, *pointer_x_ + sb->value());
+  } else if (cursor_) {
+    pointer = PointAtDurationStart(record_, index_, *cursor_);
+  }
+  SetLabelText(readout,
+               QString::fromStdString(PointerReadout(record_, pointer, markers_, code_name_)));
 }
 
 bool TForm4::PictureMouseEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseMove:
       pointer_x_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+      // The readout follows whichever moved last, the mouse or the cursor.
       UpdateReadout();
       return false;
     case QEvent::Leave:
@@ -352,17 +365,16 @@ void TForm4::sbChange() {
 }
 
 bool TForm4::ScrollBarKeyPress(int key) {
-  // The scroll bar's own keys, left to right: Up and Left go towards the start.
+  // The scroll bar's own keys, but for Left and Right, which move the cursor:
+  // Up goes towards the start.
   const auto move_by = [this](int step) {
     sb->setValue(MovedPosition(sb->value(), step));
     return true;
   };
   switch (key) {
     case Qt::Key_Up:
-    case Qt::Key_Left:
       return move_by(-kSmallStep);
     case Qt::Key_Down:
-    case Qt::Key_Right:
       return move_by(kSmallStep);
     case Qt::Key_PageUp:
       return move_by(-kLargeStep);
@@ -377,6 +389,50 @@ bool TForm4::ScrollBarKeyPress(int key) {
     default:
       return false;
   }
+}
+
+void TForm4::PlaceCursor() {
+  // Where the middle of the picture shows, without moving the view.
+  const TrainPoint middle = PointAtColumn(record_, index_, sb->value() + img->width() / 2.0);
+  switch (middle.where) {
+    case TrainPoint::Where::kBefore:
+      cursor_ = 0;
+      break;
+    case TrainPoint::Where::kAfter:
+      cursor_ = record_.Count;
+      break;
+    case TrainPoint::Where::kInside:
+      cursor_ = middle.duration;
+      break;
+  }
+}
+
+bool TForm4::CursorKeyPress(int key, Qt::KeyboardModifiers modifiers) {
+  const bool move = key == Qt::Key_Left || key == Qt::Key_Right;
+  const bool mark = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+  if ((!move && !mark) || record_.Count == 0) return false;
+  index_.SetZoom(zoom_);
+  if (!cursor_) {
+    PlaceCursor();
+  } else if (move) {
+    const std::int32_t step = key == Qt::Key_Left ? -1 : 1;
+    cursor_ = std::clamp(*cursor_ + step, 0, record_.Count);
+    // The view follows the cursor when it leaves it, and centres it.
+    const std::int64_t column = index_.LeftEdge(*cursor_);
+    const std::int64_t x = column - sb->value();
+    if (x < 0 || x >= img->width()) {
+      const QSignalBlocker quiet(sb);
+      sb->setValue(static_cast<int>(
+          std::clamp<std::int64_t>(column - img->width() / 2, sb->minimum(), sb->maximum())));
+    }
+  }
+  if (mark) {
+    markers_.Set(PointAtDurationStart(record_, index_, *cursor_).time_ms,
+                 modifiers.testFlag(Qt::ShiftModifier));
+  }
+  pointer_x_.reset();
+  PaintGraph();
+  return true;
 }
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
@@ -399,7 +455,8 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == sb && event->type() == QEvent::KeyPress) {
-    return ScrollBarKeyPress(static_cast<QKeyEvent*>(event)->key());
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return CursorKeyPress(key->key(), key->modifiers()) || ScrollBarKeyPress(key->key());
   }
   if (watched == sb && event->type() == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -444,26 +501,26 @@ bool TForm4::SaveWholeTrainSvg(const QString& path) {
     ErrorBox(QString::fromStdString(FillPattern(kTooWidePattern, {path.toStdString()})));
     return false;
   }
-  const QSize size(static_cast<int>(width), bitmap_.height());
-  QByteArray svg;
-  QBuffer buffer(&svg);
-  bool rendered = buffer.open(QIODevice::WriteOnly);
-  if (rendered) {
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    // The bitmap's resolution, so that the fonts come out in the same pixels.
-    generator.setResolution(bitmap_.logicalDpiX());
-    generator.setTitle(windowTitle());
-    QPainter canvas;
-    rendered = canvas.begin(&generator);
-    if (rendered) {
-      ::tavik::PaintGraph(canvas, GraphView{record_, zoom_, 0, size}, index_);
-      rendered = canvas.end();
-    }
+  const QSize size(static_cast<int>(width), bitmap_.isNull() ? img->height() : bitmap_.height());
+  auto writer = std::make_unique<TrainSvgWriter>(record_, zoom_, size, windowTitle());
+  if (!writer->Begin(QFile::encodeName(path).toStdString()).empty()) {
+    ShowStandardError(
+        QString::fromStdString(FillPattern(kUnableToWritePattern, {path.toStdString()})));
+    return false;
   }
-  return WritePicture(path, rendered, svg);
+  delete svg_save_;
+  svg_written_ = false;
+  svg_save_ = new SvgSave(this, std::move(writer), path, [this](bool written) {
+    svg_written_ = written;
+    Savepicture1->setEnabled(true);
+  });
+  // One save at a time; a long one goes on from the event loop.
+  Savepicture1->setEnabled(false);
+  return svg_save_->Start() || svg_written_;
+}
+
+SvgSave* TForm4::RunningSvgSave() const {
+  return svg_save_ != nullptr && svg_save_->Running() ? svg_save_ : nullptr;
 }
 
 TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* owner) {

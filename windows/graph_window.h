@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "decode/ir_time.h"
@@ -20,6 +21,8 @@ class QMenu;
 class QScrollBar;
 
 namespace tavik {
+
+class SvgSave;
 
 class TForm4 : public QWidget {
   Q_OBJECT
@@ -59,8 +62,11 @@ class TForm4 : public QWidget {
   // Writes the picture to `path`: for a name ending in ".svg" the whole train
   // as an SVG drawing, otherwise the part on show as PNG. A failure shows
   // "Unable to write to <path>" and leaves no file behind. Returns whether it
-  // was written.
+  // was written, or for a long SVG save whether it goes on: it then shows its
+  // progress with Cancel and ends from the event loop (RunningSvgSave).
   bool SavePicture(const QString& path);
+  // The long SVG save under way, if any.
+  [[nodiscard]] SvgSave* RunningSvgSave() const;
 
   // "Fit to window" (and the key F): the zoom at which the whole train fits the
   // picture, within the zoom's limits, shown from its start.
@@ -70,6 +76,12 @@ class TForm4 : public QWidget {
   // The markers set by clicks on the picture; Escape clears them.
   [[nodiscard]] const Markers& GraphMarkers() const { return markers_; }
   void ClearMarkers();
+
+  // The keyboard cursor: the duration at whose start it stands (Count: the
+  // train's end), once Left, Right, Space or Enter placed it. Left and Right
+  // move it a duration at a time and the view follows it; Space or Enter sets
+  // a marker there (with Shift, the second); the readout follows it.
+  [[nodiscard]] std::optional<std::int32_t> Cursor() const { return cursor_; }
 
   // Where the key zoom keeps the view: the middle of the picture, on the screen.
   [[nodiscard]] QPoint KeyZoomPoint() const;
@@ -101,6 +113,8 @@ class TForm4 : public QWidget {
   void PlaceControls();
   void SetScrollMaximum();
   bool ScrollBarKeyPress(int key);
+  bool CursorKeyPress(int key, Qt::KeyboardModifiers modifiers);
+  void PlaceCursor();
   void CreateMeasuring();
   // The picture's mouse: the pointer's column and the markers' clicks.
   bool PictureMouseEvent(QEvent* event);
@@ -114,6 +128,10 @@ class TForm4 : public QWidget {
   std::int32_t number_ = 0;       // place in GraphForms
   std::optional<int> pointer_x_;  // picture column under the mouse, while it is over the picture
   Markers markers_;
+  std::optional<std::int32_t> cursor_;
+  std::string code_name_;  // the codes the recogniser named, for the readout
+  SvgSave* svg_save_ = nullptr;
+  bool svg_written_ = false;  // how the last SVG save ended
 };
 
 // The graph windows of the run in the order of their making, from index 1

@@ -159,6 +159,7 @@ TEST(CulledPaint, EqualsTheWholeWalkForOddTrains) {
       {"absurd", {1e308, 1e9, 0.5, 1e308, 2.0}},
       {"negative", {5.0, -3.0, 2.0, -1e9, 4.0}},
       {"tiny", {1e-300, 0.001, 0.002}},
+      {"columns", {9.0, 0.01, 0.01, 0.01, 2.0, 0.01, 1.5, 0.001, 0.001, 0.001, 0.001, 0.4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,6 +175,30 @@ TEST(CulledPaint, AbsurdDurationsStillDrawTheVisibleStart) {
   EXPECT_EQ(image.pixelColor(30, 20), clRed);    // lead-in
   EXPECT_EQ(image.pixelColor(50, 70), clRed);    // the drop of the first mark
   EXPECT_EQ(image.pixelColor(300, 120), clRed);  // its low level runs on past the picture
+}
+
+// Decoded frames whose bits are too short for a pixel at the smaller zooms:
+// their columns, colours, separators and numbers come out the same either way.
+TEST(CulledPaint, EqualsTheWholeWalkWhereDurationsShareColumns) {
+  testing::Train train;
+  for (int i = 0; i < 6; ++i) train = testing::Join({train, testing::NecLikeFrame(), {40.0}});
+  for (double& time : train) time *= 0.05;
+  TIRTime record = testing::RecordOf(train);
+  testing::RecordingPrompter prompter;
+  Decode(record, prompter);
+  ASSERT_NE(record.Protocol, 0);
+  for (const double zoom : {1.0, 7.0, 22.5, 60.0}) {
+    ExpectSamePixels(record, zoom, testing::kPictureSize);
+  }
+}
+
+// A million durations in one column cost a repaint what one column costs.
+TEST(CulledPaint, DurationsInOneColumnCostWhatTheColumnCosts) {
+  const TIRTime many = testing::RecordOf(testing::Train(100'000, 0.001));
+  const TIRTime few = testing::RecordOf(testing::Train(3, 0.001));
+  for (const bool culled : {false, true}) {
+    EXPECT_EQ(RecordedSize(many, 0, culled), RecordedSize(few, 0, culled)) << culled;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 
 using testing::At;
 using testing::CountColour;
+using testing::kPictureSize;
 using testing::Painted;
 using testing::RecordOf;
 
@@ -173,6 +174,46 @@ TEST(PaintGraph, FontSizesFollowTheZoomAndRunningTimesStopAtSixteen) {
     EXPECT_NEAR(duration, TextLength(c.duration_points, "2.00"), 2) << c.zoom;
     EXPECT_NEAR(running, TextLength(c.running_points, "2.00"), 2) << c.zoom;
   }
+}
+
+// Four durations of 0.01 ms round to no width at zoom 7 and share the column
+// at 113, where the 9 ms mark before them rises.
+TIRTime NineWithAColumnBetween() {
+  return RecordOf({9.0, 0.01, 0.01, 0.01, 0.01, 9.0});
+}
+
+// A column of such durations shows what the durations on either side leave
+// there: none of their values or running times, written over each other.
+TEST(PaintGraph, DurationsOfNoWidthShareOneColumnWithoutTheirTexts) {
+  const QRect around_the_column(100, 0, 26, 271);
+  for (const bool culled : {false, true}) {
+    const QImage with_column = Painted(NineWithAColumnBetween(), 7.0, 0, kPictureSize, culled);
+    const QImage without = Painted(RecordOf({9.0, 9.0}), 7.0, 0, kPictureSize, culled);
+    EXPECT_TRUE(with_column.copy(around_the_column) == without.copy(around_the_column)) << culled;
+    EXPECT_EQ(At(with_column, 113, 70), clRed) << culled;  // the drop stays
+  }
+}
+
+// The column's drop takes the colour of its last mark, and a byte that begins
+// in it gets its separator and number.
+TEST(PaintGraph, AColumnDrawsItsLastMarksColourAndItsSeparator) {
+  TIRTime record = NineWithAColumnBetween();
+  record.Protocol = 1;
+  record.Times[0].Kind = kKindStart;
+  record.Times[2].Kind = kKindBit;  // the first bit: a separator at 113
+  record.Times[4].Kind = kKindStop;
+  for (const bool culled : {false, true}) {
+    const QImage image = Painted(record, 7.0, 0, kPictureSize, culled);
+    EXPECT_EQ(At(image, 113, 70), clPurple) << culled;
+    EXPECT_EQ(At(image, 113, 8), clBlack) << culled;
+    EXPECT_GT(CountColour(image, QRect(114, 0, 12, 17), clTeal), 0) << culled;
+    EXPECT_EQ(At(image, 80, 120), clFuchsia) << culled;  // the start mark before
+  }
+  // Unclassified marks in a column take the colour of the kind before them,
+  // as every unclassified duration does.
+  record.Times[4].Kind = kKindUnclassified;
+  record.Times[2].Kind = kKindUnclassified;
+  EXPECT_EQ(At(Painted(record, 7.0, 0), 113, 70), clFuchsia);
 }
 
 }  // namespace

@@ -97,6 +97,33 @@ TEST_F(TrainPointer, TheReadoutNamesTheMomentTheDurationAndTheMarkers) {
   EXPECT_EQ(PointerReadout(TIRTime(), std::nullopt, Markers()), "");
 }
 
+// The code the recogniser named stands first while the pointer is away from
+// the picture; over it, the pointer's moment takes its place.
+TEST_F(TrainPointer, TheReadoutNamesTheCodeWhileThePointerIsAway) {
+  struct Case {
+    std::optional<double> column;
+    bool marker;
+    const char* readout;
+  } cases[] = {
+      {std::nullopt, false,
+       "Code: nec:0x12 x2   Click: marker   Shift+click: second marker   Esc: clear markers"},
+      {std::nullopt, true, "Code: nec:0x12 x2   Marker 4.50 ms"},
+      {81.5, false, "At 4.50 ms: duration 1 of 4, mark 9.00 ms"},
+      {81.5, true, "At 4.50 ms: duration 1 of 4, mark 9.00 ms   Marker 4.50 ms"},
+  };
+  for (const Case& c : cases) {
+    Markers markers;
+    if (c.marker) markers.Set(4.5, false);
+    std::optional<TrainPoint> pointer;
+    if (c.column) pointer = PointAtColumn(record_, index_, *c.column);
+    EXPECT_EQ(PointerReadout(record_, pointer, markers, "nec:0x12 x2"), c.readout);
+  }
+  // Nothing named (an empty name), nothing said of it; an empty train says nothing.
+  EXPECT_EQ(PointerReadout(record_, std::nullopt, Markers(), ""),
+            "Click: marker   Shift+click: second marker   Esc: clear markers");
+  EXPECT_EQ(PointerReadout(TIRTime(), std::nullopt, Markers(), "nec:0x12"), "");
+}
+
 TEST_F(TrainPointer, MarkersAreThinLinesInAColourTheDrawingNeverUses) {
   const QImage plain = testing::Painted(record_, 7.0, 0);
   EXPECT_EQ(testing::CountColour(plain, plain.rect(), clMarker), 0);

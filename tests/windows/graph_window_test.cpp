@@ -3,6 +3,7 @@
 #include "windows/graph_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -15,13 +16,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QWheelEvent>
+#include <csignal>
 #include <filesystem>
 #include <limits>
+#include <regex>
 
 #include "base/number_format.h"
+#include "decode/protocol_recogniser.h"
 #include "decode/train_builder.h"
 #include "graph/graph_geometry.h"
 #include "graph/paint_graph.h"
@@ -31,6 +38,7 @@
 #include "support/file_dialog_recorder.h"
 #include "support/temp_dir.h"
 #include "windows/decode_line_window.h"
+#include "windows/svg_save.h"
 
 namespace tavik {
 namespace {
@@ -413,8 +421,10 @@ TEST_F(GraphWindowTest, StepsBeyondTheEndsOfTheWidestRangeStayThere) {
   struct Case {
     int end_key, key, horizontal_wheel;
   } cases[] = {
-      {Qt::Key_End, Qt::Key_Right, 0}, {Qt::Key_End, Qt::Key_PageDown, 0}, {Qt::Key_End, 0, -120},
-      {Qt::Key_Home, Qt::Key_Left, 0}, {Qt::Key_Home, Qt::Key_PageUp, 0},  {Qt::Key_Home, 0, 120},
+      {Qt::Key_End, Qt::Key_PageDown, 0},
+      {Qt::Key_End, 0, -120},
+      {Qt::Key_Home, Qt::Key_PageUp, 0},
+      {Qt::Key_Home, 0, 120},
   };
   for (const Case& c : cases) {
     KeyClick(form, c.end_key);
@@ -602,6 +612,220 @@ TEST_F(GraphWindowTest, SaveAsSvgDrawsTheWholeTrainAnythingElseThePngOnShow) {
   QImage shown(QString::fromStdString(dir.File("shown.png")));
   ASSERT_FALSE(shown.isNull());
   EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), form->Picture());
+}
+
+// The groups' shifts in the order they stand in an SVG text.
+std::vector<long long> GroupShifts(const std::string& svg) {
+  std::vector<long long> shifts;
+  const std::regex group(R"re(<g transform="translate\((-?[0-9]+) 0\)">)re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), group); it != std::sregex_iterator();
+       ++it) {
+    shifts.push_back(std::stoll((*it)[1]));
+  }
+  return shifts;
+}
+
+// Files left in `dir`, a save's temporary one included.
+std::vector<std::string> FilesIn(const testing::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+QString EqualDurations(int count, double ms) {
+  return QString::fromStdString(
+      testing::DurationsText(testing::Train(static_cast<std::size_t>(count), ms)));
+}
+
+// Far beyond a million pixels every coordinate stays exact: each stretch of
+// durations is a group moved to its place, and within it whole pixels.
+TEST_F(GraphWindowTest, SvgOfALongTrainKeepsEveryCoordinateExact) {
+  const testing::TempDir dir;
+  const QString path = QString::fromStdString(dir.File("long.svg"));
+  // A mark of 200 s: 1,400,000 pixels at zoom 7.
+  TForm4* form = NewGraph("", "\\200000/1\\2", nullptr);
+  ASSERT_TRUE(form->SavePicture(path));
+  std::string svg = testing::TempDir::Read(path.toStdString());
+  EXPECT_EQ(GroupShifts(svg), std::vector<long long>{50});
+  EXPECT_NE(svg.find("M0 20V120H1400000V20"), std::string::npos) << svg;
+  EXPECT_FALSE(std::regex_search(svg, std::regex("[0-9]e[-+]?[0-9]"))) << svg;
+  EXPECT_TRUE(QSvgRenderer(path).isValid());
+
+  // 12,000 durations of 2 ms, 14 pixels each: the groups stand at their first
+  // duration's left edge, each holding the durations of one step.
+  TForm4* equal = NewGraph("", EqualDurations(12'000, 2.0), nullptr);
+  ASSERT_TRUE(equal->SavePicture(path));
+  ASSERT_TRUE(QTest::qWaitFor([equal] { return equal->RunningSvgSave() == nullptr; }, 60'000));
+  svg = testing::TempDir::Read(path.toStdString());
+  const long long step = TrainSvgWriter::kStepDurations;
+  EXPECT_EQ(GroupShifts(svg), (std::vector<long long>{50, 50 + 14 * step, 50 + 28 * step}));
+  EXPECT_NE(svg.find(">24000.00<"), std::string::npos);  // the last running time
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_TRUE(QSvgRenderer(path).isValid());
+}
+
+// A long save goes on from the event loop with its progress shown, and the
+// file appears whole only at its end; Cancel stops one and leaves nothing.
+TEST_F(GraphWindowTest, ALongSvgSaveShowsProgressAndCanBeCancelled) {
+  const testing::TempDir dir;
+  TForm4* form = NewGraph("", EqualDurations(300'000, 2.0), nullptr);
+  BoxRecorder boxes;
+  const QString path = QString::fromStdString(dir.File("whole.svg"));
+  ASSERT_TRUE(form->SavePicture(path));
+  ASSERT_NE(form->RunningSvgSave(), nullptr);
+  QProgressDialog* progress = form->RunningSvgSave()->Progress();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_FALSE(form->Savepicture1->isEnabled());
+  EXPECT_FALSE(QFile::exists(path));
+  // The window answers meanwhile.
+  form->ZoomAt(1, Qt::NoModifier, form->KeyZoomPoint());
+  EXPECT_EQ(form->ZoomFactor(), 7.5);
+  EXPECT_TRUE(QTest::qWaitFor([form] { return form->RunningSvgSave() == nullptr; }, 120'000));
+  EXPECT_TRUE(form->Savepicture1->isEnabled());
+  const std::string svg = testing::TempDir::Read(path.toStdString());
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_NE(svg.find(">600000.00<"), std::string::npos);  // drawn at the zoom it began with
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"whole.svg"});
+
+  const QString cancelled = QString::fromStdString(dir.File("cancelled.svg"));
+  ASSERT_TRUE(form->SavePicture(cancelled));
+  ASSERT_NE(form->RunningSvgSave(), nullptr);
+  auto* cancel = form->RunningSvgSave()->Progress()->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), "Cancel");
+  cancel->click();
+  EXPECT_EQ(form->RunningSvgSave(), nullptr);
+  QTest::qWait(50);
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"whole.svg"});
+  EXPECT_TRUE(form->Savepicture1->isEnabled());
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A write that fails half way (here: the process may write no larger file)
+// says so as every failed save does and leaves no part of a file.
+TEST_F(GraphWindowTest, AnSvgSaveThatCannotWriteSaysSoAndLeavesNothing) {
+  const testing::TempDir dir;
+  TForm4* form = NewGraph("", EqualDurations(12'000, 2.0), nullptr);
+  const QString path = QString::fromStdString(dir.File("cut.svg"));
+  BoxRecorder boxes;
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool going = form->SavePicture(path);
+  if (going) QTest::qWaitFor([form] { return form->RunningSvgSave() == nullptr; }, 60'000);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
+            std::vector<QString>{"Unable to write to " + path});
+  EXPECT_TRUE(FilesIn(dir).empty());
+  EXPECT_TRUE(form->Savepicture1->isEnabled());
+  EXPECT_TRUE(form->isVisible());
+}
+
+// The readout names the code while the pointer is away from the picture.
+TEST_F(GraphWindowTest, TheReadoutNamesTheCodeWhileThePointerIsAway) {
+  TForm4* form = NewGraph("", LongText(), nullptr);
+  const std::string code = CodesSummary(RecogniseCodes(form->IRTime()));
+  ASSERT_EQ(code.rfind("nec:", 0), 0u) << code;
+  const QString away = QString::fromStdString("Code: " + code +
+                                              "   Click: marker   Shift+click: second marker"
+                                              "   Esc: clear markers");
+  EXPECT_EQ(form->readout->text(), away);
+  Mouse(form, QEvent::MouseMove, QPoint(81, 100));
+  EXPECT_TRUE(form->readout->text().startsWith("At ")) << form->readout->text().toStdString();
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(form->img, &leave);
+  EXPECT_EQ(form->readout->text(), away);
+  // A train the recogniser cannot name shows no code.
+  TForm4* unnamed = NewGraph("", "\\1.00/1.00", nullptr);
+  EXPECT_FALSE(unnamed->readout->text().contains("Code"));
+}
+
+// Picture columns drawn wholly in the keyboard cursor's colour.
+std::vector<int> CursorColumns(const QImage& picture) {
+  std::vector<int> columns;
+  for (int x = 0; x < picture.width(); ++x) {
+    const QRect column(x, 0, 1, picture.height());
+    if (testing::CountColour(picture, column, clCursor) == picture.height()) columns.push_back(x);
+  }
+  return columns;
+}
+
+// The keyboard measures as the mouse does: Left and Right move a cursor from
+// duration to duration, the readout follows it, Space or Enter sets markers.
+TEST_F(GraphWindowTest, TheKeyboardCursorMovesSetsMarkersAndTheReadoutFollows) {
+  // At zoom 7 the durations start at columns 50, 113, 145 and 149; the train ends at 161.
+  TForm3 decode_line;
+  decode_line.show();
+  TForm4* form = ActiveGraph(QString::fromStdString(testing::DurationsText({9.0, 4.5, 0.56, 1.69})),
+                             &decode_line);
+  EXPECT_FALSE(form->Cursor());
+  EXPECT_TRUE(CursorColumns(form->Picture()).empty());
+  // The first press places the cursor where the picture's middle shows: past the end.
+  QTest::keyClick(form->sb, Qt::Key_Right);
+  EXPECT_EQ(form->Cursor(), 4);
+  EXPECT_EQ(CursorColumns(form->Picture()), std::vector<int>{161});
+  EXPECT_EQ(form->readout->text(), "After the train, which lasts 15.75 ms");
+  QTest::keyClick(form->sb, Qt::Key_Right);  // no further than the end
+  EXPECT_EQ(form->Cursor(), 4);
+  QTest::keyClick(form->sb, Qt::Key_Left);
+  EXPECT_EQ(CursorColumns(form->Picture()), std::vector<int>{149});
+  EXPECT_EQ(form->readout->text(), "At 14.06 ms: duration 4 of 4, space 1.69 ms");
+  QTest::keyClick(form->sb, Qt::Key_Space);
+  EXPECT_EQ(form->readout->text(), "At 14.06 ms: duration 4 of 4, space 1.69 ms   Marker 14.06 ms");
+  QTest::keyClick(form->sb, Qt::Key_Left);
+  QTest::keyClick(form->sb, Qt::Key_Left);
+  QTest::keyClick(form->sb, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(form->readout->text(),
+            "At 9.00 ms: duration 2 of 4, space 4.50 ms   Markers 14.06 to 9.00 ms: 5.06 ms apart");
+  // The cursor stands over the second marker.
+  EXPECT_EQ(MarkerColumns(form->Picture()), std::vector<int>{149});
+  EXPECT_EQ(CursorColumns(form->Picture()), std::vector<int>{113});
+  for (int i = 0; i < 5; ++i) QTest::keyClick(form->sb, Qt::Key_Left);  // no further than the start
+  EXPECT_EQ(form->Cursor(), 0);
+  QTest::keyClick(form->sb, Qt::Key_Enter);  // a plain Enter after both markers starts again
+  EXPECT_EQ(form->readout->text(), "At 0.00 ms: duration 1 of 4, mark 9.00 ms   Marker 0.00 ms");
+  // The keys stay with the graph: the Decode Line window neither closes nor acts.
+  EXPECT_TRUE(decode_line.isVisible());
+  EXPECT_TRUE(form->isVisible());
+}
+
+// The view follows the cursor through a train wider than the picture, and back.
+TEST_F(GraphWindowTest, TheViewFollowsTheKeyboardCursor) {
+  TForm4* form = ActiveGraph(LongText());
+  QTest::keyClick(form->sb, Qt::Key_Right);
+  const std::int32_t count = form->IRTime().Count;
+  for (int i = 0; i < count + 2; ++i) {
+    QTest::keyClick(form->sb, Qt::Key_Right);
+    ASSERT_EQ(CursorColumns(form->Picture()).size(), 1u) << "cursor " << *form->Cursor();
+  }
+  EXPECT_EQ(form->Cursor(), count);
+  EXPECT_EQ(form->sb->value(), form->sb->maximum());
+  for (int i = 0; i < count + 2; ++i) {
+    QTest::keyClick(form->sb, Qt::Key_Left);
+    ASSERT_EQ(CursorColumns(form->Picture()).size(), 1u) << "cursor " << *form->Cursor();
+  }
+  EXPECT_EQ(form->Cursor(), 0);
+  EXPECT_EQ(form->sb->value(), 0);
+}
+
+// Ctrl with Up or Down zooms by the wheel's Ctrl step, typed as the user types it.
+TEST_F(GraphWindowTest, CtrlUpAndDownZoomInTheCtrlStep) {
+  TForm3 decode_line;
+  decode_line.show();
+  TForm4* form = ActiveGraph(LongText(), &decode_line);
+  QTest::keyClick(form->sb, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(form->ZoomFactor(), 12.0);
+  QTest::keyClick(form->sb, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(form->ZoomFactor(), 7.0);
+  QTest::keyClick(form->sb, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(form->ZoomFactor(), 2.0);
 }
 
 }  // namespace
