@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -197,15 +198,27 @@ TEST(LinuxIrPeer, EveryProtocolIsNamedAsIrCtlSentItThroughAReceiversDistortion) 
   }
 }
 
+// An RC-5-SZ frame cut before its last mark ends in silence after 14 whole
+// bits: a complete RC-5 frame, which the kernel names as such too.
+std::vector<std::string> NamedWithoutLastMark(const std::string& code) {
+  static const std::map<std::string, std::string> kShorterFrames = {
+      {"rc5_sz:0x0", "rc5:0x40"}, {"rc5_sz:0x28c0", "rc5:0x1120"}, {"rc5_sz:0x2fff", "rc5:0x1f3f"}};
+  const auto shorter = kShorterFrames.find(code);
+  if (shorter == kShorterFrames.end()) return {};
+  return {shorter->second};
+}
+
 TEST(LinuxIrPeer, FramesCutShortAreNotNamed) {
   SKIP_WITHOUT_IR_CTL();
   TempDir dir;
   for (const Sent& sent : Codes()) {
     const Durations frame = Send(dir, sent.code);
-    // Without its last mark, and only its first half, ending with a mark.
+    // Without its last mark (the input ends in a space), and only its first half, ending with a
+    // mark.
     const Durations no_last(frame.begin(), frame.end() - 1);
     const Durations half(frame.begin(), frame.begin() + (frame.size() / 2 | 1));
-    EXPECT_EQ(Named(no_last), std::vector<std::string>()) << sent.code << ": " << Listed(no_last);
+    EXPECT_EQ(Named(no_last), NamedWithoutLastMark(sent.code))
+        << sent.code << ": " << Listed(no_last);
     EXPECT_EQ(Named(half), std::vector<std::string>()) << sent.code << ": " << Listed(half);
   }
 }
