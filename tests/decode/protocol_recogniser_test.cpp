@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "decode/named_codes.h"
 #include "decode/train_builder.h"
 
 namespace tavik {
@@ -22,9 +23,7 @@ using testing::RecordOf;
 using testing::Train;
 
 std::vector<std::string> Named(const Train& train_ms) {
-  std::vector<std::string> texts;
-  for (const IrCode& code : RecogniseCodes(RecordOf(train_ms))) texts.push_back(CodeText(code));
-  return texts;
+  return testing::NamedCodes(train_ms);
 }
 
 std::vector<std::size_t> Starts(const Train& train_ms) {

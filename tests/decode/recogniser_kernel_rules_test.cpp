@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decode/protocol_recogniser.h"
+#include "decode/named_codes.h"
 #include "decode/train_builder.h"
 
 namespace tavik {
@@ -20,9 +21,7 @@ using testing::RecordOf;
 using testing::Train;
 
 std::vector<std::string> Named(const Train& train_ms) {
-  std::vector<std::string> texts;
-  for (const IrCode& code : RecogniseCodes(RecordOf(train_ms))) texts.push_back(CodeText(code));
-  return texts;
+  return testing::NamedCodes(train_ms);
 }
 
 // Bi-phase halves of `unit` ms as marks and spaces, the first mark first: a
