@@ -56,5 +56,6 @@ struct Distortion {
 [[nodiscard]] std::optional<Frame> MatchSony(Durations d, std::size_t at);
 [[nodiscard]] std::optional<Frame> MatchRc5(Durations d, std::size_t at);
 [[nodiscard]] std::optional<Frame> MatchRc6(Durations d, std::size_t at);
+[[nodiscard]] std::optional<Frame> MatchRcMm(Durations d, std::size_t at);
 
 }  // namespace tavik::recognise

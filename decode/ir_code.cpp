@@ -32,6 +32,9 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"sanyo", "sanyo", ""},
     {"sharp", "sharp", ""},
     {"xbox_dvd", "xbox_dvd", ""},
+    {"rc-mm-12", "rc-mm", "rc-mm-12"},
+    {"rc-mm-24", "rc-mm", "rc-mm-24"},
+    {"rc-mm-32", "rc-mm", "rc-mm-32"},
 }};
 
 const ProtocolNames& NamesOf(IrProtocol protocol) {
@@ -42,6 +45,13 @@ const ProtocolNames& NamesOf(IrProtocol protocol) {
 
 std::string_view IrProtocolName(IrProtocol protocol) {
   return NamesOf(protocol).name;
+}
+
+std::optional<IrProtocol> IrProtocolByName(std::string_view name) {
+  for (std::size_t k = 0; k < kNames.size(); ++k) {
+    if (kNames[k].name == name) return static_cast<IrProtocol>(k);
+  }
+  return std::nullopt;
 }
 
 std::string_view KeymapProtocolName(IrProtocol protocol) {

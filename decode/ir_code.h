@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,12 @@ enum class IrProtocol : std::uint8_t {
   kSanyo,
   kSharp,
   kXboxDvd,
+  kRcMm12,
+  kRcMm24,
+  kRcMm32,
 };
 
-inline constexpr std::size_t kIrProtocolCount = 18;
+inline constexpr std::size_t kIrProtocolCount = 21;
 
 struct IrCode {
   IrProtocol protocol = IrProtocol::kNec;
@@ -48,6 +52,9 @@ struct IrCode {
 
 // The name `ir-ctl -S` takes: "nec", "rc6_mce", "sony12"...
 [[nodiscard]] std::string_view IrProtocolName(IrProtocol protocol);
+
+// The protocol of that name, or nothing.
+[[nodiscard]] std::optional<IrProtocol> IrProtocolByName(std::string_view name);
 
 // The kernel decoder a keymap names ("nec", "rc5", "rc-5-sz", "rc6", "sony"...)
 // and the variant it sends with, empty for a protocol without variants.

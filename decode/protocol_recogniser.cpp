@@ -90,7 +90,8 @@ std::optional<Frame> MatchAny(Durations d, std::size_t at, const Context& contex
   if (auto frame = recognise::MatchPulseDistance(d, at, context)) return frame;
   if (auto frame = recognise::MatchSony(d, at)) return frame;
   if (auto frame = recognise::MatchRc6(d, at)) return frame;
-  return recognise::MatchRc5(d, at);
+  if (auto frame = recognise::MatchRc5(d, at)) return frame;
+  return recognise::MatchRcMm(d, at);
 }
 
 // Rounded half up, as std::round does for the positive values kept, without

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "decode/protocol_recogniser.h"
 #include "decode/named_codes.h"
+#include "decode/protocol_recogniser.h"
 #include "decode/train_builder.h"
 
 namespace tavik {
