@@ -225,5 +225,32 @@ TEST(LinuxIrPeer, KeymapLoadsInIrKeytableAndIrCtlSendsEveryKeyBack) {
   }
 }
 
+// ir-ctl has no RC-MM encoder to send such keys back; ir-keytable still
+// checks that their sections name the kernel's decoder and variants.
+TEST(LinuxIrPeer, KeymapOfRcMmKeysLoadsInIrKeytable) {
+  SKIP_WITHOUT_IR_KEYTABLE();
+  TempDir dir;
+  std::string inputs;
+  for (const Key& key : {Key{"KEY_POWER", "rc-mm-12:0x5a3"}, Key{"KEY_UP", "rc-mm-24:0x123456"},
+                         Key{"KEY_DOWN", "rc-mm-32:0x12345678"}}) {
+    const Durations captured =
+        Distorted(EncodeFrame(*ParseCode(key.code).code), {"small jitter", 1.05, 100, 10}, 3);
+    inputs +=
+        ShellQuote(dir.Write(std::string(key.name) + ".mode2", testing::ModeTwoLines(captured))) +
+        " ";
+  }
+  const RunResult written =
+      testing::RunInDir(dir, Decoder() + " --to keymap " + inputs + ">remote.toml");
+  ASSERT_EQ(written.status, 0) << written.err;
+  const std::string keymap = TempDir::Read(dir.File("remote.toml"));
+  EXPECT_NE(keymap.find("protocol = \"rc-mm\"\nvariant = \"rc-mm-32\"\n[protocols.scancodes]\n"
+                        "0x12345678 = \"KEY_DOWN\""),
+            std::string::npos)
+      << keymap;
+  const RunResult tested = testing::RunInDir(dir, "ir-keytable --test-keymap=remote.toml 2>&1");
+  EXPECT_EQ(tested.status, 0);
+  EXPECT_EQ(tested.out, "") << keymap;
+}
+
 }  // namespace
 }  // namespace tavik
