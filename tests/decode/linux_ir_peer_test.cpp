@@ -198,19 +198,30 @@ constexpr Key kKeys[] = {
     {"KEY_VOLUMEUP", "nec:0x1235"},      {"KEY_VOLUMEDOWN", "rc6_mce:0x800f0411"},
 };
 
+struct Capture {
+  const char* key;
+  Durations received;
+};
+
+// tavik-decode --to keymap of one mode2 file for each capture, named after its key.
+RunResult WriteKeymap(const TempDir& dir, const std::vector<Capture>& captures) {
+  std::string inputs;
+  for (const Capture& capture : captures) {
+    const std::string name = std::string(capture.key) + ".mode2";
+    inputs += ShellQuote(dir.Write(name, testing::ModeTwoLines(capture.received))) + " ";
+  }
+  return testing::RunInDir(dir, Decoder() + " --to keymap " + inputs + ">remote.toml");
+}
+
 TEST(LinuxIrPeer, KeymapLoadsInIrKeytableAndIrCtlSendsEveryKeyBack) {
   SKIP_WITHOUT_IR_CTL();
   SKIP_WITHOUT_IR_KEYTABLE();
   TempDir dir;
-  std::string inputs;
+  std::vector<Capture> captures;
   for (const Key& key : kKeys) {
-    const Durations captured = Distorted(Send(dir, key.code), kDistortions[6], 11);
-    inputs +=
-        ShellQuote(dir.Write(std::string(key.name) + ".mode2", testing::ModeTwoLines(captured))) +
-        " ";
+    captures.push_back({key.name, Distorted(Send(dir, key.code), kDistortions[6], 11)});
   }
-  const RunResult written =
-      testing::RunInDir(dir, Decoder() + " --to keymap " + inputs + ">remote.toml");
+  const RunResult written = WriteKeymap(dir, captures);
   ASSERT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(written.err, "");
   const std::string keymap = TempDir::Read(dir.File("remote.toml"));
@@ -230,17 +241,13 @@ TEST(LinuxIrPeer, KeymapLoadsInIrKeytableAndIrCtlSendsEveryKeyBack) {
 TEST(LinuxIrPeer, KeymapOfRcMmKeysLoadsInIrKeytable) {
   SKIP_WITHOUT_IR_KEYTABLE();
   TempDir dir;
-  std::string inputs;
+  std::vector<Capture> captures;
   for (const Key& key : {Key{"KEY_POWER", "rc-mm-12:0x5a3"}, Key{"KEY_UP", "rc-mm-24:0x123456"},
                          Key{"KEY_DOWN", "rc-mm-32:0x12345678"}}) {
-    const Durations captured =
-        Distorted(EncodeFrame(*ParseCode(key.code).code), {"small jitter", 1.05, 100, 10}, 3);
-    inputs +=
-        ShellQuote(dir.Write(std::string(key.name) + ".mode2", testing::ModeTwoLines(captured))) +
-        " ";
+    const Durations frame = EncodeFrame(*ParseCode(key.code).code);
+    captures.push_back({key.name, Distorted(frame, {"small jitter", 1.05, 100, 10}, 3)});
   }
-  const RunResult written =
-      testing::RunInDir(dir, Decoder() + " --to keymap " + inputs + ">remote.toml");
+  const RunResult written = WriteKeymap(dir, captures);
   ASSERT_EQ(written.status, 0) << written.err;
   const std::string keymap = TempDir::Read(dir.File("remote.toml"));
   EXPECT_NE(keymap.find("protocol = \"rc-mm\"\nvariant = \"rc-mm-32\"\n[protocols.scancodes]\n"
