@@ -5,10 +5,9 @@ namespace tavik {
 
 std::vector<CodeField> CodeFields(const IrCode& code) {
   if (code.repeat) return {};
-  const std::uint32_t s = code.scancode;
+  const std::uint64_t s = code.scancode;
   const auto bits = [s](int first, int count) {
-    return static_cast<std::uint32_t>((std::uint64_t{s} >> first) &
-                                      ((std::uint64_t{1} << count) - 1));
+    return (s >> first) & ((std::uint64_t{1} << count) - 1);
   };
   switch (code.protocol) {
     case IrProtocol::kNec:
@@ -50,6 +49,11 @@ std::vector<CodeField> CodeFields(const IrCode& code) {
     case IrProtocol::kRcMm24:
     case IrProtocol::kRcMm32:
       return {{"data", s}};
+    case IrProtocol::kKaseikyo:
+      return {{"vendor", bits(24, 16)},
+              {"device", bits(16, 8)},
+              {"subdevice", bits(8, 8)},
+              {"function", bits(0, 8)}};
   }
   return {};
 }

@@ -13,7 +13,7 @@ namespace tavik {
 
 struct CodeField {
   std::string_view name;
-  std::uint32_t value;
+  std::uint64_t value;
 };
 
 // The fields in the order the protocol sends them; none for a repeat frame.

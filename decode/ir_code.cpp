@@ -35,6 +35,7 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"rc-mm-12", "rc-mm", "rc-mm-12"},
     {"rc-mm-24", "rc-mm", "rc-mm-24"},
     {"rc-mm-32", "rc-mm", "rc-mm-32"},
+    {"kaseikyo", "", ""},
 }};
 
 const ProtocolNames& NamesOf(IrProtocol protocol) {
@@ -54,6 +55,10 @@ std::optional<IrProtocol> IrProtocolByName(std::string_view name) {
   return std::nullopt;
 }
 
+bool IsKernelProtocol(IrProtocol protocol) {
+  return protocol < IrProtocol::kKaseikyo;
+}
+
 std::string_view KeymapProtocolName(IrProtocol protocol) {
   return NamesOf(protocol).decoder;
 }
@@ -62,9 +67,9 @@ std::string_view KeymapVariantName(IrProtocol protocol) {
   return NamesOf(protocol).variant;
 }
 
-std::string ScancodeText(std::uint32_t scancode) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(scancode));
+std::string ScancodeText(std::uint64_t scancode) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(scancode));
   return text;
 }
 

@@ -44,6 +44,7 @@ constexpr PulseDistance kNec{9000, 4500, 563, 563, 1688};
 constexpr PulseDistance kJvc{8400, 4200, 525, 525, 1575};
 constexpr PulseDistance kXbox{4000, 3900, 550, 900, 1900};
 constexpr PulseDistance kSharp{0, 0, 320, 1000, 2000};
+constexpr PulseDistance kKaseikyo{3456, 1728, 432, 432, 1296};
 constexpr std::int32_t kSharpEchoUs = 40000;
 constexpr std::uint32_t kMceVendor = 0x800f;
 constexpr std::uint32_t kMceToggle = 0x8000;
@@ -110,6 +111,19 @@ Train EncodeXboxDvd(std::uint32_t scancode) {
   PulseDistanceWriter out(kXbox);
   out.MsbFirst(~scancode, 12);
   out.MsbFirst(scancode, 12);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+// The vendor's two bytes, device, subdevice, function and their exclusive or,
+// each LSB first.
+Train EncodeKaseikyo(std::uint64_t scancode) {
+  const auto byte = [scancode](int first) {
+    return static_cast<std::uint32_t>(scancode >> first) & 0xff;
+  };
+  PulseDistanceWriter out(kKaseikyo);
+  for (const int first : {24, 32, 16, 8, 0}) out.LsbFirst(byte(first), 8);
+  out.LsbFirst(byte(16) ^ byte(8) ^ byte(0), 8);
   out.Trailer();
   return std::move(out).Take();
 }
@@ -243,13 +257,13 @@ Train EncodeRcMm(const IrCode& code) {
   return std::move(out).Take();
 }
 
-std::optional<std::uint32_t> ParseScancode(std::string_view text) {
+std::optional<std::uint64_t> ParseScancode(std::string_view text) {
   int base = 10;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     text.remove_prefix(2);
     base = 16;
   }
-  std::uint32_t value = 0;
+  std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
@@ -257,7 +271,7 @@ std::optional<std::uint32_t> ParseScancode(std::string_view text) {
 
 }  // namespace
 
-std::uint32_t ScancodeMask(IrProtocol protocol) {
+std::uint64_t ScancodeMask(IrProtocol protocol) {
   switch (protocol) {
     case IrProtocol::kNec:
     case IrProtocol::kRc6Mode0:
@@ -288,6 +302,8 @@ std::uint32_t ScancodeMask(IrProtocol protocol) {
     case IrProtocol::kXboxDvd:
     case IrProtocol::kRcMm12:
       return 0xfff;
+    case IrProtocol::kKaseikyo:
+      return 0xffffffffff;
     default:
       return 0xffffffff;
   }
@@ -308,7 +324,7 @@ ParsedCode ParseCode(std::string_view text) {
     return {std::nullopt, "\"" + std::string(text.substr(colon + 1)) +
                               "\" is no scancode: write a number, such as 0x4408"};
   }
-  const std::uint32_t mask = ScancodeMask(*protocol);
+  const std::uint64_t mask = ScancodeMask(*protocol);
   if ((*scancode & ~mask) != 0) {
     return {std::nullopt, std::string(text) + ": " + std::string(name) +
                               " carries only the scancode bits " + ScancodeText(mask)};
@@ -320,7 +336,7 @@ ParsedCode ParseCode(std::string_view text) {
 }
 
 std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
-  const std::uint32_t s = code.scancode;
+  const auto s = static_cast<std::uint32_t>(code.scancode);
   switch (code.protocol) {
     case IrProtocol::kNec:
       return EncodeNec(s >> 8, ~s >> 8, s, ~s);
@@ -354,6 +370,8 @@ std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
     case IrProtocol::kRcMm24:
     case IrProtocol::kRcMm32:
       return EncodeRcMm(code);
+    case IrProtocol::kKaseikyo:
+      return EncodeKaseikyo(code.scancode);
   }
   return {};
 }

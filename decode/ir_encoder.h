@@ -32,6 +32,6 @@ struct ParsedCode {
 [[nodiscard]] std::vector<std::int32_t> EncodeTrain(const IrCode& code, int repeats);
 
 // The scancode bits a protocol carries: a wider scancode is no code of it.
-[[nodiscard]] std::uint32_t ScancodeMask(IrProtocol protocol);
+[[nodiscard]] std::uint64_t ScancodeMask(IrProtocol protocol);
 
 }  // namespace tavik

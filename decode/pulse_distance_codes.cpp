@@ -27,6 +27,7 @@ constexpr PulseDistanceTiming kXboxBits{550, 1450, 2450, 5000, 0};
 // just under half their difference cannot.
 constexpr PulseDistanceTiming kSharpBits{320, 1000, 2000, 5000, 480};
 constexpr PulseDistanceTiming kSharpKernelBits{320, 1320, 2320, 5000, 480};
+constexpr PulseDistanceTiming kKaseikyoBits{432, 864, 1728, 5000, 216};
 
 constexpr double kNecLeaderMark = 9000;
 constexpr double kSamsungLeaderMark = 4500;  // Samsung's NEC variant
@@ -34,6 +35,8 @@ constexpr double kNecLeaderSpace = 4500;
 constexpr double kNecRepeatSpace = 2250;
 constexpr double kJvcLeaderMark = 8400;
 constexpr double kJvcLeaderSpace = 4200;
+constexpr double kKaseikyoLeaderMark = 3456;
+constexpr double kKaseikyoLeaderSpace = 1728;
 constexpr double kXboxLeaderMark = 4000;
 constexpr double kXboxLeaderSpace = 3900;
 // The 40 ms between Sharp's two halves.
@@ -181,12 +184,27 @@ std::optional<Frame> MatchSharp(Durations d, std::size_t at, const PulseDistance
   return Frame{{IrProtocol::kSharp, address << 8 | command}, second->end};
 }
 
+// Kaseikyo: 48 bits LSB first, a vendor's two bytes, then device, subdevice
+// and function, and their exclusive or, as Panasonic and Denon send them.
+std::optional<Frame> MatchKaseikyo(Durations d, std::size_t at) {
+  const auto leader = MatchLeader(d, at, kKaseikyoLeaderMark, kKaseikyoLeaderSpace);
+  if (!leader) return std::nullopt;
+  const auto bits = ReadBits(d, at + 2, kKaseikyoBits, leader->scale);
+  if (!bits || bits->count != 48) return std::nullopt;
+  const auto byte = [&](int k) { return std::uint64_t{LsbFirst(bits->value, 8 * k, 8)}; };
+  if ((byte(2) ^ byte(3) ^ byte(4)) != byte(5)) return std::nullopt;
+  const std::uint64_t vendor = byte(1) << 8 | byte(0);
+  return Frame{{IrProtocol::kKaseikyo, vendor << 24 | byte(2) << 16 | byte(3) << 8 | byte(4)},
+               bits->end};
+}
+
 }  // namespace
 
 std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Context& context) {
   if (auto frame = MatchNecOrSanyo(d, at, context)) return frame;
   if (auto frame = MatchJvc(d, at, context)) return frame;
   if (auto frame = MatchXboxDvd(d, at)) return frame;
+  if (auto frame = MatchKaseikyo(d, at)) return frame;
   if (auto frame = MatchSharp(d, at, kSharpBits)) return frame;
   return MatchSharp(d, at, kSharpKernelBits);
 }

@@ -36,6 +36,7 @@ TEST(CodeFields, EachProtocolsFieldsFromItsScancode) {
       {"sharp:0x1234", "device 18, function 52"},
       {"xbox_dvd:0xa0b", "function 2571"},
       {"rc-mm-32:0xffffffff", "data 4294967295"},
+      {"kaseikyo:0x200280040f", "vendor 8194, device 128, subdevice 4, function 15"},
   };
   for (const Case& c : cases) {
     const ParsedCode parsed = ParseCode(c.code);

@@ -36,6 +36,10 @@ std::vector<Sent> AllCodes() {
                    // Bit 15 is the toggle, but not in the OEM range (bits 18 and 19 set).
                    {"rc-mm-32:0x12348678", "rc-mm-32:0x12340678"},
                    {"rc-mm-32:0xc8000"},
+                   {"kaseikyo:0x0"},
+                   {"kaseikyo:0x200280040f"},
+                   {"kaseikyo:0x3254010203"},
+                   {"kaseikyo:0xffffffffff"},
                });
   return codes;
 }
@@ -114,10 +118,14 @@ TEST(IrEncoder, CodesThatAreNoneAreRefusedWithTheReason) {
       {"nec:", "\"\" is no scancode: write a number, such as 0x4408"},
       {"nec:0x", "\"0x\" is no scancode: write a number, such as 0x4408"},
       {"nec:12a", "\"12a\" is no scancode: write a number, such as 0x4408"},
-      {"nec:0x1ffffffff", "\"0x1ffffffff\" is no scancode: write a number, such as 0x4408"},
+      {"nec:0x10000000000000000",
+       "\"0x10000000000000000\" is no scancode: write a number, such as 0x4408"},
+      {"nec:0x1ffffffff", "nec:0x1ffffffff: nec carries only the scancode bits 0xffff"},
       {"nec:0x14408", "nec:0x14408: nec carries only the scancode bits 0xffff"},
       {"rc5:0x80", "rc5:0x80: rc5 carries only the scancode bits 0x1f7f"},
       {"rc6_mce:0x12345678", "rc6_mce:0x12345678: an rc6_mce scancode begins with 0x800f"},
+      {"kaseikyo:0x10000000000",
+       "kaseikyo:0x10000000000: kaseikyo carries only the scancode bits 0xffffffffff"},
   };
   for (const Refused& c : cases) {
     const ParsedCode parsed = ParseCode(c.text);

@@ -92,10 +92,6 @@ TEST(ProtocolRecogniser, SharpAtItsOwnTimingAsAtTheKernelEncoders) {
 
 // Trains of other protocols, and of none, are not named.
 TEST(ProtocolRecogniser, UnknownTrainsAreNotNamed) {
-  const Train kaseikyo =
-      Join({{3.46, 1.73},
-            Bits("010000000000010000000001000000001011110010111101", 0.43, 0.43, 1.30),
-            {0.43}});
   const Train samsung36 = Join({{4.50, 4.50},
                                 Bits("0000011100000111", 0.56, 0.56, 1.69),
                                 {0.56, 4.50},
@@ -110,7 +106,7 @@ TEST(ProtocolRecogniser, UnknownTrainsAreNotNamed) {
                                      {0.56}});
   // The decoder's third framing shape: a long leader mark, then space and mark pairs.
   const Train proto3 = Join({{3.00}, Bits("10110001", 0.50, 0.50, 1.00)});
-  for (const Train& train : {kaseikyo, samsung36, nec_33_bits, nec_long_space, proto3}) {
+  for (const Train& train : {samsung36, nec_33_bits, nec_long_space, proto3}) {
     const Train twice = Join({train, {40.0}, train});
     EXPECT_EQ(Named(twice), std::vector<std::string>()) << testing::DurationsText(twice);
   }
@@ -130,6 +126,19 @@ TEST(ProtocolRecogniser, RcMmValuesAreTheirSpacesAfterAShortMark) {
   for (const Train& train : {seven, eight, too_long}) {
     EXPECT_EQ(Named(train), std::vector<std::string>()) << testing::DurationsText(train);
   }
+}
+
+TEST(ProtocolRecogniser, KaseikyoIsNamedWithItsVendorWhenItsCheckByteHolds) {
+  // Panasonic's vendor 0x2002, device 0x80, subdevice 0, function 0x3d and their exclusive or.
+  const Train kaseikyo =
+      Join({{3.46, 1.73},
+            Bits("010000000000010000000001000000001011110010111101", 0.43, 0.43, 1.30),
+            {0.43}});
+  EXPECT_EQ(Named(Join({kaseikyo, {74.0}, kaseikyo})),
+            (std::vector<std::string>{"kaseikyo:0x200280003d", "kaseikyo:0x200280003d"}));
+  Train wrong_check = kaseikyo;
+  wrong_check[2 + 2 * 47 + 1] = 0.43;  // the check byte's last bit 1 made 0
+  EXPECT_EQ(Named(wrong_check), std::vector<std::string>());
 }
 
 TEST(ProtocolRecogniser, NoiseIsNotNamed) {
