@@ -2,6 +2,7 @@
 // level, and a mark or space covers one to three halves. A frame is first cut
 // into halves, then every duration is checked against the half length the
 // frame as a whole shows, so a receiver's clock and stretch are taken out.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,9 @@ constexpr int kMostHalves = 96;
 // How far a duration may lie from its count of halves once the frame's clock
 // and stretch are taken out: the jitter of its two edges.
 constexpr double kJitterUs = 130;
+// The kernel's decoders take a duration within half a unit of a whole count;
+// a little under that keeps the count itself from being in doubt.
+constexpr double kMarginUnits = 0.45;
 
 class Halves {
  public:
@@ -50,7 +54,8 @@ class Units {
   }
 
   // Every duration from `from` on fits its count, with the half length the
-  // frame shows (near `nominal`) and the stretch its marks show.
+  // frame shows (near `nominal`) and the stretch its marks show, within the
+  // edges' jitter or the kernel's margin, whichever is more.
   [[nodiscard]] bool Fit(Durations d, std::size_t from, double nominal) const {
     double total = 0;
     int total_units = 0;
@@ -66,7 +71,8 @@ class Units {
     stretch /= marks;
     for (int i = 0; i < count_; ++i) {
       const double off = d[from + i] + (i % 2 == 0 ? -stretch : stretch) - unit * units_[i];
-      if (std::abs(off) > kJitterUs + 0.05 * unit * units_[i]) return false;
+      const double tolerance = std::max(kJitterUs + 0.05 * unit * units_[i], kMarginUnits * unit);
+      if (std::abs(off) > tolerance) return false;
     }
     return true;
   }
@@ -172,7 +178,7 @@ std::optional<Frame> MatchRc5(Durations d, std::size_t at) {
     if (mark == 0 || !halves.Push(true, mark) || !units.Push(mark)) return std::nullopt;
     total += d[j];
     total_units += mark;
-    if (j + 1 == d.size()) break;
+    if (j + 2 >= d.size()) break;  // the input's end, after a space or not, ends the frame
     const double space = d[j + 1];
     int space_units = RoughUnits(space + kRc5Stretch, kRc5Unit, 2);
     int level_halves = space_units;

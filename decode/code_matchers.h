@@ -33,15 +33,17 @@ struct Distortion {
 [[nodiscard]] std::optional<Distortion> MatchLeader(Durations d, std::size_t at, double mark,
                                                     double space);
 
-// True when `at` is the end of the train or a space of at least `min_gap` nominal µs.
+// True when `at` is the end of the train, its last duration, or a space of at
+// least `min_gap` nominal µs.
 [[nodiscard]] bool EndsFrame(Durations d, std::size_t at, double min_gap, double scale);
 
 // The periods (mark and space) of `count` bits from the mark at `at`, the
 // k-th `one` or `zero` µs long as bit k of `bits` says, each within a few
-// per cent of its length at the clock the bits show together: a period no
-// receiver could have made of it, from an edge lost or added, fails the frame.
+// per cent of its length at the clock the bits show together, or within
+// `margin` µs where that is more: a period no receiver could have made of it,
+// from an edge lost or added, fails the frame.
 [[nodiscard]] bool PeriodsFit(Durations d, std::size_t at, std::uint64_t bits, int count,
-                              double zero, double one);
+                              double zero, double one, double margin);
 
 // `count` received bits from bit `first` of `bits` (bit k received k-th), as
 // a number whose first received bit is its lowest (LSB first) or its highest.
@@ -54,5 +56,6 @@ struct Distortion {
 [[nodiscard]] std::optional<Frame> MatchSony(Durations d, std::size_t at);
 [[nodiscard]] std::optional<Frame> MatchRc5(Durations d, std::size_t at);
 [[nodiscard]] std::optional<Frame> MatchRc6(Durations d, std::size_t at);
+[[nodiscard]] std::optional<Frame> MatchRcMm(Durations d, std::size_t at);
 
 }  // namespace tavik::recognise

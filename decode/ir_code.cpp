@@ -32,6 +32,10 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"sanyo", "sanyo", ""},
     {"sharp", "sharp", ""},
     {"xbox_dvd", "xbox_dvd", ""},
+    {"rc-mm-12", "rc-mm", "rc-mm-12"},
+    {"rc-mm-24", "rc-mm", "rc-mm-24"},
+    {"rc-mm-32", "rc-mm", "rc-mm-32"},
+    {"kaseikyo", "", ""},
 }};
 
 const ProtocolNames& NamesOf(IrProtocol protocol) {
@@ -44,6 +48,17 @@ std::string_view IrProtocolName(IrProtocol protocol) {
   return NamesOf(protocol).name;
 }
 
+std::optional<IrProtocol> IrProtocolByName(std::string_view name) {
+  for (std::size_t k = 0; k < kNames.size(); ++k) {
+    if (kNames[k].name == name) return static_cast<IrProtocol>(k);
+  }
+  return std::nullopt;
+}
+
+bool IsKernelProtocol(IrProtocol protocol) {
+  return protocol < IrProtocol::kKaseikyo;
+}
+
 std::string_view KeymapProtocolName(IrProtocol protocol) {
   return NamesOf(protocol).decoder;
 }
@@ -52,9 +67,9 @@ std::string_view KeymapVariantName(IrProtocol protocol) {
   return NamesOf(protocol).variant;
 }
 
-std::string ScancodeText(std::uint32_t scancode) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(scancode));
+std::string ScancodeText(std::uint64_t scancode) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(scancode));
   return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,13 +30,17 @@ enum class IrProtocol : std::uint8_t {
   kSanyo,
   kSharp,
   kXboxDvd,
+  kRcMm12,
+  kRcMm24,
+  kRcMm32,
+  kKaseikyo,  // outside the kernel's protocols from here on
 };
 
-inline constexpr std::size_t kIrProtocolCount = 18;
+inline constexpr std::size_t kIrProtocolCount = 22;
 
 struct IrCode {
   IrProtocol protocol = IrProtocol::kNec;
-  std::uint32_t scancode = 0;  // toggle bits left out, as the kernel does
+  std::uint64_t scancode = 0;  // toggle bits left out, as the kernel does
   bool repeat = false;         // a NEC repeat frame: no scancode of its own
   std::size_t start = 0;       // index of the frame's first duration
 
@@ -49,13 +54,19 @@ struct IrCode {
 // The name `ir-ctl -S` takes: "nec", "rc6_mce", "sony12"...
 [[nodiscard]] std::string_view IrProtocolName(IrProtocol protocol);
 
+// The protocol of that name, or nothing.
+[[nodiscard]] std::optional<IrProtocol> IrProtocolByName(std::string_view name);
+
+// Whether the kernel decodes the protocol: only those go into a keymap.
+[[nodiscard]] bool IsKernelProtocol(IrProtocol protocol);
+
 // The kernel decoder a keymap names ("nec", "rc5", "rc-5-sz", "rc6", "sony"...)
 // and the variant it sends with, empty for a protocol without variants.
 [[nodiscard]] std::string_view KeymapProtocolName(IrProtocol protocol);
 [[nodiscard]] std::string_view KeymapVariantName(IrProtocol protocol);
 
 // Lowercase hex with "0x" and no leading zeros: "0x800f0410".
-[[nodiscard]] std::string ScancodeText(std::uint32_t scancode);
+[[nodiscard]] std::string ScancodeText(std::uint64_t scancode);
 
 // "nec:0x1234", or "nec repeat" for a repeat frame.
 [[nodiscard]] std::string CodeText(const IrCode& code);

@@ -45,6 +45,11 @@ KeymapResult ExportKeymap(const std::vector<KeymapKey>& keys) {
       result.errors.push_back(key.source + ": no remote-control code recognised for " + key.key);
       continue;
     }
+    if (!IsKernelProtocol(key.code->protocol)) {
+      result.errors.push_back(key.source + ": " + CodeText(*key.code) + " is no protocol of the " +
+                              "kernel's, which a keymap cannot hold");
+      continue;
+    }
     // The same key with the same code again is already in.
     if (const KeymapKey* holder = Holder(*key.code, sections)) {
       if (holder->key != key.key) {

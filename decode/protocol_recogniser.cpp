@@ -1,6 +1,7 @@
 // The frame walk of the recogniser and the timing helpers its matchers share.
 #include "decode/protocol_recogniser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,8 +34,8 @@ std::optional<Distortion> MatchLeader(Durations d, std::size_t at, double mark, 
   return Distortion{scale, shift};
 }
 
-bool PeriodsFit(Durations d, std::size_t at, std::uint64_t bits, int count, double zero,
-                double one) {
+bool PeriodsFit(Durations d, std::size_t at, std::uint64_t bits, int count, double zero, double one,
+                double margin) {
   const auto nominal = [&](int k) { return (bits >> k) & 1 ? one : zero; };
   const auto period = [&](int k) { return static_cast<double>(d[at + 2 * k]) + d[at + 2 * k + 1]; };
   double total = 0;
@@ -48,7 +49,8 @@ bool PeriodsFit(Durations d, std::size_t at, std::uint64_t bits, int count, doub
   if (scale < kLowestScale || scale > kHighestScale) return false;
   for (int k = 0; k < count; ++k) {
     const double expected = scale * nominal(k);
-    if (std::abs(period(k) - expected) > kPeriodTolerance * expected + kPeriodJitterUs) {
+    const double tolerance = std::max(kPeriodTolerance * expected + kPeriodJitterUs, margin);
+    if (std::abs(period(k) - expected) > tolerance) {
       return false;
     }
   }
@@ -56,7 +58,9 @@ bool PeriodsFit(Durations d, std::size_t at, std::uint64_t bits, int count, doub
 }
 
 bool EndsFrame(Durations d, std::size_t at, double min_gap, double scale) {
-  return at >= d.size() || d[at] >= min_gap * scale;
+  // The end of the input ends a frame whatever its last space: a cut capture,
+  // or a frame whose last half-bit is a space, ends that way.
+  return at + 1 >= d.size() || d[at] >= min_gap * scale;
 }
 
 std::uint32_t LsbFirst(std::uint64_t bits, int first, int count) {
@@ -86,7 +90,8 @@ std::optional<Frame> MatchAny(Durations d, std::size_t at, const Context& contex
   if (auto frame = recognise::MatchPulseDistance(d, at, context)) return frame;
   if (auto frame = recognise::MatchSony(d, at)) return frame;
   if (auto frame = recognise::MatchRc6(d, at)) return frame;
-  return recognise::MatchRc5(d, at);
+  if (auto frame = recognise::MatchRc5(d, at)) return frame;
+  return recognise::MatchRcMm(d, at);
 }
 
 // Rounded half up, as std::round does for the positive values kept, without

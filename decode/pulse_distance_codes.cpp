@@ -2,6 +2,7 @@
 // extended forms and repeat frame, Sanyo, JVC, the Xbox DVD remote and Sharp.
 // A bit is read from its period, mark and space together, which a receiver's
 // stretching of marks leaves as it was.
+#include <algorithm>
 #include <cstdint>
 
 #include "decode/code_matchers.h"
@@ -14,14 +15,19 @@ struct PulseDistanceTiming {
   double zero;     // the period of a 0
   double one;      // the period of a 1
   double min_gap;  // the shortest space that ends a frame
+  double margin;   // how far a bit's mark or space may stray, as the kernel's decoder allows
 };
 
-constexpr PulseDistanceTiming kNecBits{562.5, 1125, 2250, 5000};
-constexpr PulseDistanceTiming kJvcBits{525, 1050, 2100, 5000};
-constexpr PulseDistanceTiming kXboxBits{550, 1450, 2450, 5000};
+// The kernel's decoders take each mark and space within half a unit.
+constexpr PulseDistanceTiming kNecBits{562.5, 1125, 2250, 5000, 281};
+constexpr PulseDistanceTiming kJvcBits{525, 1050, 2100, 5000, 262};
+constexpr PulseDistanceTiming kXboxBits{550, 1450, 2450, 5000, 0};
 // Sharp's periods are 1 and 2 ms; the kernel's encoder sends 1.32 and 2.32 ms.
-constexpr PulseDistanceTiming kSharpBits{320, 1000, 2000, 5000};
-constexpr PulseDistanceTiming kSharpKernelBits{320, 1320, 2320, 5000};
+// Its decoder takes a period within 640 µs, which would let a 0 pass for a 1;
+// just under half their difference cannot.
+constexpr PulseDistanceTiming kSharpBits{320, 1000, 2000, 5000, 480};
+constexpr PulseDistanceTiming kSharpKernelBits{320, 1320, 2320, 5000, 480};
+constexpr PulseDistanceTiming kKaseikyoBits{432, 864, 1728, 5000, 216};
 
 constexpr double kNecLeaderMark = 9000;
 constexpr double kSamsungLeaderMark = 4500;  // Samsung's NEC variant
@@ -29,6 +35,8 @@ constexpr double kNecLeaderSpace = 4500;
 constexpr double kNecRepeatSpace = 2250;
 constexpr double kJvcLeaderMark = 8400;
 constexpr double kJvcLeaderSpace = 4200;
+constexpr double kKaseikyoLeaderMark = 3456;
+constexpr double kKaseikyoLeaderSpace = 1728;
 constexpr double kXboxLeaderMark = 4000;
 constexpr double kXboxLeaderSpace = 3900;
 // The 40 ms between Sharp's two halves.
@@ -51,12 +59,15 @@ std::optional<Bits> ReadBits(Durations d, std::size_t at, const PulseDistanceTim
     const double mark = d[j] / scale;
     if (mark < 0.5 * timing.mark || mark > 1.25 * timing.mark + 250) return std::nullopt;
     if (EndsFrame(d, j + 1, timing.min_gap, scale)) {
-      if (!PeriodsFit(d, at, bits.value, bits.count, timing.zero, timing.one)) return std::nullopt;
+      if (!PeriodsFit(d, at, bits.value, bits.count, timing.zero, timing.one, timing.margin)) {
+        return std::nullopt;
+      }
       bits.end = j + 1;
       return bits;
     }
     const double period = (static_cast<double>(d[j]) + d[j + 1]) / scale;
-    if (period < 0.7 * timing.zero || period > 1.25 * timing.one || bits.count == 64) {
+    if (period < std::min(0.7 * timing.zero, timing.zero - timing.margin) ||
+        period > std::max(1.25 * timing.one, timing.one + timing.margin) || bits.count == 64) {
       return std::nullopt;
     }
     if (period >= middle) bits.value |= std::uint64_t{1} << bits.count;
@@ -122,16 +133,21 @@ std::optional<Frame> MatchNecOrSanyo(Durations d, std::size_t at, const Context&
 }
 
 // The address byte and the command byte, LSB first; the scancode holds the
-// first in its high byte. Repeats come without the leader.
+// first in its high byte. Repeats come without the leader, and are repeats
+// only with the bits of the frame before: one with other bits is dropped.
 std::optional<Frame> MatchJvc(Durations d, std::size_t at, const Context& context) {
   std::optional<Bits> bits;
-  if (const auto leader = MatchLeader(d, at, kJvcLeaderMark, kJvcLeaderSpace)) {
+  const bool after_jvc =
+      context.previous != nullptr && context.previous->protocol == IrProtocol::kJvc;
+  const auto leader = MatchLeader(d, at, kJvcLeaderMark, kJvcLeaderSpace);
+  if (leader) {
     bits = ReadBits(d, at + 2, kJvcBits, leader->scale);
-  } else if (context.previous != nullptr && context.previous->protocol == IrProtocol::kJvc) {
+  } else if (after_jvc) {
     bits = ReadBits(d, at, kJvcBits, 1);
   }
   if (!bits || bits->count != 16) return std::nullopt;
   const std::uint32_t scancode = LsbFirst(bits->value, 0, 8) << 8 | LsbFirst(bits->value, 8, 8);
+  if (!leader && scancode != context.previous->scancode) return std::nullopt;
   return Frame{{IrProtocol::kJvc, scancode}, bits->end};
 }
 
@@ -147,7 +163,8 @@ std::optional<Frame> MatchXboxDvd(Durations d, std::size_t at) {
 }
 
 // Two halves 40 ms apart, each of 5 address bits, 8 command bits, an
-// expansion and a check bit, LSB first; the second half inverts all but the address.
+// expansion and a check bit, LSB first; the second half inverts all but the
+// address. Denon's form has both bits 0 in the first half.
 std::optional<Frame> MatchSharp(Durations d, std::size_t at, const PulseDistanceTiming& timing) {
   const auto first = ReadBits(d, at, timing, 1);
   if (!first || first->count != 15 || first->end >= d.size()) return std::nullopt;
@@ -159,11 +176,26 @@ std::optional<Frame> MatchSharp(Durations d, std::size_t at, const PulseDistance
   const std::uint32_t command = LsbFirst(first->value, 5, 8);
   if (LsbFirst(second->value, 0, 5) != address) return std::nullopt;
   if ((LsbFirst(second->value, 5, 8) ^ command) != 0xff) return std::nullopt;
-  // Expansion 1 and check 0 in the first half, the other way round in the second.
-  if (LsbFirst(first->value, 13, 2) != 1 || LsbFirst(second->value, 13, 2) != 2) {
+  // Expansion 1 and check 0 (or both 0) in the first half, inverted in the second.
+  const std::uint32_t flags = LsbFirst(first->value, 13, 2);
+  if ((flags != 1 && flags != 0) || (LsbFirst(second->value, 13, 2) ^ flags) != 3) {
     return std::nullopt;
   }
   return Frame{{IrProtocol::kSharp, address << 8 | command}, second->end};
+}
+
+// Kaseikyo: 48 bits LSB first, a vendor's two bytes, then device, subdevice
+// and function, and their exclusive or, as Panasonic and Denon send them.
+std::optional<Frame> MatchKaseikyo(Durations d, std::size_t at) {
+  const auto leader = MatchLeader(d, at, kKaseikyoLeaderMark, kKaseikyoLeaderSpace);
+  if (!leader) return std::nullopt;
+  const auto bits = ReadBits(d, at + 2, kKaseikyoBits, leader->scale);
+  if (!bits || bits->count != 48) return std::nullopt;
+  const auto byte = [&](int k) { return std::uint64_t{LsbFirst(bits->value, 8 * k, 8)}; };
+  if ((byte(2) ^ byte(3) ^ byte(4)) != byte(5)) return std::nullopt;
+  const std::uint64_t vendor = byte(1) << 8 | byte(0);
+  return Frame{{IrProtocol::kKaseikyo, vendor << 24 | byte(2) << 16 | byte(3) << 8 | byte(4)},
+               bits->end};
 }
 
 }  // namespace
@@ -172,6 +204,7 @@ std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Conte
   if (auto frame = MatchNecOrSanyo(d, at, context)) return frame;
   if (auto frame = MatchJvc(d, at, context)) return frame;
   if (auto frame = MatchXboxDvd(d, at)) return frame;
+  if (auto frame = MatchKaseikyo(d, at)) return frame;
   if (auto frame = MatchSharp(d, at, kSharpBits)) return frame;
   return MatchSharp(d, at, kSharpKernelBits);
 }

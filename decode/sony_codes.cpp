@@ -14,6 +14,9 @@ constexpr double kZeroPeriod = 2 * kUnit;
 constexpr double kOnePeriod = 3 * kUnit;
 constexpr double kMinGap = 3000;
 constexpr int kMostBits = 20;
+// The kernel takes each mark and space within half a unit; just under that
+// keeps a 0 from passing for a 1, as bits are told by their periods here.
+constexpr double kMargin = 290;
 
 }  // namespace
 
@@ -39,7 +42,7 @@ std::optional<Frame> MatchSony(Durations d, std::size_t at) {
     bits |= static_cast<std::uint32_t>(one) << count++;
     stretch_sum += mark - (one ? 2 * kUnit : kUnit);
   }
-  if (!PeriodsFit(d, at + 2, bits, count, kZeroPeriod, kOnePeriod)) return std::nullopt;
+  if (!PeriodsFit(d, at + 2, bits, count, kZeroPeriod, kOnePeriod, kMargin)) return std::nullopt;
   // The last mark has no space after it: the stretch of the others, or of the
   // leader's when it is the only one, tells its length.
   const double stretch = count > 0 ? stretch_sum / count : leader->shift / scale;

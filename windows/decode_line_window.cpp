@@ -23,6 +23,7 @@
 #include "base/program_paths.h"
 #include "base/regular_file.h"
 #include "base/text.h"
+#include "decode/code_fields.h"
 #include "decode/durations.h"
 #include "decode/ir_export.h"
 #include "decode/mode2.h"
@@ -439,10 +440,12 @@ void TForm3::ShowSummary(const TIRTime& record) {
   logic->setCursorPosition(0);
   logichex->setText(QString::fromStdString(record.LogicHex));
   logichex->setCursorPosition(0);
-  // The whole list in the tip: a few codes are wider than the field.
-  code->setText(QString::fromStdString(CodesSummary(RecogniseCodes(record))));
+  // The whole list in the tip, each code with its protocol's fields: a few
+  // codes are wider than the field.
+  const std::vector<IrCode> codes = RecogniseCodes(record);
+  code->setText(QString::fromStdString(CodesSummary(codes)));
   code->setCursorPosition(0);
-  code->setToolTip(code->text());
+  code->setToolTip(QString::fromStdString(CodesDetails(codes)));
 }
 
 void TForm3::ExportClick() {

@@ -29,6 +29,19 @@ TEST(KeymapExport, OneSectionForEachProtocolInTheOrderOfTheKeys) {
             0u);
 }
 
+TEST(KeymapExport, ProtocolsOutsideTheKernelsAreLeftOutWithTheReason) {
+  const KeymapResult keymap = ExportKeymap({
+      {"tv.mode2", "KEY_POWER", IrCode{IrProtocol::kKaseikyo, 0x200280003d}},
+      {"up.mode2", "KEY_UP", IrCode{IrProtocol::kRcMm32, 0x12345678}},
+  });
+  EXPECT_EQ(keymap.errors,
+            std::vector<std::string>{"tv.mode2: kaseikyo:0x200280003d is no protocol of the "
+                                     "kernel's, which a keymap cannot hold"});
+  EXPECT_EQ(keymap.text,
+            "[[protocols]]\nname = \"rc-mm-32\"\nprotocol = \"rc-mm\"\nvariant = \"rc-mm-32\"\n"
+            "[protocols.scancodes]\n0x12345678 = \"KEY_UP\"\n");
+}
+
 TEST(KeymapExport, KeyNamesAreThoseTheKernelDefinesWithANumber) {
   for (const char* name : {"KEY_POWER", "KEY_A", "KEY_0", "KEY_NUMERIC_0", "BTN_LEFT", "BTN_0"}) {
     EXPECT_TRUE(IsLinuxKeyName(name)) << name;

@@ -9,12 +9,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "decode/ir_encoder.h"
+#include "decode/kernel_codes.h"
 #include "decode/protocol_recogniser.h"
 #include "support/mode2_lines.h"
+#include "support/receiver_distortion.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -59,40 +63,9 @@ Durations Send(const TempDir& dir, const std::string& code) {
   return IrCtl(dir, "-S " + code);
 }
 
-// What a receiver does: a clock `clock` times the sender's, marks `stretch`
-// µs longer and spaces as much shorter, and every edge moved by up to `jitter` µs.
-struct Distortion {
-  const char* what;
-  double clock;
-  int stretch;
-  int jitter;
-};
-
-constexpr Distortion kDistortions[] = {
-    {"as sent", 1.0, 0, 0},
-    {"slow clock, stretched marks", 0.9, 150, 0},
-    {"fast clock, stretched marks", 1.1, 150, 0},
-    {"fast clock, shortened marks", 1.1, -50, 0},
-    {"jitter", 1.0, 80, 50},
-    {"slow clock, stretched marks, jitter", 0.92, 150, 40},
-    {"fast clock, stretched marks, jitter", 1.08, 150, 40},
-};
-
-Durations Distorted(const Durations& train, const Distortion& how, unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> jitter(-how.jitter, how.jitter);
-  Durations out;
-  double edge = 0;        // where the sender put the end of the duration
-  double moved_edge = 0;  // where the receiver saw the end of the one before
-  for (std::size_t i = 0; i < train.size(); ++i) {
-    edge += train[i] * how.clock;
-    double end = edge + (i % 2 == 0 ? how.stretch : 0);
-    if (i + 1 < train.size()) end += jitter(random);
-    out.push_back(std::max(1, static_cast<int>(std::lround(end - moved_edge))));
-    moved_edge = end;
-  }
-  return out;
-}
+using testing::Distorted;
+using testing::Distortion;
+using testing::kDistortions;
 
 Durations Repeated(const Durations& frame, const std::vector<std::int32_t>& gaps) {
   Durations train = frame;
@@ -109,73 +82,8 @@ std::string Listed(const Durations& train) {
   return text;
 }
 
-struct Sent {
-  const char* code;          // as ir-ctl -S takes it
-  const char* named = code;  // what the recogniser calls it, where it differs
-};
-
-// Every protocol, each with its lowest and highest scancode and one between.
-const std::vector<Sent>& Codes() {
-  static const std::vector<Sent> codes = {
-      {"nec:0x0"},
-      {"nec:0x1234"},
-      {"nec:0xffff"},
-      {"necx:0x0"},
-      {"necx:0x123456"},
-      {"necx:0xffffff"},
-      {"nec32:0x0"},
-      {"nec32:0x12345678"},
-      {"nec32:0xffffffff"},
-      {"rc5:0x0"},
-      {"rc5:0x1e01"},
-      {"rc5:0x1f7f"},
-      {"rc5x_20:0x0"},
-      {"rc5x_20:0x1e0101"},
-      {"rc5x_20:0x1f7f3f"},
-      {"rc5_sz:0x0"},
-      {"rc5_sz:0x28c0"},
-      {"rc5_sz:0x2fff"},
-      {"rc6_0:0x0"},
-      {"rc6_0:0x1234"},
-      {"rc6_0:0xffff"},
-      {"rc6_6a_20:0x0"},
-      {"rc6_6a_20:0x12345"},
-      {"rc6_6a_20:0xfffff"},
-      {"rc6_6a_24:0x0"},
-      {"rc6_6a_24:0x123456"},
-      {"rc6_6a_24:0xffffff"},
-      {"rc6_6a_32:0x0"},
-      {"rc6_6a_32:0x12345678"},
-      {"rc6_6a_32:0xffffffff"},
-      {"rc6_mce:0x800f0000"},
-      {"rc6_mce:0x800f0410"},
-      // Bit 15 is the MCE remote's toggle, no part of the scancode.
-      {"rc6_mce:0x800f8410", "rc6_mce:0x800f0410"},
-      {"rc6_mce:0x800fffff", "rc6_mce:0x800f7fff"},
-      {"sony12:0x0"},
-      {"sony12:0x10015"},
-      {"sony12:0x1f007f"},
-      {"sony15:0x0"},
-      {"sony15:0x120015"},
-      {"sony15:0xff007f"},
-      {"sony20:0x0"},
-      {"sony20:0x1f1234"},
-      {"sony20:0x1fff7f"},
-      {"jvc:0x0"},
-      {"jvc:0x1234"},
-      {"jvc:0xffff"},
-      {"sanyo:0x0"},
-      {"sanyo:0x123456"},
-      {"sanyo:0x1fffff"},
-      {"sharp:0x0"},
-      {"sharp:0x1234"},
-      {"sharp:0x1fff"},
-      {"xbox_dvd:0x0"},
-      {"xbox_dvd:0xa0b"},
-      {"xbox_dvd:0xfff"},
-  };
-  return codes;
-}
+using testing::Codes;
+using testing::Sent;
 
 std::vector<std::string> Named(const Durations& train) {
   std::vector<std::string> texts;
@@ -204,15 +112,43 @@ TEST(LinuxIrPeer, EveryProtocolIsNamedAsIrCtlSentItThroughAReceiversDistortion) 
   }
 }
 
+// An RC-5-SZ frame cut before its last mark ends in silence after 14 whole
+// bits: a complete RC-5 frame, which the kernel names as such too.
+std::vector<std::string> NamedWithoutLastMark(const std::string& code) {
+  static const std::map<std::string, std::string> kShorterFrames = {
+      {"rc5_sz:0x0", "rc5:0x40"}, {"rc5_sz:0x28c0", "rc5:0x1120"}, {"rc5_sz:0x2fff", "rc5:0x1f3f"}};
+  const auto shorter = kShorterFrames.find(code);
+  if (shorter == kShorterFrames.end()) return {};
+  return {shorter->second};
+}
+
+TEST(LinuxIrPeer, TheEncoderWritesExactlyWhatIrCtlWrites) {
+  SKIP_WITHOUT_IR_CTL();
+  TempDir dir;
+  for (const Sent& sent : Codes()) {
+    const ParsedCode parsed = ParseCode(sent.code);
+    ASSERT_TRUE(parsed.code) << sent.code << ": " << parsed.error;
+    EXPECT_EQ(Listed(EncodeFrame(*parsed.code)), Listed(Send(dir, sent.code))) << sent.code;
+  }
+  // ir-ctl waits out the gap between scancodes rather than writing it.
+  Durations frames = EncodeTrain(*ParseCode("sony12:0x10015").code, 2);
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), kEncodedGapUs), 2);
+  std::erase(frames, kEncodedGapUs);
+  EXPECT_EQ(Listed(frames),
+            Listed(IrCtl(dir, "-S sony12:0x10015 -S sony12:0x10015 -S sony12:0x10015")));
+}
+
 TEST(LinuxIrPeer, FramesCutShortAreNotNamed) {
   SKIP_WITHOUT_IR_CTL();
   TempDir dir;
   for (const Sent& sent : Codes()) {
     const Durations frame = Send(dir, sent.code);
-    // Without its last mark, and only its first half, ending with a mark.
+    // Without its last mark (the input ends in a space), and only its first half, ending with a
+    // mark.
     const Durations no_last(frame.begin(), frame.end() - 1);
     const Durations half(frame.begin(), frame.begin() + (frame.size() / 2 | 1));
-    EXPECT_EQ(Named(no_last), std::vector<std::string>()) << sent.code << ": " << Listed(no_last);
+    EXPECT_EQ(Named(no_last), NamedWithoutLastMark(sent.code))
+        << sent.code << ": " << Listed(no_last);
     EXPECT_EQ(Named(half), std::vector<std::string>()) << sent.code << ": " << Listed(half);
   }
 }
@@ -269,19 +205,30 @@ constexpr Key kKeys[] = {
     {"KEY_VOLUMEUP", "nec:0x1235"},      {"KEY_VOLUMEDOWN", "rc6_mce:0x800f0411"},
 };
 
+struct Capture {
+  const char* key;
+  Durations received;
+};
+
+// tavik-decode --to keymap of one mode2 file for each capture, named after its key.
+RunResult WriteKeymap(const TempDir& dir, const std::vector<Capture>& captures) {
+  std::string inputs;
+  for (const Capture& capture : captures) {
+    const std::string name = std::string(capture.key) + ".mode2";
+    inputs += ShellQuote(dir.Write(name, testing::ModeTwoLines(capture.received))) + " ";
+  }
+  return testing::RunInDir(dir, Decoder() + " --to keymap " + inputs + ">remote.toml");
+}
+
 TEST(LinuxIrPeer, KeymapLoadsInIrKeytableAndIrCtlSendsEveryKeyBack) {
   SKIP_WITHOUT_IR_CTL();
   SKIP_WITHOUT_IR_KEYTABLE();
   TempDir dir;
-  std::string inputs;
+  std::vector<Capture> captures;
   for (const Key& key : kKeys) {
-    const Durations captured = Distorted(Send(dir, key.code), kDistortions[6], 11);
-    inputs +=
-        ShellQuote(dir.Write(std::string(key.name) + ".mode2", testing::ModeTwoLines(captured))) +
-        " ";
+    captures.push_back({key.name, Distorted(Send(dir, key.code), kDistortions[6], 11)});
   }
-  const RunResult written =
-      testing::RunInDir(dir, Decoder() + " --to keymap " + inputs + ">remote.toml");
+  const RunResult written = WriteKeymap(dir, captures);
   ASSERT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(written.err, "");
   const std::string keymap = TempDir::Read(dir.File("remote.toml"));
@@ -294,6 +241,29 @@ TEST(LinuxIrPeer, KeymapLoadsInIrKeytableAndIrCtlSendsEveryKeyBack) {
     const Durations sent = IrCtl(dir, "-k remote.toml -K " + std::string(key.name));
     EXPECT_EQ(Named(sent), std::vector<std::string>{key.code}) << key.name << "\n" << keymap;
   }
+}
+
+// ir-ctl has no RC-MM encoder to send such keys back; ir-keytable still
+// checks that their sections name the kernel's decoder and variants.
+TEST(LinuxIrPeer, KeymapOfRcMmKeysLoadsInIrKeytable) {
+  SKIP_WITHOUT_IR_KEYTABLE();
+  TempDir dir;
+  std::vector<Capture> captures;
+  for (const Key& key : {Key{"KEY_POWER", "rc-mm-12:0x5a3"}, Key{"KEY_UP", "rc-mm-24:0x123456"},
+                         Key{"KEY_DOWN", "rc-mm-32:0x12345678"}}) {
+    const Durations frame = EncodeFrame(*ParseCode(key.code).code);
+    captures.push_back({key.name, Distorted(frame, {"small jitter", 1.05, 100, 10}, 3)});
+  }
+  const RunResult written = WriteKeymap(dir, captures);
+  ASSERT_EQ(written.status, 0) << written.err;
+  const std::string keymap = TempDir::Read(dir.File("remote.toml"));
+  EXPECT_NE(keymap.find("protocol = \"rc-mm\"\nvariant = \"rc-mm-32\"\n[protocols.scancodes]\n"
+                        "0x12345678 = \"KEY_DOWN\""),
+            std::string::npos)
+      << keymap;
+  const RunResult tested = testing::RunInDir(dir, "ir-keytable --test-keymap=remote.toml 2>&1");
+  EXPECT_EQ(tested.status, 0);
+  EXPECT_EQ(tested.out, "") << keymap;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "decode/named_codes.h"
 #include "decode/train_builder.h"
 
 namespace tavik {
@@ -22,9 +23,7 @@ using testing::RecordOf;
 using testing::Train;
 
 std::vector<std::string> Named(const Train& train_ms) {
-  std::vector<std::string> texts;
-  for (const IrCode& code : RecogniseCodes(RecordOf(train_ms))) texts.push_back(CodeText(code));
-  return texts;
+  return testing::NamedCodes(train_ms);
 }
 
 std::vector<std::size_t> Starts(const Train& train_ms) {
@@ -93,12 +92,6 @@ TEST(ProtocolRecogniser, SharpAtItsOwnTimingAsAtTheKernelEncoders) {
 
 // Trains of other protocols, and of none, are not named.
 TEST(ProtocolRecogniser, UnknownTrainsAreNotNamed) {
-  const Train kaseikyo =
-      Join({{3.46, 1.73},
-            Bits("010000000000010000000001000000001011110010111101", 0.43, 0.43, 1.30),
-            {0.43}});
-  const Train rc_mm = {0.42, 0.28, 0.17, 0.44, 0.17, 0.61, 0.17, 0.78,
-                       0.17, 0.28, 0.17, 0.44, 0.17, 0.61, 0.17};
   const Train samsung36 = Join({{4.50, 4.50},
                                 Bits("0000011100000111", 0.56, 0.56, 1.69),
                                 {0.56, 4.50},
@@ -113,10 +106,39 @@ TEST(ProtocolRecogniser, UnknownTrainsAreNotNamed) {
                                      {0.56}});
   // The decoder's third framing shape: a long leader mark, then space and mark pairs.
   const Train proto3 = Join({{3.00}, Bits("10110001", 0.50, 0.50, 1.00)});
-  for (const Train& train : {kaseikyo, rc_mm, samsung36, nec_33_bits, nec_long_space, proto3}) {
+  for (const Train& train : {samsung36, nec_33_bits, nec_long_space, proto3}) {
     const Train twice = Join({train, {40.0}, train});
     EXPECT_EQ(Named(twice), std::vector<std::string>()) << testing::DurationsText(twice);
   }
+}
+
+TEST(ProtocolRecogniser, RcMmValuesAreTheirSpacesAfterAShortMark) {
+  // Values 1, 2, 3, 0, 1, 2, MSB first: 0x6c6.
+  const Train rc_mm = {0.42, 0.28, 0.17, 0.44, 0.17, 0.61, 0.17, 0.78,
+                       0.17, 0.28, 0.17, 0.44, 0.17, 0.61, 0.17};
+  EXPECT_EQ(Named(Join({rc_mm, {40.0}, rc_mm})),
+            (std::vector<std::string>{"rc-mm-12:0x6c6", "rc-mm-12:0x6c6"}));
+  // Seven or eight values are no RC-MM frame, nor is a space longer than any value's.
+  const Train seven = Join({rc_mm, {0.28, 0.17}});
+  const Train eight = Join({seven, {0.44, 0.17}});
+  Train too_long = rc_mm;
+  too_long[5] = 0.95;
+  for (const Train& train : {seven, eight, too_long}) {
+    EXPECT_EQ(Named(train), std::vector<std::string>()) << testing::DurationsText(train);
+  }
+}
+
+TEST(ProtocolRecogniser, KaseikyoIsNamedWithItsVendorWhenItsCheckByteHolds) {
+  // Panasonic's vendor 0x2002, device 0x80, subdevice 0, function 0x3d and their exclusive or.
+  const Train kaseikyo =
+      Join({{3.46, 1.73},
+            Bits("010000000000010000000001000000001011110010111101", 0.43, 0.43, 1.30),
+            {0.43}});
+  EXPECT_EQ(Named(Join({kaseikyo, {74.0}, kaseikyo})),
+            (std::vector<std::string>{"kaseikyo:0x200280003d", "kaseikyo:0x200280003d"}));
+  Train wrong_check = kaseikyo;
+  wrong_check[2 + 2 * 47 + 1] = 0.43;  // the check byte's last bit 1 made 0
+  EXPECT_EQ(Named(wrong_check), std::vector<std::string>());
 }
 
 TEST(ProtocolRecogniser, NoiseIsNotNamed) {

@@ -168,6 +168,14 @@ TEST(TavikDecode, BadUsageNamesWhatWasWrongThenTheUsage) {
       {"--to keymap --json", "--to keymap writes one keymap of all inputs, not JSON"},
       {"--carrier 0", "not '0'"},
       {"--carrier 5000", "--carrier takes 1 to 1000 kHz, not '5000'"},
+      {"--encode nec", "--encode: \"nec\" is no code: write it as protocol:scancode"},
+      {"--encode nec:0x10000", "--encode: nec:0x10000: nec carries only the scancode bits 0xffff"},
+      {"--encode samsung36:0x1", "--encode: \"samsung36\" is no protocol this program knows"},
+      {"--encode nec:1 x.mode2", "--encode makes the input: it takes no INPUT"},
+      {"--encode nec:1 --to keymap", "--encode makes one train, not a keymap of captured keys"},
+      {"--encode nec:1 --repeat -1", "--repeat takes 0 to 1000 frames after the first, not '-1'"},
+      {"--encode nec:1 --repeat 1001", "not '1001'"},
+      {"--repeat 2", "--repeat goes with --encode"},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -448,18 +456,48 @@ TEST(TavikDecode, NamedCodesOneLineForEachRunAndOneObjectForEachFrame) {
   TempDir dir;
   const RunResult plain = RunDecoder(dir, "", HeldNecKey(2));
   EXPECT_EQ(plain.status, 0) << plain.err;
-  EXPECT_TRUE(Contains(plain.out, "\nCode    : nec:0x48\nCode    : nec repeat x2\n")) << plain.out;
+  EXPECT_TRUE(Contains(plain.out,
+                       "\nCode    : nec:0x48\nFields  : device 0, function 72\n"
+                       "Code    : nec repeat x2\n"))
+      << plain.out;
   const RunResult twice =
       RunDecoder(dir, "", NecFrameModeTwo() + "space 40000\n" + NecFrameModeTwo());
   EXPECT_TRUE(Contains(twice.out,
                        "LogicHex: 0x00 0xFF 0x12 0xED 0x00 0xFF 0x12 0xED \n"
-                       "Code    : nec:0x48 x2\n"))
+                       "Code    : nec:0x48 x2\nFields  : device 0, function 72\n"))
       << twice.out;
 
   const RunResult json = RunDecoder(dir, "--json", HeldNecKey(1));
   EXPECT_TRUE(Contains(json.out,
-                       "\"codes\":[{\"protocol\":\"nec\",\"scancode\":\"0x48\",\"start\":0},"
+                       "\"codes\":[{\"protocol\":\"nec\",\"scancode\":\"0x48\","
+                       "\"fields\":{\"device\":0,\"function\":72},\"start\":0},"
                        "{\"protocol\":\"nec\",\"repeat\":true,\"start\":68}]"))
+      << json.out;
+}
+
+TEST(TavikDecode, EncodeMakesTheInputFromACodeAsIrCtlWritesIt) {
+  TempDir dir;
+  const RunResult mode2 = RunDecoder(dir, "--encode sony12:0x10015 --repeat 1 --to mode2");
+  EXPECT_EQ(mode2.status, 0) << mode2.err;
+  const std::string frame =
+      "pulse 2400\nspace 600\npulse 1200\nspace 600\npulse 600\nspace 600\npulse 1200\n"
+      "space 600\npulse 600\nspace 600\npulse 1200\nspace 600\npulse 600\nspace 600\n"
+      "pulse 600\nspace 600\npulse 1200\nspace 600\npulse 600\nspace 600\npulse 600\n"
+      "space 600\npulse 600\nspace 600\npulse 600\n";
+  EXPECT_TRUE(mode2.out.starts_with(frame + "space 125000\n" + frame)) << mode2.out;
+
+  const RunResult plain = RunDecoder(dir, "--encode rc6_mce:0x800f0410 --repeat 2");
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_TRUE(
+      Contains(plain.out, "\nCode    : rc6_mce:0x800f0410 x3\nFields  : device 4, function 16\n"))
+      << plain.out;
+  const RunResult json = RunDecoder(dir, "--json --encode 'necx:0x123456'");
+  EXPECT_TRUE(Contains(
+      json.out, "{\"input\":\"necx:0x123456\",\"durations\":\"\\\\9.000/4.500\\\\0.563/0.563"))
+      << json.out;
+  EXPECT_TRUE(Contains(json.out,
+                       "\"codes\":[{\"protocol\":\"necx\",\"scancode\":\"0x123456\",\"fields\":"
+                       "{\"device\":18,\"subdevice\":52,\"function\":86},\"start\":0}]"))
       << json.out;
 }
 

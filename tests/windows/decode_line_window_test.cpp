@@ -524,7 +524,8 @@ TEST_F(DecodeLineWindow, CodeShowsTheNamedCodesOfTheAnalysisOnShow) {
   // Pressed twice, 40 ms apart: one run of two.
   Calc(NecTimerData() + " 06 C0 " + NecTimerData());
   EXPECT_EQ(code.text(), "nec:0x48 x2");
-  EXPECT_EQ(code.toolTip(), "nec:0x48 x2");
+  // The tip sets the protocol's fields beside the name.
+  EXPECT_EQ(code.toolTip(), "nec:0x48 x2: device 0, function 72");
   // Graph shows its own analysis of the durations as they stand now.
   Window().res->setPlainText("\\2.00/1.00\\0.50");
   Window().BitBtn3->click();

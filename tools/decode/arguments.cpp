@@ -1,9 +1,11 @@
 // Parsing tavik-decode's options; every refusal names the option and the value.
 #include "tools/decode/arguments.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/number_format.h"
+#include "decode/ir_encoder.h"
 
 namespace tavik::cli {
 namespace {
@@ -26,12 +28,24 @@ ExportFormat FormatNamed(const std::string& name) {
   throw UsageError("--to takes " + ExportFormatNames() + ", not '" + name + "'");
 }
 
+constexpr int kMostRepeats = 1000;
+
+int Repeats(const std::string& text) {
+  int repeats = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), repeats);
+  if (error != std::errc() || end != text.data() + text.size() || repeats < 0 ||
+      repeats > kMostRepeats) {
+    throw UsageError("--repeat takes 0 to 1000 frames after the first, not '" + text + "'");
+  }
+  return repeats;
+}
+
 }  // namespace
 
 std::string DecodeUsage() {
   return "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--from mode2]\n"
          "                    [--to lirc|pronto|mode2|keymap] [--carrier KHZ] [--json]\n"
-         "                    [--save FILE.ird] [INPUT...]\n"
+         "                    [--save FILE.ird] [INPUT... | --encode CODE [--repeat N]]\n"
          "       tavik-decode --help | --version\n"
          "  INPUT is a file or \"-\" for standard input (the default). A file ending in \".ird\" "
          "is\n"
@@ -55,6 +69,8 @@ std::string DecodeUsage() {
          "  its file, and so is its key when that is a Linux key name (else \"captured\").\n"
          "  --to keymap writes one ir-keytable keymap of all inputs: each input's first\n"
          "  code as the key its file names (KEY_POWER.ird gives KEY_POWER).\n"
+         "  --encode CODE (such as nec:0x4408, as ir-ctl -S takes it) makes the input: the\n"
+         "  code's frame as ir-ctl writes it, and N more (--repeat) 125 ms apart.\n"
          "  Exit status: 0 clean, 1 when an input produced a message, 2 for bad usage, an\n"
          "  unreadable input or output that could not be written.\n";
 }
@@ -62,6 +78,7 @@ std::string DecodeUsage() {
 Arguments ParseArguments(int argc, char** argv) {
   Arguments arguments;
   bool options_done = false;
+  bool repeat_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     const auto value = [&]() -> std::string {
@@ -96,9 +113,25 @@ Arguments ParseArguments(int argc, char** argv) {
       arguments.json = true;
     } else if (argument == "--save") {
       arguments.save = value();
+    } else if (argument == "--encode") {
+      const ParsedCode parsed = ParseCode(value());
+      if (!parsed.code) throw UsageError("--encode: " + parsed.error);
+      arguments.encode = parsed.code;
+    } else if (argument == "--repeat") {
+      arguments.repeats = Repeats(value());
+      repeat_given = true;
     } else {
       throw UsageError("unknown option '" + argument + "'");
     }
+  }
+  if (arguments.encode) {
+    if (!arguments.inputs.empty()) throw UsageError("--encode makes the input: it takes no INPUT");
+    if (arguments.to == ExportFormat::kKeymap) {
+      throw UsageError("--encode makes one train, not a keymap of captured keys");
+    }
+    arguments.inputs.push_back(CodeText(*arguments.encode));
+  } else if (repeat_given) {
+    throw UsageError("--repeat goes with --encode");
   }
   if (arguments.inputs.empty()) arguments.inputs.push_back("-");
   if (arguments.json && arguments.to == ExportFormat::kKeymap) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/ir_code.h"
 #include "decode/ir_export.h"
 #include "tools/decode/analysis.h"
 
@@ -19,6 +20,8 @@ struct Arguments {
   std::optional<ExportFormat> to;  // the export instead of the summary
   double carrier_khz = 38;
   std::optional<std::string> save;
+  std::optional<IrCode> encode;  // a train made from this code is the input
+  int repeats = 0;               // frames after the first in it
   std::vector<std::string> inputs;
 };
 

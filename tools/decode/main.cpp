@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/number_format.h"
+#include "decode/ir_encoder.h"
 #include "decode/ir_export.h"
 #include "decode/keymap_export.h"
 #include "decode/protocol_recogniser.h"
@@ -183,13 +185,24 @@ struct Run {
       take(analysis, 1);
       return;
     }
-    FileText text = ReadInput(input);
+    FileText text = arguments.encode ? FileText{EncodedText(), {}} : ReadInput(input);
     if (!text.error.empty()) {
       Unreadable(input, text.error);
       return;
     }
     read();
     AnalyseInput(input, std::move(text.text), arguments.options, std::cerr, take);
+  }
+
+  // The encoded train as a durations text, in ms to the µs.
+  std::string EncodedText() const {
+    std::string text;
+    const std::vector<std::int32_t> train = EncodeTrain(*arguments.encode, arguments.repeats);
+    for (std::size_t i = 0; i < train.size(); ++i) {
+      text += MarkLetters[i % 2 == 0 ? 1 : 0];
+      text += FormatFixed(train[i] / 1000.0, 3);
+    }
+    return text;
   }
 
   void WriteKeymap() {

@@ -2,6 +2,7 @@
 #include "tools/decode/output.h"
 
 #include "base/text.h"
+#include "decode/code_fields.h"
 #include "decode/summary.h"
 #include "tools/decode/json_writer.h"
 
@@ -27,7 +28,8 @@ void AddStatistics(JsonObject& object, const TIRTime& record) {
 }
 
 // One object per named frame: {"protocol": "nec", "scancode": "0x1234", "start": 0},
-// or "repeat": true in place of the scancode for a repeat frame.
+// with "fields": {"device": 18, "function": 52}, or "repeat": true in place of
+// the scancode and fields for a repeat frame.
 std::vector<JsonObject> CodesJson(const std::vector<IrCode>& codes) {
   std::vector<JsonObject> objects;
   objects.reserve(codes.size());
@@ -38,6 +40,9 @@ std::vector<JsonObject> CodesJson(const std::vector<IrCode>& codes) {
       object.Bool("repeat", true);
     } else {
       object.Text("scancode", ScancodeText(code.scancode));
+      JsonObject fields;
+      for (const CodeField& field : CodeFields(code)) fields.Integer(field.name, field.value);
+      object.Object("fields", fields);
     }
     object.Integer("start", static_cast<long long>(code.start));
   }
@@ -95,7 +100,10 @@ void PrintPlain(std::ostream& out, const InputAnalysis& analysis, bool with_head
   out << summary << '\n';
   out << "Logic   : " << analysis.record.Logic << '\n';
   out << "LogicHex: " << analysis.record.LogicHex << '\n';
-  for (const CodeRun& run : CodeRuns(analysis.codes)) out << "Code    : " << RunText(run) << '\n';
+  for (const CodeRun& run : CodeRuns(analysis.codes)) {
+    out << "Code    : " << RunText(run) << '\n';
+    if (!run.code.repeat) out << "Fields  : " << FieldsText(run.code) << '\n';
+  }
 }
 
 void PrintUnreadableJson(std::ostream& out, const std::string& input, const std::string& error) {

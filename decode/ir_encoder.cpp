@@ -1,0 +1,389 @@
+// The encoders, one per family, from the timings the recogniser reads.
+#include "decode/ir_encoder.h"
+
+#include <charconv>
+
+namespace tavik {
+namespace {
+
+using Train = std::vector<std::int32_t>;
+
+// Appends a mark or a space, joined to the one before when of the same kind.
+class TrainWriter {
+ public:
+  void Mark(std::int32_t us) { Add(true, us); }
+  void Space(std::int32_t us) { Add(false, us); }
+  Train Take() && {
+    if (!mark_last_ && !train_.empty()) train_.pop_back();  // a frame ends with a mark
+    return std::move(train_);
+  }
+
+ private:
+  void Add(bool mark, std::int32_t us) {
+    if (us == 0 || (train_.empty() && !mark)) return;  // nothing, or the silence before the frame
+    if (!train_.empty() && mark == mark_last_) {
+      train_.back() += us;
+    } else {
+      train_.push_back(us);
+      mark_last_ = mark;
+    }
+  }
+  Train train_;
+  bool mark_last_ = false;
+};
+
+struct PulseDistance {
+  std::int32_t leader_mark;  // 0: no leader
+  std::int32_t leader_space;
+  std::int32_t mark;
+  std::int32_t zero_space;
+  std::int32_t one_space;
+};
+
+constexpr PulseDistance kNec{9000, 4500, 563, 563, 1688};
+constexpr PulseDistance kJvc{8400, 4200, 525, 525, 1575};
+constexpr PulseDistance kXbox{4000, 3900, 550, 900, 1900};
+constexpr PulseDistance kSharp{0, 0, 320, 1000, 2000};
+constexpr PulseDistance kKaseikyo{3456, 1728, 432, 432, 1296};
+constexpr std::int32_t kSharpEchoUs = 40000;
+constexpr std::uint32_t kMceVendor = 0x800f;
+constexpr std::uint32_t kMceToggle = 0x8000;
+
+// Bits as a pulse-distance frame; `bits` holds them in the order sent, first at bit 0.
+class PulseDistanceWriter {
+ public:
+  explicit PulseDistanceWriter(const PulseDistance& timing) : timing_(timing) {
+    if (timing.leader_mark > 0) {
+      out_.Mark(timing.leader_mark);
+      out_.Space(timing.leader_space);
+    }
+  }
+  void LsbFirst(std::uint32_t value, int count) {
+    for (int k = 0; k < count; ++k) Bit((value >> k) & 1);
+  }
+  void MsbFirst(std::uint32_t value, int count) {
+    for (int k = count - 1; k >= 0; --k) Bit((value >> k) & 1);
+  }
+  void Bit(bool one) {
+    out_.Mark(timing_.mark);
+    out_.Space(one ? timing_.one_space : timing_.zero_space);
+  }
+  void Trailer() { out_.Mark(timing_.mark); }
+  void Space(std::int32_t us) { out_.Space(us); }
+  Train Take() && { return std::move(out_).Take(); }
+
+ private:
+  const PulseDistance& timing_;
+  TrainWriter out_;
+};
+
+Train EncodeNec(std::uint32_t address, std::uint32_t not_address, std::uint32_t command,
+                std::uint32_t not_command) {
+  PulseDistanceWriter out(kNec);
+  for (const std::uint32_t byte : {address, not_address, command, not_command}) {
+    out.LsbFirst(byte, 8);
+  }
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+Train EncodeSanyo(std::uint32_t scancode) {
+  const std::uint32_t address = scancode >> 8;
+  const std::uint32_t command = scancode & 0xff;
+  PulseDistanceWriter out(kNec);
+  out.LsbFirst(address, 13);
+  out.LsbFirst(~address, 13);
+  out.LsbFirst(command, 8);
+  out.LsbFirst(~command, 8);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+Train EncodeJvc(std::uint32_t scancode) {
+  PulseDistanceWriter out(kJvc);
+  out.LsbFirst(scancode >> 8, 8);
+  out.LsbFirst(scancode, 8);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+Train EncodeXboxDvd(std::uint32_t scancode) {
+  PulseDistanceWriter out(kXbox);
+  out.MsbFirst(~scancode, 12);
+  out.MsbFirst(scancode, 12);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+// The vendor's two bytes, device, subdevice, function and their exclusive or,
+// each LSB first.
+Train EncodeKaseikyo(std::uint64_t scancode) {
+  const auto byte = [scancode](int first) {
+    return static_cast<std::uint32_t>(scancode >> first) & 0xff;
+  };
+  PulseDistanceWriter out(kKaseikyo);
+  for (const int first : {24, 32, 16, 8, 0}) out.LsbFirst(byte(first), 8);
+  out.LsbFirst(byte(16) ^ byte(8) ^ byte(0), 8);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+// Two halves 40 ms apart; the second inverts the command and the two last bits.
+Train EncodeSharp(std::uint32_t scancode) {
+  const std::uint32_t address = scancode >> 8;
+  const std::uint32_t command = scancode & 0xff;
+  PulseDistanceWriter out(kSharp);
+  out.LsbFirst(address, 5);
+  out.LsbFirst(command, 8);
+  out.LsbFirst(0b01, 2);  // expansion 1, check 0
+  out.Trailer();
+  out.Space(kSharpEchoUs);
+  out.LsbFirst(address, 5);
+  out.LsbFirst(~command, 8);
+  out.LsbFirst(0b10, 2);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+// Sony: a 2400 / 600 leader, marks of 1200 (1) or 600 (0) µs LSB first, each
+// followed by 600 µs; the frame ends with the last mark.
+Train EncodeSony(const IrCode& code) {
+  const std::uint32_t command = code.scancode & 0x7f;
+  const std::uint32_t device = code.scancode >> 16;
+  const std::uint32_t extended = (code.scancode >> 8) & 0xff;
+  TrainWriter out;
+  out.Mark(2400);
+  out.Space(600);
+  const auto bits = [&](std::uint32_t value, int count) {
+    for (int k = 0; k < count; ++k) {
+      out.Mark((value >> k) & 1 ? 1200 : 600);
+      out.Space(600);
+    }
+  };
+  bits(command, 7);
+  if (code.protocol == IrProtocol::kSony12) bits(device, 5);
+  if (code.protocol == IrProtocol::kSony15) bits(device, 8);
+  if (code.protocol == IrProtocol::kSony20) {
+    bits(device, 5);
+    bits(extended, 8);
+  }
+  return std::move(out).Take();
+}
+
+// RC-5: halves of 889 µs, MSB first, a 1 space then mark. RC-5X pauses 4
+// halves after its 8th bit.
+Train EncodeRc5(const IrCode& code) {
+  const std::uint32_t s = code.scancode;
+  std::uint32_t bits = 0;
+  int count = 0;
+  const auto push = [&](std::uint32_t value, int length) {
+    bits = bits << length | (value & ((1u << length) - 1));
+    count += length;
+  };
+  push(1, 1);  // start bit
+  if (code.protocol == IrProtocol::kRc5Sz) {
+    push(s >> 13, 1);  // the second start bit, the system's high bit
+    push(0, 1);        // toggle
+    push(s >> 6, 6);
+    push(s, 6);
+  } else {
+    const std::uint32_t command = code.protocol == IrProtocol::kRc5 ? s : s >> 8;
+    const std::uint32_t address = code.protocol == IrProtocol::kRc5 ? s >> 8 : s >> 16;
+    push(~command >> 6, 1);  // the field bit: the command's inverted 7th bit
+    push(0, 1);              // toggle
+    push(address, 5);
+    push(command, 6);
+    if (code.protocol == IrProtocol::kRc5x20) push(s, 6);
+  }
+  constexpr std::int32_t kHalf = 889;
+  TrainWriter out;
+  for (int k = count - 1; k >= 0; --k) {
+    if (code.protocol == IrProtocol::kRc5x20 && count - 1 - k == 8) out.Space(4 * kHalf);
+    const bool one = (bits >> k) & 1;
+    if (one) {
+      out.Space(kHalf);
+      out.Mark(kHalf);
+    } else {
+      out.Mark(kHalf);
+      out.Space(kHalf);
+    }
+  }
+  return std::move(out).Take();
+}
+
+// RC-6: a 2667 / 889 leader, start bit 1, three mode bits, the trailer bit of
+// double halves, then the data MSB first; halves of 444 µs, a 1 mark then space.
+Train EncodeRc6(const IrCode& code) {
+  constexpr std::int32_t kHalf = 444;
+  constexpr std::int32_t kTrailerHalf = 889;
+  TrainWriter out;
+  out.Mark(2667);
+  out.Space(889);
+  const auto bit = [&](bool one, std::int32_t half) {
+    out.Space(one ? 0 : half);
+    out.Mark(half);
+    out.Space(one ? half : 0);
+  };
+  const bool mode0 = code.protocol == IrProtocol::kRc6Mode0;
+  bit(true, kHalf);
+  for (const bool mode_bit : {!mode0, !mode0, false}) bit(mode_bit, kHalf);
+  bit(false, kTrailerHalf);
+  int data_bits = 32;
+  if (mode0) data_bits = 16;
+  if (code.protocol == IrProtocol::kRc6Mode6a20) data_bits = 20;
+  if (code.protocol == IrProtocol::kRc6Mode6a24) data_bits = 24;
+  std::uint32_t data = code.scancode;
+  // The MCE vendor's bit 15 is a toggle, sent as 0 as ir-ctl does.
+  if (data_bits == 32 && (data >> 16) == kMceVendor) data &= ~kMceToggle;
+  for (int k = data_bits - 1; k >= 0; --k) bit((data >> k) & 1, kHalf);
+  return std::move(out).Take();
+}
+
+// RC-MM: a 417 / 278 leader, two bits to a 166 µs mark and a space of 278,
+// 444, 611 or 778 µs, MSB first, and a last 166 µs mark.
+Train EncodeRcMm(const IrCode& code) {
+  constexpr std::int32_t kSpaces[] = {278, 444, 611, 778};
+  int bits = 32;
+  if (code.protocol == IrProtocol::kRcMm12) bits = 12;
+  if (code.protocol == IrProtocol::kRcMm24) bits = 24;
+  TrainWriter out;
+  out.Mark(417);
+  out.Space(278);
+  for (int k = bits - 2; k >= 0; k -= 2) {
+    out.Mark(166);
+    out.Space(kSpaces[(code.scancode >> k) & 3]);
+  }
+  out.Mark(166);
+  return std::move(out).Take();
+}
+
+std::optional<std::uint64_t> ParseScancode(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::uint64_t ScancodeMask(IrProtocol protocol) {
+  switch (protocol) {
+    case IrProtocol::kNec:
+    case IrProtocol::kRc6Mode0:
+    case IrProtocol::kJvc:
+      return 0xffff;
+    case IrProtocol::kNecX:
+    case IrProtocol::kRc6Mode6a24:
+    case IrProtocol::kRcMm24:
+      return 0xffffff;
+    case IrProtocol::kRc5:
+      return 0x1f7f;
+    case IrProtocol::kRc5x20:
+      return 0x1f7f3f;
+    case IrProtocol::kRc5Sz:
+      return 0x2fff;
+    case IrProtocol::kRc6Mode6a20:
+      return 0xfffff;
+    case IrProtocol::kSony12:
+      return 0x1f007f;
+    case IrProtocol::kSony15:
+      return 0xff007f;
+    case IrProtocol::kSony20:
+      return 0x1fff7f;
+    case IrProtocol::kSanyo:
+      return 0x1fffff;
+    case IrProtocol::kSharp:
+      return 0x1fff;
+    case IrProtocol::kXboxDvd:
+    case IrProtocol::kRcMm12:
+      return 0xfff;
+    case IrProtocol::kKaseikyo:
+      return 0xffffffffff;
+    default:
+      return 0xffffffff;
+  }
+}
+
+ParsedCode ParseCode(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) {
+    return {std::nullopt, "\"" + std::string(text) +
+                              "\" is no code: write it as protocol:scancode, such as nec:0x4408"};
+  }
+  const std::string_view name = text.substr(0, colon);
+  const auto protocol = IrProtocolByName(name);
+  if (!protocol)
+    return {std::nullopt, "\"" + std::string(name) + "\" is no protocol this program knows"};
+  const auto scancode = ParseScancode(text.substr(colon + 1));
+  if (!scancode) {
+    return {std::nullopt, "\"" + std::string(text.substr(colon + 1)) +
+                              "\" is no scancode: write a number, such as 0x4408"};
+  }
+  const std::uint64_t mask = ScancodeMask(*protocol);
+  if ((*scancode & ~mask) != 0) {
+    return {std::nullopt, std::string(text) + ": " + std::string(name) +
+                              " carries only the scancode bits " + ScancodeText(mask)};
+  }
+  if (*protocol == IrProtocol::kRc6Mce && (*scancode >> 16) != 0x800f) {
+    return {std::nullopt, std::string(text) + ": an rc6_mce scancode begins with 0x800f"};
+  }
+  return {IrCode{*protocol, *scancode}, {}};
+}
+
+std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
+  const auto s = static_cast<std::uint32_t>(code.scancode);
+  switch (code.protocol) {
+    case IrProtocol::kNec:
+      return EncodeNec(s >> 8, ~s >> 8, s, ~s);
+    case IrProtocol::kNecX:
+      return EncodeNec(s >> 16, s >> 8, s, ~s);
+    case IrProtocol::kNec32:
+      return EncodeNec(s >> 16, s >> 24, s, s >> 8);
+    case IrProtocol::kRc5:
+    case IrProtocol::kRc5x20:
+    case IrProtocol::kRc5Sz:
+      return EncodeRc5(code);
+    case IrProtocol::kRc6Mode0:
+    case IrProtocol::kRc6Mode6a20:
+    case IrProtocol::kRc6Mode6a24:
+    case IrProtocol::kRc6Mode6a32:
+    case IrProtocol::kRc6Mce:
+      return EncodeRc6(code);
+    case IrProtocol::kSony12:
+    case IrProtocol::kSony15:
+    case IrProtocol::kSony20:
+      return EncodeSony(code);
+    case IrProtocol::kJvc:
+      return EncodeJvc(s);
+    case IrProtocol::kSanyo:
+      return EncodeSanyo(s);
+    case IrProtocol::kSharp:
+      return EncodeSharp(s);
+    case IrProtocol::kXboxDvd:
+      return EncodeXboxDvd(s);
+    case IrProtocol::kRcMm12:
+    case IrProtocol::kRcMm24:
+    case IrProtocol::kRcMm32:
+      return EncodeRcMm(code);
+    case IrProtocol::kKaseikyo:
+      return EncodeKaseikyo(code.scancode);
+  }
+  return {};
+}
+
+std::vector<std::int32_t> EncodeTrain(const IrCode& code, int repeats) {
+  const Train frame = EncodeFrame(code);
+  Train train = frame;
+  for (int k = 0; k < repeats; ++k) {
+    train.push_back(kEncodedGapUs);
+    train.insert(train.end(), frame.begin(), frame.end());
+  }
+  return train;
+}
+
+}  // namespace tavik
