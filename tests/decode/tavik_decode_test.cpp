@@ -484,7 +484,7 @@ TEST(TavikDecode, EncodeMakesTheInputFromACodeAsIrCtlWritesIt) {
       "space 600\npulse 600\nspace 600\npulse 1200\nspace 600\npulse 600\nspace 600\n"
       "pulse 600\nspace 600\npulse 1200\nspace 600\npulse 600\nspace 600\npulse 600\n"
       "space 600\npulse 600\nspace 600\npulse 600\n";
-  EXPECT_TRUE(mode2.out.starts_with(frame + "space 125000\n" + frame)) << mode2.out;
+  EXPECT_EQ(mode2.out, "space 16777215\n" + frame + "space 125000\n" + frame + "space 100000\n");
 
   const RunResult plain = RunDecoder(dir, "--encode rc6_mce:0x800f0410 --repeat 2");
   EXPECT_EQ(plain.status, 0) << plain.err;
