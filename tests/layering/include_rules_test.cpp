@@ -3,16 +3,15 @@
 // every source file, every library and every compiled object of the tree.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "layering/include_rules.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace tavik::testing {
@@ -47,6 +46,21 @@ std::optional<std::string> QtModuleOf(const std::string& name) {
 
 bool Allowed(const std::string& file, const std::string& include, bool angled) {
   return !ForbiddenBecause(file, {include, angled}, QtModuleOf).has_value();
+}
+
+struct IncludeCase {
+  const char* file;
+  const char* include;
+  bool angled;
+  bool allowed;
+};
+
+template <std::size_t N>
+void ExpectAllowedAsTabled(const IncludeCase (&cases)[N]) {
+  for (const IncludeCase& c : cases) {
+    EXPECT_EQ(Allowed(c.file, c.include, c.angled), c.allowed)
+        << c.file << " includes " << (c.angled ? "<" : "\"") << c.include;
+  }
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -86,13 +100,7 @@ TEST(IncludeRules, EachFolderUsesOnlyTheFoldersBelowIt) {
 }
 
 TEST(IncludeRules, PathsAreJudgedWhereTheyLead) {
-  struct Case {
-    const char* file;
-    const char* include;
-    bool angled;
-    bool allowed;
-  };
-  const Case cases[] = {
+  const IncludeCase cases[] = {
       {"decode/decoder.cpp", "../app/main_window.h", false, false},
       {"decode/decoder.cpp", "decode/../app/x.h", false, false},
       {"decode/decoder.cpp", "./../app/x.h", false, false},
@@ -108,20 +116,11 @@ TEST(IncludeRules, PathsAreJudgedWhereTheyLead) {
       {"decode/decoder.cpp", "gtest/gtest.h", true, true},
       {"app/main.cpp", "../windows/graph_window.h", false, true},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Allowed(c.file, c.include, c.angled), c.allowed)
-        << c.file << " includes " << (c.angled ? "<" : "\"") << c.include;
-  }
+  ExpectAllowedAsTabled(cases);
 }
 
 TEST(IncludeRules, QtInEverySpellingOnlyWhereTheLayerMayUseIt) {
-  struct Case {
-    const char* file;
-    const char* include;
-    bool angled;
-    bool allowed;
-  };
-  const Case cases[] = {
+  const IncludeCase cases[] = {
       {"base/text.cpp", "QByteArray", true, false},
       {"serial/frame.cpp", "QThread", true, false},
       {"device/crc8.cpp", "QtCore/QString", true, false},
@@ -148,10 +147,7 @@ TEST(IncludeRules, QtInEverySpellingOnlyWhereTheLayerMayUseIt) {
       {"windows/graph_window.cpp", "QScrollBar", true, true},
       {"app/main_window.cpp", "QMainWindow", true, true},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Allowed(c.file, c.include, c.angled), c.allowed)
-        << c.file << " includes " << (c.angled ? "<" : "\"") << c.include;
-  }
+  ExpectAllowedAsTabled(cases);
 }
 
 TEST(IncludeRules, ReadsIncludeLines) {
@@ -286,17 +282,14 @@ TEST(Layering, EveryLibraryOfTheBuildKeepsToItsArrows) {
 
 TEST(Layering, EveryObjectOfTheBuildReadOnlyAllowedHeaders) {
   if (std::string(TAVIK_GENERATOR) != "Ninja") GTEST_SKIP() << "needs ninja's record of headers";
-  const std::string command =
-      std::string("'") + TAVIK_MAKE_PROGRAM + "' -C '" + TAVIK_BINARY_DIR + "' -t deps";
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  ASSERT_TRUE(pipe) << command;
-  std::string deps;
-  char buffer[65536];
-  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe.get()))
-    deps.append(buffer, got);
+  const TempDir here;
+  const RunResult ninja = RunInDir(
+      here, ShellQuote(TAVIK_MAKE_PROGRAM) + " -C " + ShellQuote(TAVIK_BINARY_DIR) + " -t deps");
+  ASSERT_EQ(ninja.status, 0) << ninja.err;
+  const std::string& deps = ninja.out;
   // The record covers the Qt-free libraries and the painting one.
-  ASSERT_NE(deps.find("serial/CMakeFiles/tavik_serial.dir/"), std::string::npos) << command;
-  ASSERT_NE(deps.find("graph/CMakeFiles/tavik_graph.dir/"), std::string::npos) << command;
+  ASSERT_NE(deps.find("serial/CMakeFiles/tavik_serial.dir/"), std::string::npos) << ninja.err;
+  ASSERT_NE(deps.find("graph/CMakeFiles/tavik_graph.dir/"), std::string::npos) << ninja.err;
   const DepsTree tree{fs::path(TAVIK_SOURCE_DIR).lexically_normal(),
                       fs::path(TAVIK_BINARY_DIR).lexically_normal(),
                       fs::path(TAVIK_QT_INCLUDE_DIR).lexically_normal()};
