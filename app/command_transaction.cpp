@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "app/main_window.h"
-#include "serial/frame.h"
+#include "device/frame.h"
 #include "serial/port_state.h"
 #include "serial/receive_buffer.h"
 #include "serial/serial_port.h"

@@ -41,22 +41,4 @@ class ReceiveBuffer {
 // The one program-wide buffer.
 ReceiveBuffer& RxBuffer();
 
-// How received bytes are rendered in the log: 0 hexadecimal, 2 text.
-inline std::atomic<std::uint8_t> DisplayMode{0};
-
-// Sets DisplayMode for one command's transaction and puts the old value back
-// when the command ends, however it ends.
-class DisplayModeFor {
- public:
-  explicit DisplayModeFor(std::uint8_t mode) : saved_(DisplayMode.load()) {
-    DisplayMode.store(mode);
-  }
-  ~DisplayModeFor() { DisplayMode.store(saved_); }
-  DisplayModeFor(const DisplayModeFor&) = delete;
-  DisplayModeFor& operator=(const DisplayModeFor&) = delete;
-
- private:
-  std::uint8_t saved_;
-};
-
 }  // namespace tavik

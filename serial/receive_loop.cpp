@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "serial/receive_buffer.h"
-#include "serial/rx_render.h"
 
 namespace tavik {
 
@@ -41,8 +40,7 @@ bool RunReceivePass(PortHandle port, const serial::ReadCanceller& canceller,
   // The bytes are logged before they are stored: a command that sees its reply
   // complete in the buffer then always finds the reply's line in the log too.
   // The hand-over returns once the window thread has run it.
-  host.HandOver(
-      RenderReceivedBytes(std::span<const std::uint8_t>(chunk.data(), count), DisplayMode));
+  host.HandOver(host.Render(std::span<const std::uint8_t>(chunk.data(), count)));
   buffer.Store(std::span<const std::uint8_t>(chunk.data(), count));
   return true;
 }

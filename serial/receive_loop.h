@@ -18,6 +18,8 @@ class ReceiveHost {
   // Logs "R: " and the text on the window thread and waits until it has; false
   // when the thread is being stopped and the text was abandoned.
   virtual bool HandOver(const std::string& rx_text) = 0;
+  // The log's text for a received chunk; called on the receive thread.
+  [[nodiscard]] virtual std::string Render(std::span<const std::uint8_t> bytes) const = 0;
   // Shows an error box on the window thread and waits until it is closed.
   virtual void ShowError(const std::string& text) = 0;
   // The device has gone (the system's text says how); the loop ends after this.

@@ -112,8 +112,6 @@ bool MayUse(Layer from, Layer to) {
   if (to == kOutside) return false;
   if (from == to || to == kBase) return true;
   switch (from) {
-    case kDevice:
-      return to == kSerial;
     case kGraph:
       return to == kDecode;
     case kWindows:

@@ -79,7 +79,7 @@ TEST(IncludeRules, EachFolderUsesOnlyTheFoldersBelowIt) {
   const Row rows[] = {
       {"base", {"base"}},
       {"serial", {"base", "serial"}},
-      {"device", {"base", "serial", "device"}},
+      {"device", {"base", "device"}},
       {"decode", {"base", "decode"}},
       {"graph", {"base", "decode", "graph"}},
       {"ui", {"base", "ui"}},

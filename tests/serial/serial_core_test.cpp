@@ -1,5 +1,5 @@
-// The Qt-free serial pieces: port names, error texts, frames, rendering, the
-// receive buffer, and the POSIX port against the simulator on a real pseudo-terminal.
+// The Qt-free serial pieces: port names, error texts, the receive buffer, and the POSIX port
+// against the simulator on a real pseudo-terminal.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,13 +13,11 @@
 #include <termios.h>
 
 #include "serial/cooked_terminal.h"
-#include "serial/frame.h"
 #include "serial/port_list.h"
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
 #include "serial/receive_buffer.h"
 #include "serial/receive_loop.h"
-#include "serial/rx_render.h"
 #include "serial/serial_port.h"
 #include "support/temp_dir.h"
 #include "tools/devsim/device_model.h"
@@ -93,33 +91,6 @@ TEST(SystemErrorText, IsTheSystemsMessageWithoutTrailingStopsOrBlanks) {
   ASSERT_FALSE(text.empty());
   EXPECT_NE(text.back(), '.');
   EXPECT_GT(static_cast<unsigned char>(text.back()), 32);
-}
-
-TEST(Frame, PadsToTenBytesAndDumpsEveryByte) {
-  const std::string padded = PadFrame(std::string(1, '\x09'));
-  EXPECT_EQ(padded, std::string("\x09", 1) + std::string(9, '\0'));
-  EXPECT_EQ(FrameDump(padded), "0x09 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 ");
-  const std::string ten("\x04\x02\xAC\xAA\x16\x01\x01\x16\x14\x3E", 10);
-  EXPECT_EQ(PadFrame(ten), ten);
-  EXPECT_EQ(FrameDump(std::string("\xC8\xFF", 2)), "0xC8 0xFF ");
-}
-
-TEST(RxRender, HexAndTextModes) {
-  const struct {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t mode;
-    const char* text;
-  } cases[] = {
-      {{0x4F, 0x4B, 0x0D, 0x0A}, kDisplayHex, "4F 4B 0D 0A "},
-      {{0x4F, 0x4B, 0x0D, 0x0A}, kDisplayText, "OK<CR><LF>"},
-      {{0x00, 0x7F, 0xC8, 0x20}, kDisplayText, "0x000x7F0xC8 "},
-      {{0x7E, 0x1F}, kDisplayText, "~0x1F"},
-      {{}, kDisplayHex, ""},
-  };
-  for (const auto& c : cases) {
-    const std::atomic<std::uint8_t> mode{c.mode};
-    EXPECT_EQ(RenderReceivedBytes(c.bytes, mode), c.text);
-  }
 }
 
 TEST(ReceiveBuffer, FillsToTenThousandThenStartsAgainFromZero) {
@@ -305,6 +276,10 @@ class RecordingHost : public ReceiveHost {
     lines.push_back(rx_text);
     return true;
   }
+  // The bytes as they came, so that the lines show what the loop read.
+  [[nodiscard]] std::string Render(std::span<const std::uint8_t> bytes) const override {
+    return {bytes.begin(), bytes.end()};
+  }
   void ShowError(const std::string& text) override { errors.push_back(text); }
   void PortLost(const std::string& system_text) override { lost.push_back(system_text); }
   void Sleep(int milliseconds) override {
@@ -327,7 +302,7 @@ TEST_F(PortOnSimulator, ReceiveLoopEndsOnceTheDeviceHasGone) {
   RunReceiveLoop(port_, canceller, host);
   vanish.join();
   EXPECT_LT(Clock::now(), host.give_up);  // ended by the loss, not by the stop
-  EXPECT_EQ(host.lines, std::vector<std::string>({"68 65 6C 6C 6F "}));
+  EXPECT_EQ(host.lines, std::vector<std::string>({"hello"}));
   EXPECT_EQ(host.lost, std::vector<std::string>({serial::SystemErrorText(EIO)}));
   EXPECT_TRUE(host.errors.empty());
 }

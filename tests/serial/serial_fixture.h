@@ -14,6 +14,7 @@
 
 #include "app/log_receive_sink.h"
 #include "app/main_window.h"
+#include "app/received_text.h"
 #include "base/program_paths.h"
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
