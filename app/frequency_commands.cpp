@@ -53,7 +53,6 @@ void TForm1::SetModeChecks(bool detectFrequency, bool detectIRCode, bool repeate
 void TForm1::SetFrequencyMenu(std::uint8_t code, std::uint8_t flags) {
   const FrequencyMenu menu = FrequencyMenuFor(code, flags);
   ClearFrequencyChecks();
-  FreqName = menu.name;
   FreqCode = code;
   if (Form3) Form3->SetCarrierKhz(CarrierKhz(code));
   if (menu.checked) FrequencyItems(*this)[*menu.checked]->setChecked(true);

@@ -19,7 +19,7 @@ class ReceiveBuffer {
   ReceiveBuffer& operator=(const ReceiveBuffer&) = delete;
 
   // Window side.
-  void Clear();                                              // all 10001 bytes 0, count 0
+  void Clear();                                              // every byte 0, count 0
   [[nodiscard]] int Count() const;                           // RxCount
   [[nodiscard]] std::vector<std::uint8_t> Snapshot() const;  // the Count() bytes held
 
@@ -34,7 +34,7 @@ class ReceiveBuffer {
  private:
   // Held only for a copy or a clearing, never across I/O or a hand-over.
   mutable std::mutex mutex_;
-  std::array<std::uint8_t, kCapacity + 1> bytes_{};
+  std::array<std::uint8_t, kCapacity> bytes_{};
   std::atomic<int> count_{0};
 };
 
