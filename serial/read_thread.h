@@ -36,8 +36,9 @@ struct ReceiveSink {
 
 class TReadThread final : private ReceiveHost {
  public:
-  // Created on the starting thread and started at once; reads `port`.
-  TReadThread(PortHandle port, ReceiveSink sink);
+  // Created on the starting thread and started at once; reads `port`, a burst
+  // at a time as `timing` ends them.
+  TReadThread(PortHandle port, ReceiveSink sink, BurstTiming timing = {});
   // Stops the thread if it still runs.
   ~TReadThread() override;
   TReadThread(const TReadThread&) = delete;
@@ -84,6 +85,7 @@ class TReadThread final : private ReceiveHost {
   serial::ReadCanceller canceller_;
   PortHandle port_;
   ReceiveSink sink_;
+  BurstTiming timing_;
   std::thread thread_;
 };
 
