@@ -7,7 +7,8 @@
 #include <chrono>
 
 #include "app/main_window.h"
-#include "serial/frame.h"
+#include "device/frame.h"
+#include "serial/port_setup.h"
 #include "serial/port_state.h"
 #include "serial/receive_buffer.h"
 #include "serial/serial_port.h"
@@ -31,11 +32,10 @@ class BusyCursor {
 bool SendData(const std::string& data) {
   RxBuffer().Clear();
   const PortHandle port = ComHandle;
-  if (serial::WritePort(port, data)) return true;
-  const int code = serial::LastPortError();
-  const std::string text = serial::SystemErrorText(code);
-  ErrorBox(QString::fromStdString(text));
-  if (serial::IsDeviceGone(code) && Form1 != nullptr) Form1->ComPortLost(port, text);
+  const auto error = serial::WritePort(port, data);
+  if (!error) return true;
+  ErrorBox(QString::fromStdString(PortErrorBoxText(*error)));
+  if (error->DeviceGone() && Form1 != nullptr) Form1->ComPortLost(port, error->SystemText());
   return false;
 }
 

@@ -24,7 +24,7 @@ ModeChecks ShownModeChecks(const TForm1& form) {
 void SelectFrequency(TForm1& form, std::uint8_t code) {
   FreqCode = code;
   form.SetFrequencyMenu(code, ModeFlags);
-  form.SendCommand(FrequencyModeFrame(code, ModeFlags), kFrequencyModeReplyLength);
+  form.SendCommand(FrequencyModeFrame(code, ModeFlags), ReplyLength(CommandCode::kFrequencyMode));
 }
 
 void SwitchMode(TForm1& form, ModeItem item) {
@@ -32,7 +32,8 @@ void SwitchMode(TForm1& form, ModeItem item) {
   form.SetModeChecks(next.checks.detect_frequency, next.checks.detect_ir_code,
                      next.checks.repeater_tsop, next.checks.repeater_irda);
   ModeFlags = next.flags;
-  form.SendCommand(FrequencyModeFrame(FreqCode, ModeFlags), kFrequencyModeReplyLength);
+  form.SendCommand(FrequencyModeFrame(FreqCode, ModeFlags),
+                   ReplyLength(CommandCode::kFrequencyMode));
 }
 
 }  // namespace
@@ -52,7 +53,6 @@ void TForm1::SetModeChecks(bool detectFrequency, bool detectIRCode, bool repeate
 void TForm1::SetFrequencyMenu(std::uint8_t code, std::uint8_t flags) {
   const FrequencyMenu menu = FrequencyMenuFor(code, flags);
   ClearFrequencyChecks();
-  FreqName = menu.name;
   FreqCode = code;
   if (Form3) Form3->SetCarrierKhz(CarrierKhz(code));
   if (menu.checked) FrequencyItems(*this)[*menu.checked]->setChecked(true);

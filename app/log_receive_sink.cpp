@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/main_window.h"
+#include "app/received_text.h"
 #include "ui/dialogs.h"
 
 namespace tavik {
@@ -89,6 +90,7 @@ WindowThreadPoster* Poster() {
 ReceiveSink LogReceiveSink(TForm1* form) {
   ReceiveSink sink;
   sink.post = [poster = Poster()](std::function<void()> work) { poster->Post(std::move(work)); };
+  sink.render = [](std::span<const std::uint8_t> bytes) { return RenderReceivedBytes(bytes); };
   sink.show_line = [form = QPointer<TForm1>(form)](const std::string& line) {
     if (form) form->AddLog(line);
   };

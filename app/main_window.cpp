@@ -279,7 +279,6 @@ void TForm1::CreateMenuKeys() {
 void TForm1::FormCreate() {
   // Numbers are formatted and parsed with "." whatever the locale
   // (base/number_format.h), so nothing here depends on it.
-  m->clear();
   LoadStartupSettings(SettingsFilePath());
 }
 

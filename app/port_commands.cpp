@@ -27,7 +27,6 @@ void ShowPortError(const std::string& text) {
 void StopReadThread() {
   if (!ReadThread) return;
   ReadThread->Terminate();
-  (void)serial::WatchReceivedCharacters(ComHandle, false);
   WaitMs(kStopWaitMs);
 }
 
@@ -50,17 +49,14 @@ void TForm1::OpenComPort() {
   CloseComHandle();
   SetStatusPanel(kPortPanel, kPortClosedText);
   const PortSettings settings = ReadPortSettings(SettingsFilePath());
-  if (!ConfigurePort(settings, ComHandle, ShowPortError)) {
-    AddLog(OpenFailureLine(DevicePathForPortName(settings.port), SettingsFilePath(),
-                           serial::LastPortError()));
+  if (const auto error = ConfigurePort(settings, ComHandle, ShowPortError)) {
+    AddLog(OpenFailureLine(DevicePathForPortName(settings.port), SettingsFilePath(), *error));
     return;
   }
   StartReceiving(settings);
 }
 
 void TForm1::StartReceiving(const PortSettings& settings) {
-  if (!serial::WatchReceivedCharacters(ComHandle, true))
-    ShowPortError(PortErrorText("ComHandle SetCommMask "));
   SleepMs(kSettleMs);
   FlushInput(ComHandle);
   ReadThread = std::make_unique<TReadThread>(ComHandle, LogReceiveSink(this));

@@ -2,11 +2,11 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "app/received_text.h"
 #include "base/settings.h"
+#include "device/frame.h"
 #include "device/status_report.h"
-#include "serial/frame.h"
 #include "serial/receive_buffer.h"
-#include "serial/rx_render.h"
 
 namespace tavik {
 
@@ -14,7 +14,7 @@ void TForm1::Getstatus1Click() {
   std::optional<StatusReport> report;
   {
     const DisplayModeFor hex(kDisplayHex);
-    SendCommand(MakeFrame({kStatusFrameCode}), kStatusReportLength);
+    SendCommand(CommandFrame(CommandCode::kStatus), kStatusReportLength);
     report = DecodeStatusReport(RxBuffer().Snapshot());
   }
   if (!report) return;

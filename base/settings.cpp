@@ -33,7 +33,6 @@ std::string SettingsFilePath() {
 void LoadStartupSettings(const std::string& path) {
   const IniFile ini = IniFile::Load(path);
   autoopen = ini.ReadBool(kSettingsSection, "autoopen", autoopen);
-  loglines = ini.ReadInteger(kSettingsSection, "loglines", loglines);
   UpdateMenuFromStatus =
       ini.ReadBool(kSettingsSection, "UpdateMenuFromStatus", UpdateMenuFromStatus);
 }

@@ -10,7 +10,6 @@ namespace tavik {
 
 // Read once when the main window is created; they hold their defaults until then.
 inline bool autoopen = true;
-inline std::int32_t loglines = 100;  // kept for the file's sake; the log is never limited
 inline bool UpdateMenuFromStatus = true;
 
 inline constexpr const char* kSettingsSection = "init";
@@ -27,8 +26,9 @@ inline constexpr std::int32_t kDefaultBaud = 115200;
 // empty when HOME is needed and unset or empty.
 [[nodiscard]] std::string UserSettingsFilePath(const char* xdg_config_home, const char* home);
 
-// Reads "autoopen", "loglines" and "UpdateMenuFromStatus" into their globals,
-// each with the global's current value as the default.
+// Reads "autoopen" and "UpdateMenuFromStatus" into their globals, each with the
+// global's current value as the default. "loglines", which older files hold, is
+// left alone: the log is never limited.
 void LoadStartupSettings(const std::string& path);
 
 struct PortSettings {

@@ -25,10 +25,8 @@ using Clock = std::chrono::steady_clock;
 struct Bench {
   Bench() {
     sim.Start();
-    port = serial::OpenPort(sim.SlavePath());
-    auto state = serial::GetLineState(port);
-    serial::SetLineState(port, *state);
-    serial::SetReadTimeouts(port, {100, 1, 0});
+    port = serial::OpenPort(sim.SlavePath()).value_or(PortHandle::Invalid());
+    (void)serial::SetRawLine(port, kDefaultBaud);
   }
   ~Bench() { serial::ClosePort(port); }
   devsim::DeviceSimulator sim;

@@ -1,11 +1,22 @@
-# Writes every target of the layered folders and what it links, for the
-# layering test:  "target NAME FOLDER"  and  "link NAME LINKED"  lines.
+# Writes every target of the tree's top-level folders (and their subfolders)
+# and what it links, for the layering test:  "target NAME FOLDER"  and
+# "link NAME LINKED"  lines. Every folder is listed, so that a new one cannot
+# slip past the rules.
 function(tavik_write_library_links file)
   set(lines "")
-  foreach(folder base serial device decode graph ui windows app tools)
-    set(dirs ${CMAKE_SOURCE_DIR}/${folder})
-    get_property(subdirs DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} PROPERTY SUBDIRECTORIES)
-    list(APPEND dirs ${subdirs})
+  get_property(folders DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  foreach(top IN LISTS folders)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${top})
+    set(dirs ${top})
+    set(index 0)
+    list(LENGTH dirs count)
+    while(index LESS count)
+      list(GET dirs ${index} dir)
+      get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+      list(APPEND dirs ${subdirs})
+      list(LENGTH dirs count)
+      math(EXPR index "${index} + 1")
+    endwhile()
     foreach(dir IN LISTS dirs)
       get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
       foreach(target IN LISTS targets)

@@ -1,7 +1,7 @@
 // Carrier frequency and operating-mode rules.
 #include "device/frequency_modes.h"
 
-#include "serial/frame.h"
+#include "device/frame.h"
 
 namespace tavik {
 
@@ -81,7 +81,7 @@ ModeState SwitchModeItem(ModeItem item, ModeChecks current, std::uint8_t flags) 
 }
 
 std::string FrequencyModeFrame(std::uint8_t freq_code, std::uint8_t mode_flags) {
-  return MakeFrame({0x02, freq_code, mode_flags});
+  return CommandFrame(CommandCode::kFrequencyMode, {freq_code, mode_flags});
 }
 
 }  // namespace tavik

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "device/command_table.h"
+
 namespace tavik {
 
 // One bit per carrier frequency; the order is the "Set frequency" submenu's.
@@ -72,8 +74,7 @@ struct ModeState {
 // other marks and the flags to send. `current` is the marks before the click.
 [[nodiscard]] ModeState SwitchModeItem(ModeItem item, ModeChecks current, std::uint8_t flags);
 
-// Command 02: frequency code and mode flags together; reply of two bytes.
-inline constexpr std::uint8_t kFrequencyModeReplyLength = 2;
+// Command 02: frequency code and mode flags together.
 [[nodiscard]] std::string FrequencyModeFrame(std::uint8_t freq_code, std::uint8_t mode_flags);
 
 }  // namespace tavik

@@ -2,15 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace tavik {
 
-// None of these is saved: every start begins with 38 kHz, no mode and no name.
+// Neither is saved: every start begins with 38 kHz and no mode.
 inline std::uint8_t FreqCode = 16;
 // Written only by the mode items: a status report shows the device's flags in
 // the menu but never changes what the program sends next.
 inline std::uint8_t ModeFlags = 0;
-inline std::string FreqName;
 
 }  // namespace tavik

@@ -4,7 +4,7 @@
 #include "base/bits.h"
 #include "base/number_format.h"
 #include "device/crc8.h"
-#include "serial/frame.h"
+#include "device/frame.h"
 
 namespace tavik {
 namespace {
@@ -57,7 +57,7 @@ std::vector<std::string> DecodeRomReply(std::span<const std::uint8_t> reply) {
 
 std::string SetConfigurationFrame() {
   const std::uint8_t config = BitsToByte("01111111");
-  return MakeFrame({kSetConfigurationFrameCode, 0x00, 0x00, config});
+  return CommandFrame(CommandCode::kSetConfiguration, {0x00, 0x00, config});
 }
 
 }  // namespace tavik

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "device/command_table.h"
+
 namespace tavik {
 
-inline constexpr std::uint8_t kTemperatureFrameCode = 0x0A;
-inline constexpr std::uint8_t kSetConfigurationFrameCode = 0x0B;
-inline constexpr std::uint8_t kRomDataFrameCode = 0x0C;
 // Both read commands wait for this many bytes; anything shorter is ignored.
-inline constexpr std::uint8_t kThermometerReplyLength = 12;
-inline constexpr std::uint8_t kSetConfigurationReplyLength = 2;
+inline constexpr std::uint8_t kThermometerReplyLength = ReplyLength(CommandCode::kTemperature);
+static_assert(ReplyLength(CommandCode::kRomData) == kThermometerReplyLength);
 
 // "Temperature: %s%0.2f °C" for a raw 16-bit reading in sixteenths of a degree.
 [[nodiscard]] std::string TemperatureLine(std::uint8_t low, std::uint8_t high);

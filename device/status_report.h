@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "device/command_table.h"
+
 namespace tavik {
 
-inline constexpr std::uint8_t kStatusFrameCode = 0x03;
-inline constexpr std::uint8_t kStatusReportLength = 47;
+inline constexpr std::uint8_t kStatusReportLength = ReplyLength(CommandCode::kStatus);
 
 // One timer count lasts 1/11059200 s, as the device's firmware rounds it.
 inline constexpr double kStatusCountSeconds = 9.04224537037e-8;

@@ -1,85 +1,73 @@
-// ConfigurePort and FlushInput.
+// ConfigurePort, FlushInput and the texts of the port's failures.
 #include "serial/port_setup.h"
 
 #include <cerrno>
 #include <cstdint>
 
 #include "serial/port_name.h"
+#include "serial/receive_loop.h"
 #include "serial/serial_port.h"
 
 namespace tavik {
 namespace {
 
-constexpr std::int32_t kReadIntervalMs = 100;
-constexpr std::int32_t kReadTotalMultiplierMs = 1;
-
-std::string LastErrorText() {
-  return serial::SystemErrorText(serial::LastPortError());
-}
 
 // A port that cannot be configured is not used: commands then fail at their
 // write instead of sending frames into something that is no serial line.
-bool Refuse(PortHandle& handle, const ShowErrorFunction& show_error, const std::string& text) {
+serial::PortFailure Refuse(PortHandle& handle, const ShowErrorFunction& show_error,
+                           const serial::PortError& error) {
   (void)serial::ClosePort(handle);
   handle = PortHandle::Invalid();
-  show_error(text);
-  return false;
+  show_error(PortErrorBoxText(error));
+  return error;
+}
+
+// The step's words, the system's text, CR, the text again.
+std::string StepText(const std::string& prefix, const serial::PortError& error) {
+  return prefix + error.SystemText() + '\r' + error.SystemText();
 }
 
 }  // namespace
 
-std::string PortErrorText(const std::string& prefix) {
-  std::string text = prefix + LastErrorText();
-  text += '\r';
-  text += LastErrorText();
-  return text;
+std::string PortErrorBoxText(const serial::PortError& error) {
+  switch (error.step()) {
+    case serial::PortStep::kOpen:
+      return "CreateFile INVALID_HANDLE_VALUE\r" + error.SystemText();
+    case serial::PortStep::kReadSettings:
+      return StepText("ComHandle GetCommState ", error);
+    case serial::PortStep::kSetLine:
+      return StepText("ComHandle SetCommState ", error);
+    default:
+      return error.SystemText();
+  }
 }
 
 std::string OpenFailureLine(const std::string& device_path, const std::string& settings_path,
-                            int error_code) {
+                            const serial::PortError& error) {
   std::string line =
       "Could not open " + device_path + ", the port named in " + settings_path + " ([init] port=)";
   // Serial devices belong to the group dialout; others may not open them.
-  if (error_code == EACCES || error_code == EPERM)
+  if (error.kind() == serial::PortErrorKind::kPermission)
     line += "; the user must be in the dialout group to open it";
   return line;
 }
 
-bool ConfigurePort(const PortSettings& settings, PortHandle& handle,
-                   const ShowErrorFunction& show_error) {
-  handle = serial::OpenPort(DevicePathForPortName(settings.port));
-  if (handle.IsInvalid()) {
-    show_error("CreateFile INVALID_HANDLE_VALUE\r" + LastErrorText());
-    return false;
+serial::PortFailure ConfigurePort(const PortSettings& settings, PortHandle& handle,
+                                  const ShowErrorFunction& show_error) {
+  const auto opened = serial::OpenPort(DevicePathForPortName(settings.port));
+  if (!opened) {
+    handle = PortHandle::Invalid();
+    show_error(PortErrorBoxText(opened.error()));
+    return opened.error();
   }
-
-  auto state = serial::GetLineState(handle);
-  if (!state) {
-    return Refuse(handle, show_error, PortErrorText("ComHandle GetCommState "));
-  }
-  state->baud_rate = settings.baud;
-  state->byte_size = 8;
-  state->parity = 0;
-  state->stop_bits = 0;
-  if (!serial::SetLineState(handle, *state)) {
-    return Refuse(handle, show_error, PortErrorText("ComHandle SetCommState "));
-  }
-
+  handle = *opened;
+  if (const auto error = serial::SetRawLine(handle, settings.baud))
+    return Refuse(handle, show_error, *error);
   // Lines without modem control (a pseudo-terminal) refuse these; the device
   // does not depend on them, so the results are not looked at.
   (void)serial::SetModemLine(handle, serial::ModemLine::kDtr, true);
   (void)serial::SetModemLine(handle, serial::ModemLine::kRts, true);
-
-  auto timeouts = serial::GetReadTimeouts(handle);
-  if (!timeouts) {
-    return Refuse(handle, show_error, PortErrorText("ComHandle GetCommTimeOuts "));
-  }
-  timeouts->interval_ms = kReadIntervalMs;
-  timeouts->total_multiplier_ms = kReadTotalMultiplierMs;
-  if (!serial::SetReadTimeouts(handle, *timeouts)) {
-    return Refuse(handle, show_error, PortErrorText("ComHandle SetCommTimeOuts "));
-  }
-  return true;
+  return std::nullopt;
 }
 
 void FlushInput(PortHandle port) {

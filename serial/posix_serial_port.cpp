@@ -1,4 +1,4 @@
-// The serial-port interface on POSIX terminals (termios, poll, flock).
+// The serial port on POSIX terminals (termios, poll, flock).
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -22,67 +21,35 @@
 namespace tavik::serial {
 namespace {
 
-static_assert(sizeof(termios) <= sizeof(LineState::native));
-
-thread_local int last_error = 0;
-
-bool Fail(int code) {
-  last_error = code;
-  return false;
+PortError ErrnoIn(PortStep step) {
+  return PortError(step, errno);
 }
 
-bool FailWithErrno() {
-  return Fail(errno);
-}
-
-// The descriptor of an open handle, or -1 with EBADF noted.
-int DescriptorOf(PortHandle port) {
-  const int fd = port.Descriptor();
-  if (fd < 0) Fail(EBADF);
-  return fd;
-}
-
-// What the program keeps about each open descriptor. Terminals keep no read
-// time-outs of their own, so they are held here, as a fresh port reports them:
-// all zero. The line settings found at the opening are put back at the close.
-struct PortRecord {
-  ReadTimeouts timeouts;
-  std::optional<termios> settings_at_open;
-};
-
-class PortTable {
+// The line settings each open descriptor had at its opening, put back at its close.
+class SettingsAtOpen {
  public:
-  ReadTimeouts Timeouts(int fd) {
+  void Keep(int fd, const termios& settings) {
+    const std::lock_guard lock(mutex_);
+    table_[fd] = settings;
+  }
+  // Nothing is kept for the descriptor afterwards.
+  std::optional<termios> Take(int fd) {
     const std::lock_guard lock(mutex_);
     const auto found = table_.find(fd);
-    return found == table_.end() ? ReadTimeouts{} : found->second.timeouts;
-  }
-  void SetTimeouts(int fd, const ReadTimeouts& timeouts) {
-    const std::lock_guard lock(mutex_);
-    table_[fd].timeouts = timeouts;
-  }
-  void Start(int fd, std::optional<termios> settings_at_open) {
-    const std::lock_guard lock(mutex_);
-    table_[fd] = PortRecord{{}, settings_at_open};
-  }
-  // The record of a descriptor about to close; nothing is kept for it afterwards.
-  PortRecord Take(int fd) {
-    const std::lock_guard lock(mutex_);
-    const auto found = table_.find(fd);
-    if (found == table_.end()) return {};
-    PortRecord record = found->second;
+    if (found == table_.end()) return std::nullopt;
+    const termios settings = found->second;
     table_.erase(found);
-    return record;
+    return settings;
   }
 
  private:
   std::mutex mutex_;
-  std::unordered_map<int, PortRecord> table_;
+  std::unordered_map<int, termios> table_;
 };
 
-PortTable& Ports() {
-  static PortTable table;
-  return table;
+SettingsAtOpen& KeptSettings() {
+  static SettingsAtOpen kept;
+  return kept;
 }
 
 // Gives bytes still queued for sending a moment to go out before the line
@@ -113,21 +80,6 @@ std::optional<speed_t> SpeedFor(std::int32_t baud) {
   return std::nullopt;
 }
 
-std::int32_t BaudFor(speed_t speed) {
-  for (const auto& [rate, known] : kSpeeds) {
-    if (known == speed) return rate;
-  }
-  return 0;
-}
-
-// GNU and XSI strerror_r differ in their result; both are served.
-[[maybe_unused]] const char* MessageFrom(const char* result, const char* /*buffer*/) {
-  return result;
-}
-[[maybe_unused]] const char* MessageFrom(int result, const char* buffer) {
-  return result == 0 ? buffer : "Unknown error";
-}
-
 using Clock = std::chrono::steady_clock;
 
 int MillisecondsUntil(Clock::time_point at) {
@@ -138,182 +90,93 @@ int MillisecondsUntil(Clock::time_point at) {
 
 }  // namespace
 
-int LastPortError() {
-  return last_error;
-}
-
-std::string SystemErrorText(int code) {
-  char buffer[256] = {};
-  std::string text = MessageFrom(strerror_r(code, buffer, sizeof buffer), buffer);
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= 32 || text.back() == '.'))
-    text.pop_back();
-  return text;
-}
-
-bool IsDeviceGone(int code) {
-  return code == EIO || code == ENXIO || code == ENODEV;
-}
-
-PortHandle OpenPort(const std::string& device_path) {
+PortResult<PortHandle> OpenPort(const std::string& device_path) {
   // Only a terminal is a serial line. Anything else is refused before it is
   // opened: frames written into a regular file would overwrite it, and opening
   // a FIFO or a special device can block or have effects of its own.
   struct stat info {};
-  if (::stat(device_path.c_str(), &info) == 0 && !S_ISCHR(info.st_mode)) {
-    Fail(ENOTTY);
-    return PortHandle::Invalid();
-  }
+  if (::stat(device_path.c_str(), &info) == 0 && !S_ISCHR(info.st_mode))
+    return PortError(PortStep::kOpen, ENOTTY);
   // Non-blocking, so that neither the opening nor a read ever waits for a
-  // carrier; reads and writes wait with poll instead.
+  // carrier; writes and waits use poll instead.
   const int fd = ::open(device_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    FailWithErrno();
-    return PortHandle::Invalid();
-  }
+  if (fd < 0) return ErrnoIn(PortStep::kOpen);
   // A character device that is not a terminal (/dev/null, say) has no line.
   termios settings{};
   if (::tcgetattr(fd, &settings) != 0) {
     ::close(fd);
-    Fail(ENOTTY);
-    return PortHandle::Invalid();
+    return PortError(PortStep::kOpen, ENOTTY);
   }
   // TIOCEXCL keeps other users out but not root; the advisory lock keeps out
   // every opener that asks for it, as this program does.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
-    Fail(EBUSY);
-    return PortHandle::Invalid();
+    return PortError(PortStep::kOpen, EBUSY);
   }
   (void)::ioctl(fd, TIOCEXCL);
-  Ports().Start(fd, settings);
+  KeptSettings().Keep(fd, settings);
   return PortHandle::FromDescriptor(fd);
 }
 
-bool ClosePort(PortHandle port) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return false;
+PortFailure ClosePort(PortHandle port) {
+  const int fd = port.Descriptor();
+  if (fd < 0) return PortError(PortStep::kClose, EBADF);
   // A terminal (the user's own, say) must not stay raw, nor closed to other
   // openers, once the program lets go of it. A vanished device refuses both.
-  if (const auto settings = Ports().Take(fd).settings_at_open) {
+  if (const auto settings = KeptSettings().Take(fd)) {
     WaitForOutputSent(fd);
     (void)::tcsetattr(fd, TCSANOW, &*settings);
   }
   (void)::ioctl(fd, TIOCNXCL);
   // Linux releases the descriptor whatever close reports, so it is never retried.
-  return ::close(fd) == 0 || FailWithErrno();
+  if (::close(fd) != 0) return ErrnoIn(PortStep::kClose);
+  return std::nullopt;
 }
 
-std::optional<LineState> GetLineState(PortHandle port) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return std::nullopt;
+PortFailure SetRawLine(PortHandle port, std::int32_t baud) {
+  const int fd = port.Descriptor();
+  if (fd < 0) return PortError(PortStep::kReadSettings, EBADF);
   termios tio{};
-  if (::tcgetattr(fd, &tio) != 0) {
-    FailWithErrno();
-    return std::nullopt;
-  }
-  LineState state;
-  state.baud_rate = BaudFor(::cfgetospeed(&tio));
-  switch (tio.c_cflag & CSIZE) {
-    case CS5:
-      state.byte_size = 5;
-      break;
-    case CS6:
-      state.byte_size = 6;
-      break;
-    case CS7:
-      state.byte_size = 7;
-      break;
-    default:
-      state.byte_size = 8;
-      break;
-  }
-  state.parity = (tio.c_cflag & PARENB) == 0 ? 0 : ((tio.c_cflag & PARODD) != 0 ? 1 : 2);
-  state.stop_bits = (tio.c_cflag & CSTOPB) != 0 ? 2 : 0;
-  std::memcpy(state.native.data(), &tio, sizeof tio);
-  return state;
-}
-
-bool SetLineState(PortHandle port, const LineState& state) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return false;
-  termios tio{};
-  std::memcpy(&tio, state.native.data(), sizeof tio);
-  const auto speed = SpeedFor(state.baud_rate);
-  if (!speed || state.byte_size < 5 || state.byte_size > 8 || state.parity > 2 ||
-      (state.stop_bits != 0 && state.stop_bits != 2)) {
-    return Fail(EINVAL);
-  }
-  ::cfsetispeed(&tio, *speed);
-  ::cfsetospeed(&tio, *speed);
-  constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-  tio.c_cflag = (tio.c_cflag & ~(CSIZE | PARENB | PARODD | CSTOPB)) | kSizes[state.byte_size - 5];
-  if (state.parity != 0) tio.c_cflag |= PARENB | (state.parity == 1 ? PARODD : 0);
-  if (state.stop_bits == 2) tio.c_cflag |= CSTOPB;
-  // A device line passes every byte through untouched: no echo, no line
-  // editing, no signals, no translation and no software flow control, which
+  if (::tcgetattr(fd, &tio) != 0) return ErrnoIn(PortStep::kReadSettings);
+  const auto speed = SpeedFor(baud);
+  if (!speed) return PortError(PortStep::kSetLine, EINVAL);
+  // A device line passes every byte through untouched; software flow control
   // would swallow the bytes 11 and 13 hexadecimal of a reply.
+  ::cfmakeraw(&tio);
+  tio.c_iflag &= ~(IXOFF | IXANY);
+  tio.c_cflag &= ~(CSTOPB | PARODD);
   tio.c_cflag |= CREAD | CLOCAL;
-  tio.c_iflag &=
-      ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
-  tio.c_oflag &= ~OPOST;
-  tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   // With a minimum of 0 an empty line would read as end of file; with 1 the
-  // non-blocking read says "try again" and the time-outs are kept with poll.
+  // non-blocking read says "try again" and waits are kept with poll.
   tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
-  return ::tcsetattr(fd, TCSANOW, &tio) == 0 || FailWithErrno();
+  ::cfsetispeed(&tio, *speed);
+  ::cfsetospeed(&tio, *speed);
+  if (::tcsetattr(fd, TCSANOW, &tio) != 0) return ErrnoIn(PortStep::kSetLine);
+  return std::nullopt;
 }
 
-bool SetModemLine(PortHandle port, ModemLine line, bool raised) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return false;
+PortFailure SetModemLine(PortHandle port, ModemLine line, bool raised) {
+  const int fd = port.Descriptor();
+  if (fd < 0) return PortError(PortStep::kModemLine, EBADF);
   int bits = line == ModemLine::kDtr ? TIOCM_DTR : TIOCM_RTS;
-  return ::ioctl(fd, raised ? TIOCMBIS : TIOCMBIC, &bits) == 0 || FailWithErrno();
+  if (::ioctl(fd, raised ? TIOCMBIS : TIOCMBIC, &bits) != 0) return ErrnoIn(PortStep::kModemLine);
+  return std::nullopt;
 }
 
-std::optional<ReadTimeouts> GetReadTimeouts(PortHandle port) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return std::nullopt;
-  if (::fcntl(fd, F_GETFD) < 0) {
-    FailWithErrno();
-    return std::nullopt;
-  }
-  return Ports().Timeouts(fd);
-}
-
-bool SetReadTimeouts(PortHandle port, const ReadTimeouts& timeouts) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return false;
-  if (::fcntl(fd, F_GETFD) < 0) return FailWithErrno();
-  if (timeouts.interval_ms < 0 || timeouts.total_multiplier_ms < 0 ||
-      timeouts.total_constant_ms < 0) {
-    return Fail(EINVAL);
-  }
-  Ports().SetTimeouts(fd, timeouts);
-  return true;
-}
-
-bool WatchReceivedCharacters(PortHandle port, bool /*watch*/) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return false;
-  return ::fcntl(fd, F_GETFD) >= 0 || FailWithErrno();
-}
-
-std::optional<int> BytesWaiting(PortHandle port) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return std::nullopt;
+PortResult<int> BytesWaiting(PortHandle port) {
+  const int fd = port.Descriptor();
+  if (fd < 0) return PortError(PortStep::kStatus, EBADF);
   int waiting = 0;
-  if (::ioctl(fd, FIONREAD, &waiting) != 0) {
-    FailWithErrno();
-    return std::nullopt;
-  }
+  if (::ioctl(fd, FIONREAD, &waiting) != 0) return ErrnoIn(PortStep::kStatus);
   return waiting;
 }
 
-bool DiscardInput(PortHandle port) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return false;
-  return ::tcflush(fd, TCIFLUSH) == 0 || FailWithErrno();
+PortFailure DiscardInput(PortHandle port) {
+  const int fd = port.Descriptor();
+  if (fd < 0) return PortError(PortStep::kRead, EBADF);
+  if (::tcflush(fd, TCIFLUSH) != 0) return ErrnoIn(PortStep::kRead);
+  return std::nullopt;
 }
 
 ReadCanceller::ReadCanceller() {
@@ -337,57 +200,36 @@ void ReadCanceller::Cancel() {
   }
 }
 
-std::optional<std::size_t> ReadPort(PortHandle port, std::span<std::uint8_t> into,
-                                    const ReadCanceller* canceller) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return std::nullopt;
-  if (into.empty()) return 0;
-  const ReadTimeouts timeouts = Ports().Timeouts(fd);
-  const auto start = Clock::now();
-  const bool has_total = timeouts.total_multiplier_ms > 0 || timeouts.total_constant_ms > 0;
-  const auto total_deadline =
-      start + std::chrono::milliseconds(static_cast<long long>(timeouts.total_multiplier_ms) *
-                                            static_cast<long long>(into.size()) +
-                                        timeouts.total_constant_ms);
+PortResult<std::size_t> ReadAvailable(PortHandle port, std::span<std::uint8_t> into) {
+  const int fd = port.Descriptor();
+  if (fd < 0) return PortError(PortStep::kRead, EBADF);
   std::size_t got = 0;
-  Clock::time_point last_byte{};
   while (got < into.size()) {
-    if (canceller != nullptr && canceller->IsCancelled()) return got;
     const ssize_t result = ::read(fd, into.data() + got, into.size() - got);
     if (result > 0) {
       got += static_cast<std::size_t>(result);
-      last_byte = Clock::now();
       continue;
     }
-    if (result == 0) return got;  // the other side has gone: end of file
+    if (result == 0) break;  // the other side has gone: end of file
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      if (got > 0) return got;
-      FailWithErrno();
-      return std::nullopt;
-    }
-    int wait_ms = -1;
-    if (has_total) wait_ms = MillisecondsUntil(total_deadline);
-    if (got > 0 && timeouts.interval_ms > 0) {
-      const int quiet_left =
-          MillisecondsUntil(last_byte + std::chrono::milliseconds(timeouts.interval_ms));
-      wait_ms = wait_ms < 0 ? quiet_left : std::min(wait_ms, quiet_left);
-    }
-    if (wait_ms == 0) return got;
-    pollfd watched[2] = {{fd, POLLIN, 0},
-                         {canceller != nullptr ? canceller->WakeDescriptor() : -1, POLLIN, 0}};
-    if (::poll(watched, 2, wait_ms) < 0 && errno != EINTR) {
-      if (got > 0) return got;
-      FailWithErrno();
-      return std::nullopt;
-    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK || got > 0) break;
+    return ErrnoIn(PortStep::kRead);
   }
   return got;
 }
 
-bool WritePort(PortHandle port, std::span<const std::uint8_t> bytes) {
-  const int fd = DescriptorOf(port);
-  if (fd < 0) return false;
+bool WaitReadable(PortHandle port, int timeout_ms, const ReadCanceller* canceller) {
+  if (canceller != nullptr && canceller->IsCancelled()) return false;
+  pollfd watched[2] = {{port.Descriptor(), POLLIN, 0},
+                       {canceller != nullptr ? canceller->WakeDescriptor() : -1, POLLIN, 0}};
+  const int ready = ::poll(watched, 2, timeout_ms);
+  return ready > 0 && (watched[0].revents & POLLIN) != 0 &&
+         (canceller == nullptr || !canceller->IsCancelled());
+}
+
+PortFailure WritePort(PortHandle port, std::span<const std::uint8_t> bytes) {
+  const int fd = port.Descriptor();
+  if (fd < 0) return PortError(PortStep::kWrite, EBADF);
   const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -397,13 +239,13 @@ bool WritePort(PortHandle port, std::span<const std::uint8_t> bytes) {
       continue;
     }
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return FailWithErrno();
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return ErrnoIn(PortStep::kWrite);
     const int wait_ms = MillisecondsUntil(deadline);
-    if (wait_ms == 0) return Fail(ETIMEDOUT);
+    if (wait_ms == 0) return PortError(PortStep::kWrite, ETIMEDOUT);
     pollfd watched{fd, POLLOUT, 0};
-    if (::poll(&watched, 1, wait_ms) < 0 && errno != EINTR) return FailWithErrno();
+    if (::poll(&watched, 1, wait_ms) < 0 && errno != EINTR) return ErrnoIn(PortStep::kWrite);
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace tavik::serial

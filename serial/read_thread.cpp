@@ -6,8 +6,9 @@
 
 namespace tavik {
 
-TReadThread::TReadThread(PortHandle port, ReceiveSink sink) : port_(port), sink_(std::move(sink)) {
-  thread_ = std::thread([this] { RunReceiveLoop(port_, canceller_, *this); });
+TReadThread::TReadThread(PortHandle port, ReceiveSink sink, BurstTiming timing)
+    : port_(port), sink_(std::move(sink)), timing_(timing) {
+  thread_ = std::thread([this] { RunReceiveLoop(port_, canceller_, *this, timing_); });
 }
 
 TReadThread::~TReadThread() {

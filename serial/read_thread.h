@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,8 @@ namespace tavik {
 struct ReceiveSink {
   // Queues `work` to run soon on the starting thread; called on the receive thread.
   std::function<void(std::function<void()> work)> post;
+  // The log's text for received bytes; called on the receive thread.
+  std::function<std::string(std::span<const std::uint8_t> bytes)> render;
   // Run through `post`: one received line, "R: " and the rendered bytes.
   std::function<void(const std::string& line)> show_line;
   // Run through `post`: an error box text.
@@ -33,8 +36,9 @@ struct ReceiveSink {
 
 class TReadThread final : private ReceiveHost {
  public:
-  // Created on the starting thread and started at once; reads `port`.
-  TReadThread(PortHandle port, ReceiveSink sink);
+  // Created on the starting thread and started at once; reads `port`, a burst
+  // at a time as `timing` ends them.
+  TReadThread(PortHandle port, ReceiveSink sink, BurstTiming timing = {});
   // Stops the thread if it still runs.
   ~TReadThread() override;
   TReadThread(const TReadThread&) = delete;
@@ -63,6 +67,9 @@ class TReadThread final : private ReceiveHost {
 
   // ReceiveHost
   bool HandOver(const std::string& rx_text) override;
+  [[nodiscard]] std::string Render(std::span<const std::uint8_t> bytes) const override {
+    return sink_.render(bytes);
+  }
   void ShowError(const std::string& text) override;
   void PortLost(const std::string& system_text) override;
   void Sleep(int milliseconds) override;
@@ -78,6 +85,7 @@ class TReadThread final : private ReceiveHost {
   serial::ReadCanceller canceller_;
   PortHandle port_;
   ReceiveSink sink_;
+  BurstTiming timing_;
   std::thread thread_;
 };
 

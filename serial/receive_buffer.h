@@ -19,7 +19,7 @@ class ReceiveBuffer {
   ReceiveBuffer& operator=(const ReceiveBuffer&) = delete;
 
   // Window side.
-  void Clear();                                              // all 10001 bytes 0, count 0
+  void Clear();                                              // every byte 0, count 0
   [[nodiscard]] int Count() const;                           // RxCount
   [[nodiscard]] std::vector<std::uint8_t> Snapshot() const;  // the Count() bytes held
 
@@ -34,29 +34,11 @@ class ReceiveBuffer {
  private:
   // Held only for a copy or a clearing, never across I/O or a hand-over.
   mutable std::mutex mutex_;
-  std::array<std::uint8_t, kCapacity + 1> bytes_{};
+  std::array<std::uint8_t, kCapacity> bytes_{};
   std::atomic<int> count_{0};
 };
 
 // The one program-wide buffer.
 ReceiveBuffer& RxBuffer();
-
-// How received bytes are rendered in the log: 0 hexadecimal, 2 text.
-inline std::atomic<std::uint8_t> DisplayMode{0};
-
-// Sets DisplayMode for one command's transaction and puts the old value back
-// when the command ends, however it ends.
-class DisplayModeFor {
- public:
-  explicit DisplayModeFor(std::uint8_t mode) : saved_(DisplayMode.load()) {
-    DisplayMode.store(mode);
-  }
-  ~DisplayModeFor() { DisplayMode.store(saved_); }
-  DisplayModeFor(const DisplayModeFor&) = delete;
-  DisplayModeFor& operator=(const DisplayModeFor&) = delete;
-
- private:
-  std::uint8_t saved_;
-};
 
 }  // namespace tavik

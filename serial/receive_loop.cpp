@@ -1,37 +1,80 @@
 // The receive loop.
 #include "serial/receive_loop.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <exception>
+#include <limits>
 
 #include "serial/receive_buffer.h"
-#include "serial/rx_render.h"
 
 namespace tavik {
 
 namespace {
 
-// True, after telling the host, when the last failing call said the device is gone.
-bool ReportedGone(ReceiveHost& host) {
-  const int code = serial::LastPortError();
-  if (!serial::IsDeviceGone(code) || host.StopRequested()) return false;
-  host.PortLost(serial::SystemErrorText(code));
+using Clock = std::chrono::steady_clock;
+
+// True, after telling the host, when the error says the device is gone.
+bool ReportedGone(const serial::PortError& error, ReceiveHost& host) {
+  if (!error.DeviceGone() || host.StopRequested()) return false;
+  host.PortLost(error.SystemText());
   return true;
+}
+
+int MillisecondsUntil(Clock::time_point at) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(at - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
 
+serial::PortResult<std::size_t> ReadBurst(PortHandle port, std::span<std::uint8_t> into,
+                                          const serial::ReadCanceller* canceller,
+                                          BurstTiming timing) {
+  const bool has_total = timing.per_byte_ms > 0;
+  const auto total_deadline =
+      Clock::now() + std::chrono::milliseconds(static_cast<long long>(timing.per_byte_ms) *
+                                               static_cast<long long>(into.size()));
+  std::size_t got = 0;
+  Clock::time_point last_byte{};
+  while (got < into.size()) {
+    if (canceller != nullptr && canceller->IsCancelled()) return got;
+    const auto read = serial::ReadAvailable(port, into.subspan(got));
+    if (!read) {
+      if (got > 0) return got;
+      return read.error();
+    }
+    if (*read > 0) {
+      got += *read;
+      last_byte = Clock::now();
+      continue;
+    }
+    int wait_ms = has_total ? MillisecondsUntil(total_deadline) : -1;
+    if (got > 0 && timing.quiet_ms > 0) {
+      const int quiet_left =
+          MillisecondsUntil(last_byte + std::chrono::milliseconds(timing.quiet_ms));
+      wait_ms = wait_ms < 0 ? quiet_left : std::min(wait_ms, quiet_left);
+    }
+    // Over, cancelled, or the other side has hung up.
+    if (wait_ms == 0 || !serial::WaitReadable(port, wait_ms, canceller)) return got;
+  }
+  return got;
+}
+
 bool RunReceivePass(PortHandle port, const serial::ReadCanceller& canceller,
-                    std::span<std::uint8_t, kReceiveChunkSize> chunk, ReceiveHost& host) {
+                    std::span<std::uint8_t, kReceiveChunkSize> chunk, ReceiveHost& host,
+                    BurstTiming timing) {
   const auto waiting = serial::BytesWaiting(port);
-  if (!waiting && ReportedGone(host)) return false;
+  if (!waiting && ReportedGone(waiting.error(), host)) return false;
   // Sleeping also when the status cannot be read keeps a port that fails for
   // another reason from turning this loop into a busy spin.
   host.Sleep(kReceivePollMs);
   if (!waiting || *waiting <= 0 || host.StopRequested()) return true;
 
-  const auto read = serial::ReadPort(port, chunk, &canceller);
-  if (!read) return !ReportedGone(host);
+  const auto read = ReadBurst(port, chunk, &canceller, timing);
+  if (!read) return !ReportedGone(read.error(), host);
   if (host.StopRequested()) return true;
   const std::size_t count = *read;
 
@@ -41,19 +84,19 @@ bool RunReceivePass(PortHandle port, const serial::ReadCanceller& canceller,
   // The bytes are logged before they are stored: a command that sees its reply
   // complete in the buffer then always finds the reply's line in the log too.
   // The hand-over returns once the window thread has run it.
-  host.HandOver(
-      RenderReceivedBytes(std::span<const std::uint8_t>(chunk.data(), count), DisplayMode));
+  host.HandOver(host.Render(std::span<const std::uint8_t>(chunk.data(), count)));
   buffer.Store(std::span<const std::uint8_t>(chunk.data(), count));
   return true;
 }
 
-void RunReceiveLoop(PortHandle port, const serial::ReadCanceller& canceller, ReceiveHost& host) {
+void RunReceiveLoop(PortHandle port, const serial::ReadCanceller& canceller, ReceiveHost& host,
+                    BurstTiming timing) {
   RxBuffer().Clear();
   // As large as the buffer, so that a long burst is taken in one read.
   std::array<std::uint8_t, kReceiveChunkSize> chunk{};
   do {
     try {
-      if (!RunReceivePass(port, canceller, chunk, host)) return;
+      if (!RunReceivePass(port, canceller, chunk, host, timing)) return;
     } catch (const std::exception& error) {
       host.ShowError(std::string("Thread ") + error.what());
     }

@@ -134,7 +134,6 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
   setMinimumSize(kMinOuterWidth - kFrameWidth, kMinOuterHeight - kFrameHeight);
   PlaceControls();
   RestoreGeometry(this, kGeometryKey);
-  FormCreate();
 }
 
 TForm3::~TForm3() {
@@ -142,10 +141,8 @@ TForm3::~TForm3() {
 }
 
 void TForm3::CreateControls() {
-  const auto make_memo = [this](RowMemo::Split split, RowMemo::Join join, const char* text,
-                                const char* name) {
+  const auto make_memo = [this](RowMemo::Split split, RowMemo::Join join, const char* name) {
     auto* memo = new RowMemo(split, join, kMemoWidth, this);
-    memo->setPlainText(QString::fromLatin1(text));
     memo->setFont(FixedFont(16));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Rows fit the memo, so this only breaks what is typed past its edge;
@@ -157,8 +154,8 @@ void TForm3::CreateControls() {
     memo->setAccessibleName(QString::fromLatin1(name));
     return memo;
   };
-  const auto make_display = [this](const char* text, const char* name) {
-    auto* line = new QLineEdit(QString::fromLatin1(text), this);
+  const auto make_display = [this](const char* name) {
+    auto* line = new QLineEdit(this);
     line->setReadOnly(true);
     line->setFrame(false);
     line->setFont(FixedFont(16));
@@ -178,9 +175,9 @@ void TForm3::CreateControls() {
   };
 
   Label2 = new QLabel(QStringLiteral("Timer data"), this);
-  data = make_memo(SplitTimerDataRows, JoinTimerDataRows, "data", "Timer data");
-  res = make_memo(SplitDurationsRows, JoinDurationsRows, "result", "Durations");
-  datax = new QLabel(QStringLiteral("Bits"), this);
+  data = make_memo(SplitTimerDataRows, JoinTimerDataRows, "Timer data");
+  res = make_memo(SplitDurationsRows, JoinDurationsRows, "Durations");
+  datax = new QLabel(this);
   datax->setFont(FixedFont(13));
   datax->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   datax->setAccessibleName(QStringLiteral("Summary"));
@@ -188,9 +185,9 @@ void TForm3::CreateControls() {
   cb->setEditable(false);
   cb->setFont(SansFont(13));
   cb->setAccessibleName(QStringLiteral("Graph windows"));
-  logichex = make_display("LogicHex", "LogicHex");
-  logic = make_display("Logic", "Logic");
-  code = make_display("", "Code");
+  logichex = make_display("LogicHex");
+  logic = make_display("Logic");
+  code = make_display("Code");
   code->setFont(SansFont(11));
   // Each caption's underlined letter presses it with Alt (the texts shown stay
   // as they are); the two picture buttons have no caption, so Alt+S and Alt+O.
@@ -297,17 +294,6 @@ void TForm3::ShowAndRaise() {
   show();
   raise();
   activateWindow();
-}
-
-void TForm3::FormCreate() {
-  SetLabelText(datax, QString());
-  logic->clear();
-  logichex->clear();
-  code->clear();
-  data->clear();
-  res->clear();
-  file_name_.clear();
-  ClearIRTime(record_);
 }
 
 void TForm3::FormDestroy() {

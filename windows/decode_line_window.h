@@ -53,7 +53,6 @@ class TForm3 : public QWidget {
   void SetCarrierKhz(int khz) { carrier_khz_ = khz; }
 
   // Window events and handlers, named after the controls they serve.
-  void FormCreate();
   void FormDestroy();
   void BitBtn1Click();  // "Calc"
   void BitBtn2Click();  // "Close"

@@ -164,7 +164,6 @@ TForm4::~TForm4() {
 
 void TForm4::FormCreate() {
   zoom_ = kInitialZoom;
-  ClearIRTime(record_);
 }
 
 void TForm4::LoadDurations(const QString& durations) {

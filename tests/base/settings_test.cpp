@@ -23,7 +23,6 @@ class StartupSettings : public ::testing::Test {
   void TearDown() override { Reset(); }
   static void Reset() {
     autoopen = true;
-    loglines = 100;
     UpdateMenuFromStatus = true;
   }
   TempDir dir_;
@@ -32,7 +31,6 @@ class StartupSettings : public ::testing::Test {
 TEST_F(StartupSettings, MissingFileKeepsTheDefaults) {
   LoadStartupSettings(dir_.File("none.ini"));
   EXPECT_TRUE(autoopen);
-  EXPECT_EQ(loglines, 100);
   EXPECT_TRUE(UpdateMenuFromStatus);
   const PortSettings port = ReadPortSettings(dir_.File("none.ini"));
   EXPECT_EQ(port.port, R"(\\.\COM1)");
@@ -47,7 +45,6 @@ TEST_F(StartupSettings, NonRegularFilesGiveTheDefaults) {
   for (const std::string& path : {fifo, std::string("/dev/zero")}) {
     LoadStartupSettings(path);
     EXPECT_TRUE(autoopen) << path;
-    EXPECT_EQ(loglines, 100) << path;
     EXPECT_EQ(ReadPortSettings(path).baud, 115200) << path;
   }
 }
@@ -72,7 +69,6 @@ TEST_F(StartupSettings, ReadsEveryKeyAndPortSettingsOnDemand) {
       "t.ini", "[init]\nautoopen=0\nloglines=5\nupdatemenufromstatus=0\nport=com3\nbaud=0x2580\n");
   LoadStartupSettings(path);
   EXPECT_FALSE(autoopen);
-  EXPECT_EQ(loglines, 5);
   EXPECT_FALSE(UpdateMenuFromStatus);
   EXPECT_EQ(ReadPortSettings(path).port, "com3");
   EXPECT_EQ(ReadPortSettings(path).baud, 9600);

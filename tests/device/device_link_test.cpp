@@ -52,7 +52,6 @@ class DeviceLink : public SerialWindowTest {
     SerialWindowTest::SetUp();
     FreqCode = 16;
     ModeFlags = 0;
-    FreqName.clear();
   }
 
   void TearDown() override {
@@ -118,7 +117,6 @@ TEST_F(DeviceLink, StatusFollowsTheDeviceAndReadsInOrderFromTheTop) {
                            {true, false, false, true},
                            " 56kHz "}));
   EXPECT_EQ(FreqCode, 0x40);
-  EXPECT_EQ(FreqName, "56kHz");
   EXPECT_EQ(ModeFlags, 0x0E);
 
   QStringList expected = {"Flag0: 01000000 Flag1: 11000000", "PortB: 00101101 PortD: 01100011"};

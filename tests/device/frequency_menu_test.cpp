@@ -34,7 +34,6 @@ class FrequencyMenu : public ::testing::Test {
   void SetUp() override {
     FreqCode = 16;
     ModeFlags = 0x0E;
-    FreqName.clear();
   }
   TForm1 form;
 };
@@ -47,7 +46,6 @@ TEST_F(FrequencyMenu, KnownCodeChecksItsItemAndNamesThePanel) {
   EXPECT_EQ(shown.modes, QList<bool>({true, false, false, false}));
   EXPECT_EQ(shown.panel, " 38kHz ");
   EXPECT_EQ(FreqCode, 0x10);
-  EXPECT_EQ(FreqName, "38kHz");
   EXPECT_EQ(ModeFlags, 0x0E);  // the menu never writes the flags the program sends
 }
 
@@ -59,7 +57,6 @@ TEST_F(FrequencyMenu, UnknownCodeChecksNothingAndKeepsTheCode) {
   EXPECT_EQ(shown.modes, QList<bool>({false, true, true, false}));
   EXPECT_EQ(shown.panel, "  ");
   EXPECT_EQ(FreqCode, 0x80);
-  EXPECT_EQ(FreqName, "");
 }
 
 TEST_F(FrequencyMenu, ClearAndSetMarksDirectly) {

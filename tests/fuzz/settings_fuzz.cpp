@@ -48,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(SettingsPath(), std::ios::binary | std::ios::trunc) << text;
 
   tavik::autoopen = true;
-  tavik::loglines = 100;
   tavik::UpdateMenuFromStatus = true;
   tavik::LoadStartupSettings(SettingsPath());
   const tavik::PortSettings port = tavik::ReadPortSettings(SettingsPath());
@@ -57,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tavik::IniFile ini = tavik::IniFile::Parse(text);
   const Read read = ReadAll(ini);
   if (port.port != read.port || port.baud != read.baud) std::abort();
-  if (tavik::loglines != read.loglines || tavik::autoopen != read.autoopen ||
-      tavik::UpdateMenuFromStatus != read.update_menu)
+  if (tavik::autoopen != read.autoopen || tavik::UpdateMenuFromStatus != read.update_menu)
     std::abort();
 
   // Each value written back as read: every reader gives what it gave before.

@@ -1,5 +1,5 @@
-// The Qt-free serial pieces: port names, error texts, frames, rendering, the
-// receive buffer, and the POSIX port against the simulator on a real pseudo-terminal.
+// The Qt-free serial pieces: port names, error texts, the receive buffer, and the POSIX port
+// against the simulator on a real pseudo-terminal.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,13 +13,11 @@
 #include <termios.h>
 
 #include "serial/cooked_terminal.h"
-#include "serial/frame.h"
 #include "serial/port_list.h"
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
 #include "serial/receive_buffer.h"
 #include "serial/receive_loop.h"
-#include "serial/rx_render.h"
 #include "serial/serial_port.h"
 #include "support/temp_dir.h"
 #include "tools/devsim/device_model.h"
@@ -95,31 +93,49 @@ TEST(SystemErrorText, IsTheSystemsMessageWithoutTrailingStopsOrBlanks) {
   EXPECT_GT(static_cast<unsigned char>(text.back()), 32);
 }
 
-TEST(Frame, PadsToTenBytesAndDumpsEveryByte) {
-  const std::string padded = PadFrame(std::string(1, '\x09'));
-  EXPECT_EQ(padded, std::string("\x09", 1) + std::string(9, '\0'));
-  EXPECT_EQ(FrameDump(padded), "0x09 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 0x00 ");
-  const std::string ten("\x04\x02\xAC\xAA\x16\x01\x01\x16\x14\x3E", 10);
-  EXPECT_EQ(PadFrame(ten), ten);
-  EXPECT_EQ(FrameDump(std::string("\xC8\xFF", 2)), "0xC8 0xFF ");
-}
-
-TEST(RxRender, HexAndTextModes) {
+TEST(PortError, EachSystemErrorHasItsKind) {
   const struct {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t mode;
-    const char* text;
+    int code;
+    serial::PortErrorKind kind;
   } cases[] = {
-      {{0x4F, 0x4B, 0x0D, 0x0A}, kDisplayHex, "4F 4B 0D 0A "},
-      {{0x4F, 0x4B, 0x0D, 0x0A}, kDisplayText, "OK<CR><LF>"},
-      {{0x00, 0x7F, 0xC8, 0x20}, kDisplayText, "0x000x7F0xC8 "},
-      {{0x7E, 0x1F}, kDisplayText, "~0x1F"},
-      {{}, kDisplayHex, ""},
+      {ENOENT, serial::PortErrorKind::kNotFound},
+      {EACCES, serial::PortErrorKind::kPermission},
+      {EPERM, serial::PortErrorKind::kPermission},
+      {EBUSY, serial::PortErrorKind::kBusy},
+      {ENOTTY, serial::PortErrorKind::kNotATerminal},
+      {EIO, serial::PortErrorKind::kDeviceGone},
+      {ENXIO, serial::PortErrorKind::kDeviceGone},
+      {ENODEV, serial::PortErrorKind::kDeviceGone},
+      {ETIMEDOUT, serial::PortErrorKind::kTimeout},
+      {EINVAL, serial::PortErrorKind::kInvalidArgument},
+      {EBADF, serial::PortErrorKind::kBadHandle},
+      {EAGAIN, serial::PortErrorKind::kOther},
   };
   for (const auto& c : cases) {
-    const std::atomic<std::uint8_t> mode{c.mode};
-    EXPECT_EQ(RenderReceivedBytes(c.bytes, mode), c.text);
+    const serial::PortError error(serial::PortStep::kRead, c.code);
+    EXPECT_EQ(error.kind(), c.kind) << c.code;
+    EXPECT_EQ(error.DeviceGone(), c.kind == serial::PortErrorKind::kDeviceGone) << c.code;
+    EXPECT_EQ(error.SystemText(), serial::SystemErrorText(c.code));
   }
+}
+
+TEST(PortError, TheBoxTextSaysWhichStepFailed) {
+  const std::string gone = serial::SystemErrorText(EIO);
+  const std::string invalid = serial::SystemErrorText(EINVAL);
+  const struct {
+    serial::PortStep step;
+    int code;
+    std::string text;
+  } cases[] = {
+      {serial::PortStep::kOpen, ENOENT,
+       "CreateFile INVALID_HANDLE_VALUE\r" + serial::SystemErrorText(ENOENT)},
+      {serial::PortStep::kReadSettings, EIO, "ComHandle GetCommState " + gone + "\r" + gone},
+      {serial::PortStep::kSetLine, EINVAL, "ComHandle SetCommState " + invalid + "\r" + invalid},
+      {serial::PortStep::kWrite, EIO, gone},
+      {serial::PortStep::kRead, EIO, gone},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PortErrorBoxText(serial::PortError(c.step, c.code)), c.text);
 }
 
 TEST(ReceiveBuffer, FillsToTenThousandThenStartsAgainFromZero) {
@@ -170,16 +186,13 @@ class PortOnSimulator : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sim_.Start()) << sim_.Error();
-    port_ = serial::OpenPort(sim_.SlavePath());
-    ASSERT_FALSE(port_.IsInvalid()) << serial::SystemErrorText(serial::LastPortError());
-    auto state = serial::GetLineState(port_);
-    ASSERT_TRUE(state);
-    state->baud_rate = 115200;
-    ASSERT_TRUE(serial::SetLineState(port_, *state));
-    ASSERT_TRUE(serial::SetReadTimeouts(port_, {100, 1, 0}));
+    const auto opened = serial::OpenPort(sim_.SlavePath());
+    ASSERT_TRUE(opened) << opened.error().SystemText();
+    port_ = *opened;
+    ASSERT_FALSE(serial::SetRawLine(port_, 115200));
   }
   void TearDown() override {
-    if (!port_.IsInvalid()) serial::ClosePort(port_);
+    if (port_.Descriptor() >= 0) (void)serial::ClosePort(port_);
   }
 
   std::string ReadBurst(std::size_t at_most = 10000) {
@@ -189,7 +202,7 @@ class PortOnSimulator : public ::testing::Test {
     while (serial::BytesWaiting(port_).value_or(0) == 0 && Clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const auto got = serial::ReadPort(port_, into);
+    const auto got = ::tavik::ReadBurst(port_, into, nullptr, BurstTiming{});
     return got ? std::string(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(*got))
                : "<failed>";
   }
@@ -208,17 +221,19 @@ class PortOnSimulator : public ::testing::Test {
 };
 
 TEST_F(PortOnSimulator, SecondOpenerIsRefusedUntilTheFirstCloses) {
-  const PortHandle second = serial::OpenPort(sim_.SlavePath());
-  EXPECT_TRUE(second.IsInvalid());
-  EXPECT_EQ(serial::LastPortError(), EBUSY);
-  ASSERT_TRUE(serial::ClosePort(port_));
-  port_ = serial::OpenPort(sim_.SlavePath());
-  EXPECT_FALSE(port_.IsInvalid());
+  const auto second = serial::OpenPort(sim_.SlavePath());
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().kind(), serial::PortErrorKind::kBusy);
+  EXPECT_EQ(second.error().system_code(), EBUSY);
+  ASSERT_FALSE(serial::ClosePort(port_));
+  const auto again = serial::OpenPort(sim_.SlavePath());
+  ASSERT_TRUE(again);
+  port_ = *again;
 }
 
 TEST_F(PortOnSimulator, LineIsRawBytesPassUnchanged) {
   const std::string frame("\x00\x11\x13\x0D\x0A\x03\x7F\xFF\x04\x1A", 10);
-  ASSERT_TRUE(serial::WritePort(port_, frame));
+  ASSERT_FALSE(serial::WritePort(port_, frame));
   ASSERT_TRUE(sim_.WaitForFrames(1, 3000));
   EXPECT_EQ(sim_.ReceivedBytes(), frame);
   EXPECT_EQ(ReadBurst(), frame + "OK");  // the echo
@@ -228,13 +243,13 @@ TEST_F(PortOnSimulator, ReadEndsAboutAHundredMillisecondsAfterTheLineFallsQuiet)
   devsim::Behaviour close_gap;
   close_gap.burst_gap_ms = 50;
   sim_.SetBehaviour(close_gap);
-  ASSERT_TRUE(serial::WritePort(port_, std::string(10, '\0')));
+  ASSERT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
   EXPECT_EQ(ReadBurst().size(), 12u);
 
   devsim::Behaviour wide_gap;
   wide_gap.burst_gap_ms = 300;
   sim_.SetBehaviour(wide_gap);
-  ASSERT_TRUE(serial::WritePort(port_, std::string(10, '\0')));
+  ASSERT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
   const auto start = Clock::now();
   EXPECT_EQ(ReadBurst().size(), 6u);
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(90));
@@ -251,12 +266,12 @@ TEST_F(PortOnSimulator, ReadReturnsWhenTheAskedCountHasCome) {
 TEST_F(PortOnSimulator, CancelledReadReturnsAtOnce) {
   serial::ReadCanceller canceller;
   std::vector<std::uint8_t> into(10);
-  ASSERT_TRUE(serial::SetReadTimeouts(port_, {100, 0, 0}));  // would wait for ever
+  const BurstTiming no_overall_limit{100, 0};  // would wait for ever
   std::thread cancel([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     canceller.Cancel();
   });
-  const auto got = serial::ReadPort(port_, into, &canceller);
+  const auto got = ::tavik::ReadBurst(port_, into, &canceller, no_overall_limit);
   cancel.join();
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, 0u);
@@ -264,11 +279,13 @@ TEST_F(PortOnSimulator, CancelledReadReturnsAtOnce) {
 
 TEST_F(PortOnSimulator, VanishedDeviceFailsWritesAndNeverBlocksReads) {
   ASSERT_TRUE(Vanish());
-  EXPECT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
-  EXPECT_EQ(serial::LastPortError(), EIO);
+  const auto error = serial::WritePort(port_, std::string(10, '\0'));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->system_code(), EIO);
+  EXPECT_TRUE(error->DeviceGone());
   std::vector<std::uint8_t> into(10);
   const auto start = Clock::now();
-  const auto got = serial::ReadPort(port_, into);
+  const auto got = ::tavik::ReadBurst(port_, into, nullptr, BurstTiming{});
   EXPECT_TRUE(!got || *got == 0u);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
 }
@@ -277,25 +294,27 @@ TEST_F(PortOnSimulator, VanishedDeviceFailsWritesAndNeverBlocksReads) {
 // names after its device went away must not lead to another test's line.
 TEST_F(PortOnSimulator, AVanishedDevicesPathNeverLeadsToAnotherSimulator) {
   ASSERT_TRUE(Vanish());
-  ASSERT_TRUE(serial::ClosePort(port_));
+  ASSERT_FALSE(serial::ClosePort(port_));
   port_ = PortHandle::Invalid();
   devsim::DeviceSimulator next;
   ASSERT_TRUE(next.Start()) << next.Error();
   EXPECT_NE(next.SlavePath(), sim_.SlavePath());
-  EXPECT_TRUE(serial::OpenPort(sim_.SlavePath()).IsInvalid());
+  EXPECT_FALSE(serial::OpenPort(sim_.SlavePath()));
 }
 
 TEST_F(PortOnSimulator, WriteThatCannotFinishGivesUpAfterAboutTwoSeconds) {
   // Output held as hardware flow control without CTS would hold it.
   ASSERT_EQ(::tcflow(port_.Descriptor(), TCOOFF), 0);
   const auto start = Clock::now();
-  EXPECT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
+  const auto error = serial::WritePort(port_, std::string(10, '\0'));
   const auto took = Clock::now() - start;
-  EXPECT_EQ(serial::LastPortError(), ETIMEDOUT);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind(), serial::PortErrorKind::kTimeout);
+  EXPECT_EQ(PortErrorBoxText(*error), serial::SystemErrorText(ETIMEDOUT));
   EXPECT_GE(took, std::chrono::milliseconds(serial::kWriteTimeoutMs - 100));
   EXPECT_LT(took, std::chrono::milliseconds(serial::kWriteTimeoutMs + 1500));
   ASSERT_EQ(::tcflow(port_.Descriptor(), TCOON), 0);
-  EXPECT_TRUE(serial::WritePort(port_, std::string(10, '\0')));
+  EXPECT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
 }
 
 // Records what the receive loop tells its host.
@@ -304,6 +323,10 @@ class RecordingHost : public ReceiveHost {
   bool HandOver(const std::string& rx_text) override {
     lines.push_back(rx_text);
     return true;
+  }
+  // The bytes as they came, so that the lines show what the loop read.
+  [[nodiscard]] std::string Render(std::span<const std::uint8_t> bytes) const override {
+    return {bytes.begin(), bytes.end()};
   }
   void ShowError(const std::string& text) override { errors.push_back(text); }
   void PortLost(const std::string& system_text) override { lost.push_back(system_text); }
@@ -327,27 +350,29 @@ TEST_F(PortOnSimulator, ReceiveLoopEndsOnceTheDeviceHasGone) {
   RunReceiveLoop(port_, canceller, host);
   vanish.join();
   EXPECT_LT(Clock::now(), host.give_up);  // ended by the loss, not by the stop
-  EXPECT_EQ(host.lines, std::vector<std::string>({"68 65 6C 6C 6F "}));
+  EXPECT_EQ(host.lines, std::vector<std::string>({"hello"}));
   EXPECT_EQ(host.lost, std::vector<std::string>({serial::SystemErrorText(EIO)}));
   EXPECT_TRUE(host.errors.empty());
 }
 
 TEST(PortSetup, OpenFailureLineNamesThePortItsSettingsFileAndForARefusalTheGroup) {
-  const std::string missing = OpenFailureLine("/dev/ttyUSB0", "/opt/tavik.ini", ENOENT);
+  const auto failed = [](int code) { return serial::PortError(serial::PortStep::kOpen, code); };
+  const std::string missing = OpenFailureLine("/dev/ttyUSB0", "/opt/tavik.ini", failed(ENOENT));
   EXPECT_EQ(missing,
             "Could not open /dev/ttyUSB0, the port named in /opt/tavik.ini ([init] port=)");
   for (const int refusal : {EACCES, EPERM}) {
-    EXPECT_EQ(OpenFailureLine("/dev/ttyUSB0", "/opt/tavik.ini", refusal),
+    EXPECT_EQ(OpenFailureLine("/dev/ttyUSB0", "/opt/tavik.ini", failed(refusal)),
               missing + "; the user must be in the dialout group to open it");
   }
 }
 
 TEST(PortHandle, InvalidAndNoHandleFailWithTheSystemsText) {
   for (const PortHandle handle : {PortHandle(), PortHandle::Invalid()}) {
-    EXPECT_FALSE(serial::WritePort(handle, std::string(10, '\0')));
-    EXPECT_EQ(serial::SystemErrorText(serial::LastPortError()), "Bad file descriptor");
+    const auto error = serial::WritePort(handle, std::string(10, '\0'));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->SystemText(), "Bad file descriptor");
     EXPECT_FALSE(serial::BytesWaiting(handle));
-    EXPECT_FALSE(serial::GetLineState(handle));
+    EXPECT_TRUE(serial::SetRawLine(handle, 115200));
   }
   EXPECT_NE(PortHandle(), PortHandle::Invalid());
   EXPECT_NE(PortHandle::FromDescriptor(0), PortHandle());
@@ -370,8 +395,10 @@ TEST(PortOpen, OnlyATerminalOpensAndAnythingElseIsLeftUntouched) {
       {"/dev/null", ENOTTY},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(serial::OpenPort(c.path).IsInvalid()) << c.path;
-    EXPECT_EQ(serial::LastPortError(), c.error) << c.path;
+    const auto opened = serial::OpenPort(c.path);
+    ASSERT_FALSE(opened) << c.path;
+    EXPECT_EQ(opened.error().system_code(), c.error) << c.path;
+    EXPECT_EQ(opened.error().step(), serial::PortStep::kOpen) << c.path;
   }
   EXPECT_EQ(testing::TempDir::Read(file), "keep me");
 }
@@ -383,16 +410,14 @@ class CookedTerminalTest : public ::testing::Test {
 };
 
 TEST_F(CookedTerminalTest, ClosingPutsBackTheSettingsTheLineHadAtTheOpening) {
-  const PortHandle port = serial::OpenPort(terminal_.Path());
-  ASSERT_FALSE(port.IsInvalid());
-  auto state = serial::GetLineState(port);
-  ASSERT_TRUE(state);
-  state->baud_rate = 115200;
-  ASSERT_TRUE(serial::SetLineState(port, *state));
+  const auto opened = serial::OpenPort(terminal_.Path());
+  ASSERT_TRUE(opened);
+  const PortHandle port = *opened;
+  ASSERT_FALSE(serial::SetRawLine(port, 115200));
   EXPECT_TRUE(terminal_.IsRawAt(B115200));
   EXPECT_EQ(terminal_.Exclusive(), 1);
 
-  EXPECT_TRUE(serial::ClosePort(port));
+  EXPECT_FALSE(serial::ClosePort(port));
   EXPECT_TRUE(terminal_.IsAsBefore());
   EXPECT_EQ(terminal_.Exclusive(), 0);
 }

@@ -14,6 +14,7 @@
 
 #include "app/log_receive_sink.h"
 #include "app/main_window.h"
+#include "app/received_text.h"
 #include "base/program_paths.h"
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
@@ -82,8 +83,9 @@ class SerialWindowTest : public ::testing::Test {
 
   // The log line of a failed opening of `port` with this test's settings file.
   [[nodiscard]] QString FailedOpenLine(const std::string& port) const {
-    return QString::fromStdString(
-        OpenFailureLine(DevicePathForPortName(port), dir_.File("tavik.ini"), 0));
+    return QString::fromStdString(OpenFailureLine(DevicePathForPortName(port),
+                                                  dir_.File("tavik.ini"),
+                                                  serial::PortError(serial::PortStep::kOpen, 0)));
   }
 
   void SetBehaviour(const std::function<void(devsim::Behaviour&)>& change) {

@@ -22,16 +22,15 @@ bool IsPrefixOf(const std::vector<std::uint8_t>& held, const std::string& sent) 
 
 TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
   TForm1& form = Form();
-  const PortHandle port = serial::OpenPort(sim_.SlavePath());
-  ASSERT_FALSE(port.IsInvalid());
-  auto state = serial::GetLineState(port);
-  ASSERT_TRUE(state);
-  ASSERT_TRUE(serial::SetLineState(port, *state));
+  const auto opened = serial::OpenPort(sim_.SlavePath());
+  ASSERT_TRUE(opened);
+  const PortHandle port = *opened;
+  ASSERT_FALSE(serial::SetRawLine(port, kDefaultBaud));
   // A short quiet time keeps each transaction short.
-  ASSERT_TRUE(serial::SetReadTimeouts(port, {2, 1, 0}));
+  const BurstTiming short_bursts{2, 1};
 
   std::mt19937 random(20240601);
-  auto thread = std::make_unique<TReadThread>(port, LogReceiveSink(&form));
+  auto thread = std::make_unique<TReadThread>(port, LogReceiveSink(&form), short_bursts);
   constexpr int kTransactions = 2000;
   bool drained = true;
   for (int i = 0; i < kTransactions; ++i) {
@@ -39,7 +38,7 @@ TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
     if (i % 500 == 499) {
       // Stop, then start again: one reader of the port at any time.
       thread.reset();
-      thread = std::make_unique<TReadThread>(port, LogReceiveSink(&form));
+      thread = std::make_unique<TReadThread>(port, LogReceiveSink(&form), short_bursts);
     }
     DisplayMode = (random() % 2 == 0) ? 0 : 2;
     const bool noisy = random() % 4 == 0;
@@ -52,7 +51,7 @@ TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
     sim_.SendUnsolicited(reply);
     const bool echo = random() % 8 == 0;
     if (echo) {
-      ASSERT_TRUE(serial::WritePort(port, std::string(10, '\0')));
+      ASSERT_FALSE(serial::WritePort(port, std::string(10, '\0')));
     }
 
     // Every byte sent reaches the buffer: a reply never goes missing. At most
@@ -74,7 +73,7 @@ TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
     if (drained && (noisy || echo)) EventsUntil([] { return false; }, 40);
   }
   thread.reset();
-  serial::ClosePort(port);
+  (void)serial::ClosePort(port);
 }
 
 // Work handed over from another thread as fast as it can post: each runs once,

@@ -248,22 +248,22 @@ TEST_F(SerialWindow, PortWhoseConfigurationFailsIsClosedAgain) {
   EXPECT_TRUE(ComHandle.IsInvalid());
   EXPECT_EQ(Log(), QStringList({FailedOpenLine(sim_.SlavePath())}));
   // Nothing holds the line any more.
-  const PortHandle other = serial::OpenPort(sim_.SlavePath());
-  EXPECT_FALSE(other.IsInvalid());
-  serial::ClosePort(other);
+  const auto other = serial::OpenPort(sim_.SlavePath());
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(serial::ClosePort(*other));
   Form().SendEpromIRcode1Click();
   EXPECT_EQ(boxes_.Texts(BoxKind::kError).back(), SystemText(EBADF));
   EXPECT_TRUE(sim_.ReceivedBytes().empty());
 }
 
 TEST_F(SerialWindow, PortHeldByAnotherOpener) {
-  const PortHandle other = serial::OpenPort(sim_.SlavePath());
-  ASSERT_FALSE(other.IsInvalid());
+  const auto other = serial::OpenPort(sim_.SlavePath());
+  ASSERT_TRUE(other);
   Form().Open1Click();
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].text, "CreateFile INVALID_HANDLE_VALUE\r" + SystemText(EBUSY));
   EXPECT_FALSE(PortOpen);
-  serial::ClosePort(other);
+  EXPECT_FALSE(serial::ClosePort(*other));
   Form().Open1Click();
   EXPECT_TRUE(PortOpen);
 }
@@ -430,9 +430,9 @@ TEST_F(SerialWindow, DestroyingTheWindowReleasesThePort) {
   Form().Open1Click();
   form_.reset();
   EXPECT_FALSE(PortOpen);
-  const PortHandle reopened = serial::OpenPort(sim_.SlavePath());
-  EXPECT_FALSE(reopened.IsInvalid());
-  serial::ClosePort(reopened);
+  const auto reopened = serial::OpenPort(sim_.SlavePath());
+  ASSERT_TRUE(reopened);
+  EXPECT_FALSE(serial::ClosePort(*reopened));
 }
 
 TEST_F(SerialWindow, AutomaticOpeningRunsRightAfterTheActivationEvent) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/bits.h"
+#include "device/frame.h"
 #include "tools/devsim/device_model.h"
 
 namespace tavik::soak {
@@ -21,7 +22,7 @@ constexpr double kCarrierTolerance = 0.01;
 // A model in the state the simulator was in when the command began.
 devsim::DeviceModel MirrorModel(const DeviceState& state) {
   devsim::DeviceModel model;
-  std::string frame(devsim::DeviceModel::kFrameLength, '\0');
+  std::string frame(kFrameLength, '\0');
   frame[0] = 0x02;
   frame[1] = static_cast<char>(state.freq_code);
   frame[2] = static_cast<char>(state.mode_flags);

@@ -1,45 +1,37 @@
 // The simulated device's replies.
 #include "tools/devsim/device_model.h"
 
+#include "device/command_table.h"
 #include "device/crc8.h"
+#include "device/frame.h"
+#include "device/frequency_modes.h"
 
 namespace tavik::devsim {
 namespace {
 
-constexpr std::size_t kStatusLength = 47;
+constexpr std::size_t kStatusLength = ReplyLength(CommandCode::kStatus);
 constexpr std::size_t kPeriodCounts = 20;
-constexpr std::size_t kThermometerLength = 12;
+constexpr std::size_t kThermometerLength = ReplyLength(CommandCode::kTemperature);
 constexpr std::uint8_t kPortB = 0x2D;
 constexpr std::uint8_t kPortD = 0x63;
-constexpr std::uint8_t kCaptureModeBits = 0x0C;
 // The frequency counter runs at the crystal's 11.0592 MHz.
 constexpr std::uint32_t kCounterHz = 11059200;
-
-struct Carrier {
-  std::uint8_t code;
-  std::uint32_t hz;
-};
-constexpr std::array<Carrier, 7> kCarriers = {{{0x01, 30000},
-                                               {0x02, 33000},
-                                               {0x04, 36000},
-                                               {0x08, 37000},
-                                               {0x10, 38000},
-                                               {0x20, 40000},
-                                               {0x40, 56000}}};
 
 // The measurement wobbles by a count either way, always the same way so tests can rely on it.
 constexpr std::array<int, 4> kJitter = {0, 1, 0, -1};
 
 // The two-byte acknowledgement: the command code and "K".
-std::string Ack(std::uint8_t code) {
+std::string Ack(CommandCode code) {
+  static_assert(ReplyLength(CommandCode::kReset) == 2);
   return {static_cast<char>(code), 'K'};
 }
 
 // Counts of one carrier period; 0 when the code names no single carrier.
 std::uint16_t PeriodCount(std::uint8_t freq_code, std::size_t measurement) {
-  for (const Carrier& carrier : kCarriers) {
+  for (const FrequencyChoice& carrier : kFrequencies) {
     if (carrier.code != freq_code) continue;
-    const auto nominal = static_cast<int>((kCounterHz + carrier.hz / 2) / carrier.hz);
+    const auto hz = static_cast<std::uint32_t>(carrier.khz) * 1000;
+    const auto nominal = static_cast<int>((kCounterHz + hz / 2) / hz);
     return static_cast<std::uint16_t>(nominal + kJitter[measurement % kJitter.size()]);
   }
   return 0;
@@ -52,39 +44,38 @@ char Byte(unsigned value) {
 }  // namespace
 
 bool DeviceModel::CapturingIrCodes() const {
-  return (mode_flags_ & kCaptureModeBits) != 0;
+  return (mode_flags_ & kDetectIrCodeBits) != 0;
 }
 
 std::optional<std::string> DeviceModel::Reply(const std::string& frame) {
   if (frame.size() != kFrameLength) return std::nullopt;
-  switch (static_cast<std::uint8_t>(frame[0])) {
-    case 0x00:
+  switch (static_cast<CommandCode>(frame[0])) {
+    case CommandCode::kEcho:
       return Echo(frame);
-    case 0x01:
+    case CommandCode::kInfo:
       return Info();
-    case 0x02:
+    case CommandCode::kFrequencyMode:
       return SetFrequencyAndMode(frame);
-    case 0x03:
+    case CommandCode::kStatus:
       return Status();
-    case 0x04:
+    case CommandCode::kLoadIrCode:
       return LoadIrCode(frame);
-    case 0x05:
+    case CommandCode::kSendIrCode:
       return SendIrCode(frame);
-    case 0x06:
+    case CommandCode::kReset:
       return Reset();
-    case 0x09:
+    case CommandCode::kSendEpromIrCode:
       return SendEpromIrCode();
-    case 0x0A:
+    case CommandCode::kTemperature:
       return Temperature();
-    case 0x0B:
+    case CommandCode::kSetConfiguration:
       return SetConfiguration(frame);
-    case 0x0C:
+    case CommandCode::kRomData:
       return RomData();
-    case 0x0D:
+    case CommandCode::kSendFlashIrCode:
       return SendFlashIrCode();
-    default:
-      return std::nullopt;
   }
+  return std::nullopt;
 }
 
 std::string DeviceModel::Echo(const std::string& frame) const {
@@ -93,19 +84,19 @@ std::string DeviceModel::Echo(const std::string& frame) const {
 
 std::string DeviceModel::Info() const {
   std::string text = "Tavik IR interface sim fw 1.0";
-  text.resize(32, ' ');
+  text.resize(ReplyLength(CommandCode::kInfo) - 2, ' ');
   return text + "\r\n";
 }
 
 std::string DeviceModel::SetFrequencyAndMode(const std::string& frame) {
   freq_code_ = static_cast<std::uint8_t>(frame[1]);
   mode_flags_ = static_cast<std::uint8_t>(frame[2]);
-  return Ack(0x02);
+  return Ack(CommandCode::kFrequencyMode);
 }
 
 std::string DeviceModel::Status() const {
   std::string report(kStatusLength, '\0');
-  report[0] = 0x03;
+  report[0] = static_cast<char>(CommandCode::kStatus);
   report[1] = Byte(kPortB);
   report[2] = Byte(kPortD);
   report[3] = Byte(freq_code_);
@@ -120,22 +111,22 @@ std::string DeviceModel::Status() const {
 
 std::string DeviceModel::LoadIrCode(const std::string& frame) {
   ir_code_ = frame.substr(1);
-  return Ack(0x04);
+  return Ack(CommandCode::kLoadIrCode);
 }
 
 std::string DeviceModel::SendIrCode(const std::string& /*frame*/) {
-  return Ack(0x05);
+  return Ack(CommandCode::kSendIrCode);
 }
 
 std::string DeviceModel::Reset() {
   freq_code_ = kInitialFreqCode;
   mode_flags_ = 0;
   ir_code_.clear();
-  return Ack(0x06);
+  return Ack(CommandCode::kReset);
 }
 
 std::string DeviceModel::SendEpromIrCode() const {
-  return Ack(0x09);
+  return Ack(CommandCode::kSendEpromIrCode);
 }
 
 std::string DeviceModel::Temperature() const {
@@ -161,7 +152,7 @@ std::string DeviceModel::SetConfiguration(const std::string& frame) {
   user_th_ = static_cast<std::uint8_t>(frame[1]);
   user_tl_ = static_cast<std::uint8_t>(frame[2]);
   configuration_ = static_cast<std::uint8_t>(frame[3]);
-  return Ack(0x0B);
+  return Ack(CommandCode::kSetConfiguration);
 }
 
 std::string DeviceModel::RomData() const {
@@ -174,7 +165,7 @@ std::string DeviceModel::RomData() const {
 }
 
 std::string DeviceModel::SendFlashIrCode() const {
-  return Ack(0x0D);
+  return Ack(CommandCode::kSendFlashIrCode);
 }
 
 }  // namespace tavik::devsim

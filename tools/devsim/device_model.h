@@ -17,8 +17,6 @@ struct ThermometerFaults {
 
 class DeviceModel {
  public:
-  static constexpr std::size_t kFrameLength = 10;
-
   // The reply to one 10-byte frame; nothing for a command the device does not know.
   [[nodiscard]] std::optional<std::string> Reply(const std::string& frame);
 

@@ -3,6 +3,8 @@
 
 #include "tools/devsim/ir_capture.h"
 
+#include "device/frame.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -270,9 +272,9 @@ void DeviceSimulator::Run() {
       const std::lock_guard lock(mutex_);
       received_.append(bytes, static_cast<std::size_t>(got));
     }
-    while (pending.size() >= DeviceModel::kFrameLength) {
-      const std::string frame = pending.substr(0, DeviceModel::kFrameLength);
-      pending.erase(0, DeviceModel::kFrameLength);
+    while (pending.size() >= kFrameLength) {
+      const std::string frame = pending.substr(0, kFrameLength);
+      pending.erase(0, kFrameLength);
       Behaviour behaviour;
       {
         const std::lock_guard lock(mutex_);

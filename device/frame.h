@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "device/command_table.h"
+
 namespace tavik {
 
 inline constexpr std::size_t kFrameLength = 10;
 
-// A command frame from its bytes, the command code first.
-[[nodiscard]] std::string MakeFrame(std::initializer_list<std::uint8_t> bytes);
+// A command frame: the command's code, then its parameter bytes.
+[[nodiscard]] std::string CommandFrame(CommandCode code,
+                                       std::initializer_list<std::uint8_t> parameters = {});
 
 // Zero bytes appended up to 10; a longer frame is returned unchanged.
 [[nodiscard]] std::string PadFrame(std::string frame);

@@ -1,14 +1,13 @@
 // Frame padding and the frame dump.
-#include "serial/frame.h"
+#include "device/frame.h"
 
 #include "base/number_format.h"
 
 namespace tavik {
 
-std::string MakeFrame(std::initializer_list<std::uint8_t> bytes) {
-  std::string frame;
-  frame.reserve(bytes.size());
-  for (const std::uint8_t byte : bytes) frame += static_cast<char>(byte);
+std::string CommandFrame(CommandCode code, std::initializer_list<std::uint8_t> parameters) {
+  std::string frame(1, static_cast<char>(code));
+  for (const std::uint8_t byte : parameters) frame += static_cast<char>(byte);
   return frame;
 }
 

@@ -1,5 +1,5 @@
 // Rendering of received bytes.
-#include "serial/rx_render.h"
+#include "app/received_text.h"
 
 #include "base/number_format.h"
 
