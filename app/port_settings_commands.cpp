@@ -22,7 +22,6 @@ namespace tavik {
 namespace {
 
 constexpr const char* kDeviceFolder = "/dev";
-constexpr const char* kSetLineStatePrefix = "ComHandle SetCommState ";
 
 // Whether `device_path` names the device the open port is: that one cannot be
 // opened a second time beside itself, so its new rate is set on it instead.
@@ -35,10 +34,10 @@ bool IsTheOpenPort(const std::string& device_path) {
 }
 
 // The failing step's own text, then what was tried and that nothing changed.
-QString TryFailedText(const std::string& step_text, const std::string& device_path,
+QString TryFailedText(const serial::PortError& error, const std::string& device_path,
                       std::int32_t baud) {
-  std::string text = step_text + "\r";
-  if (step_text.starts_with(kSetLineStatePrefix)) {
+  std::string text = PortErrorBoxText(error) + "\r";
+  if (error.step() == serial::PortStep::kSetLine) {
     text += "The line does not take " + std::to_string(baud) + " baud. ";
   }
   text += "Could not use " + device_path + " at " + std::to_string(baud) +
@@ -51,14 +50,8 @@ QString TryFailedText(const std::string& step_text, const std::string& device_pa
 bool TForm1::TryPortSettings(const PortSettings& chosen) {
   const std::string device_path = DevicePathForPortName(chosen.port);
   if (IsTheOpenPort(device_path)) {
-    auto state = serial::GetLineState(ComHandle);
-    if (!state) {
-      ErrorBox(TryFailedText(PortErrorText("ComHandle GetCommState "), device_path, chosen.baud));
-      return false;
-    }
-    state->baud_rate = chosen.baud;
-    if (!serial::SetLineState(ComHandle, *state)) {
-      ErrorBox(TryFailedText(PortErrorText(kSetLineStatePrefix), device_path, chosen.baud));
+    if (const auto error = serial::SetRawLine(ComHandle, chosen.baud)) {
+      ErrorBox(TryFailedText(*error, device_path, chosen.baud));
       return false;
     }
     SetStatusPanel(kPortPanel, QString::fromStdString(device_path + " " +
@@ -68,9 +61,8 @@ bool TForm1::TryPortSettings(const PortSettings& chosen) {
   // The new port is opened beside the one in use, which is let go only once
   // the new one works.
   PortHandle tried;
-  std::string step_text;
-  if (!ConfigurePort(chosen, tried, [&step_text](const std::string& text) { step_text = text; })) {
-    ErrorBox(TryFailedText(step_text, device_path, chosen.baud));
+  if (const auto error = ConfigurePort(chosen, tried, [](const std::string&) {})) {
+    ErrorBox(TryFailedText(*error, device_path, chosen.baud));
     return false;
   }
   if (ReadThread) ReadThread->Terminate();

@@ -1,5 +1,7 @@
 // "Port settings...": the dialog through its real widgets, the settings file it
 // writes, and the port it opens, with the simulator on a pseudo-terminal.
+#include <termios.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -166,7 +168,9 @@ TEST_F(PortSettingsMenu, ANewRateForThePortInUseIsSetOnIt) {
             "[init]\nport=" + sim_.SlavePath() + "\nbaud=57600\nautoopen=0\n");
   EXPECT_EQ(Form().StatusPanel(TForm1::kPortPanel),
             QString::fromStdString(sim_.SlavePath() + " 57600 baud"));
-  EXPECT_EQ(serial::GetLineState(ComHandle)->baud_rate, 57600);
+  termios line{};
+  ASSERT_EQ(::tcgetattr(ComHandle.Descriptor(), &line), 0);
+  EXPECT_EQ(::cfgetospeed(&line), B57600);
 }
 
 // OK on the choice the file gave opens the port and writes nothing: the file's
