@@ -11,7 +11,6 @@
 namespace tavik {
 namespace {
 
-
 // A port that cannot be configured is not used: commands then fail at their
 // write instead of sending frames into something that is no serial line.
 serial::PortFailure Refuse(PortHandle& handle, const ShowErrorFunction& show_error,
