@@ -11,6 +11,7 @@ struct ProtocolNames {
   std::string_view name;     // ir-ctl -S
   std::string_view decoder;  // a keymap's "protocol"
   std::string_view variant;  // a keymap's "variant"
+  std::string_view other{};  // the IR community's name, where it differs
 };
 
 constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
@@ -31,7 +32,7 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"jvc", "jvc", ""},
     {"sanyo", "sanyo", ""},
     {"sharp", "sharp", ""},
-    {"xbox_dvd", "xbox_dvd", ""},
+    {"xbox_dvd", "xbox_dvd", "", "rca"},
     {"rc-mm-12", "rc-mm", "rc-mm-12"},
     {"rc-mm-24", "rc-mm", "rc-mm-24"},
     {"rc-mm-32", "rc-mm", "rc-mm-32"},
@@ -50,9 +51,15 @@ std::string_view IrProtocolName(IrProtocol protocol) {
 
 std::optional<IrProtocol> IrProtocolByName(std::string_view name) {
   for (std::size_t k = 0; k < kNames.size(); ++k) {
-    if (kNames[k].name == name) return static_cast<IrProtocol>(k);
+    if (kNames[k].name == name || (!kNames[k].other.empty() && kNames[k].other == name)) {
+      return static_cast<IrProtocol>(k);
+    }
   }
   return std::nullopt;
+}
+
+std::string_view IrProtocolOtherName(IrProtocol protocol) {
+  return NamesOf(protocol).other;
 }
 
 bool IsKernelProtocol(IrProtocol protocol) {
@@ -93,6 +100,9 @@ std::vector<CodeRun> CodeRuns(const std::vector<IrCode>& codes) {
 
 std::string RunText(const CodeRun& run) {
   std::string text = CodeText(run.code);
+  if (const std::string_view other = IrProtocolOtherName(run.code.protocol); !other.empty()) {
+    text += " (" + std::string(other) + ')';
+  }
   if (run.count > 1) text += " x" + std::to_string(run.count);
   return text;
 }

@@ -54,7 +54,11 @@ struct IrCode {
 // The name `ir-ctl -S` takes: "nec", "rc6_mce", "sony12"...
 [[nodiscard]] std::string_view IrProtocolName(IrProtocol protocol);
 
-// The protocol of that name, or nothing.
+// The name the IR community gives the same timing where the kernel's differs
+// ("rca" for "xbox_dvd"), or empty.
+[[nodiscard]] std::string_view IrProtocolOtherName(IrProtocol protocol);
+
+// The protocol of that name or of that other name, or nothing.
 [[nodiscard]] std::optional<IrProtocol> IrProtocolByName(std::string_view name);
 
 // Whether the kernel decodes the protocol: only those go into a keymap.
@@ -78,7 +82,8 @@ struct CodeRun {
 };
 [[nodiscard]] std::vector<CodeRun> CodeRuns(const std::vector<IrCode>& codes);
 
-// "nec:0x1234 x3" for a run of three, "nec:0x1234" for one.
+// "nec:0x1234 x3" for a run of three, "nec:0x1234" for one; the other name
+// follows the code: "xbox_dvd:0xa0b (rca) x2".
 [[nodiscard]] std::string RunText(const CodeRun& run);
 
 // Every run of a train, joined by ", "; empty when nothing was recognised.

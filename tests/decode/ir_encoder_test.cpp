@@ -40,6 +40,7 @@ std::vector<Sent> AllCodes() {
                    {"kaseikyo:0x200280040f"},
                    {"kaseikyo:0x3254010203"},
                    {"kaseikyo:0xffffffffff"},
+                   {"rca:0xa0b", "xbox_dvd:0xa0b"},
                });
   return codes;
 }
@@ -94,6 +95,15 @@ TEST(IrEncoder, RcMmNamesBackThroughASmallJitter) {
       }
     }
   }
+}
+
+TEST(IrEncoder, RcaIsXboxDvdNamedBesideTheKernelsName) {
+  const ParsedCode parsed = ParseCode("rca:0xa0b");
+  ASSERT_TRUE(parsed.code) << parsed.error;
+  EXPECT_EQ(parsed.code->protocol, IrProtocol::kXboxDvd);
+  EXPECT_EQ(CodesSummary(RecogniseCodes(EncodeTrain(*parsed.code, 1))), "xbox_dvd:0xa0b (rca) x2");
+  // A keymap keeps the kernel's name.
+  EXPECT_EQ(KeymapProtocolName(parsed.code->protocol), "xbox_dvd");
 }
 
 TEST(IrEncoder, ATrainIsTheFrameAndItsRepeatsAGapApart) {

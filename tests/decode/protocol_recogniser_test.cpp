@@ -128,6 +128,20 @@ TEST(ProtocolRecogniser, RcMmValuesAreTheirSpacesAfterAShortMark) {
   }
 }
 
+TEST(ProtocolRecogniser, RcaAtItsOwnTimingIsTheKernelsXboxDvd) {
+  // RCA's 460 µs unit: device 5 and function 0xf4 MSB first, then both inverted,
+  // whose last 12 bits are the kernel's scancode.
+  const Train rca =
+      Join({{3.68, 3.68}, Bits("010111110100101000001011", 0.46, 0.92, 1.84), {0.46}});
+  EXPECT_EQ(Named(Join({rca, {7.36}, rca})),
+            (std::vector<std::string>{"xbox_dvd:0xa0b", "xbox_dvd:0xa0b"}));
+  EXPECT_EQ(CodesSummary(RecogniseCodes(RecordOf(Join({rca, {7.36}, rca})))),
+            "xbox_dvd:0xa0b (rca) x2");
+  Train wrong_complement = rca;
+  wrong_complement[2 + 2 * 23 + 1] = 0.92;  // the complement's last bit 1 made 0
+  EXPECT_EQ(Named(wrong_complement), std::vector<std::string>());
+}
+
 TEST(ProtocolRecogniser, KaseikyoIsNamedWithItsVendorWhenItsCheckByteHolds) {
   // Panasonic's vendor 0x2002, device 0x80, subdevice 0, function 0x3d and their exclusive or.
   const Train kaseikyo =

@@ -501,6 +501,19 @@ TEST(TavikDecode, EncodeMakesTheInputFromACodeAsIrCtlWritesIt) {
       << json.out;
 }
 
+TEST(TavikDecode, RcaIsNamedBesideTheKernelsXboxDvd) {
+  TempDir dir;
+  const RunResult plain = RunDecoder(dir, "--encode rca:0xa0b");
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_TRUE(Contains(plain.out, "\nCode    : xbox_dvd:0xa0b (rca)\nFields  : function 2571\n"))
+      << plain.out;
+  const RunResult json = RunDecoder(dir, "--json --encode rca:0xa0b");
+  EXPECT_TRUE(Contains(json.out,
+                       "\"codes\":[{\"protocol\":\"xbox_dvd\",\"otherName\":\"rca\","
+                       "\"scancode\":\"0xa0b\""))
+      << json.out;
+}
+
 TEST(TavikDecode, KeymapOfOneKeyPerInputNamedAfterItsFile) {
   TempDir dir;
   dir.Write("KEY_POWER.txt", NecFrameModeTwo());

@@ -28,6 +28,7 @@ void AddStatistics(JsonObject& object, const TIRTime& record) {
 }
 
 // One object per named frame: {"protocol": "nec", "scancode": "0x1234", "start": 0},
+// with "otherName": "rca" where the IR community names the timing otherwise,
 // with "fields": {"device": 18, "function": 52}, or "repeat": true in place of
 // the scancode and fields for a repeat frame.
 std::vector<JsonObject> CodesJson(const std::vector<IrCode>& codes) {
@@ -36,6 +37,9 @@ std::vector<JsonObject> CodesJson(const std::vector<IrCode>& codes) {
   for (const IrCode& code : codes) {
     JsonObject& object = objects.emplace_back();
     object.Text("protocol", IrProtocolName(code.protocol));
+    if (const std::string_view other = IrProtocolOtherName(code.protocol); !other.empty()) {
+      object.Text("otherName", other);
+    }
     if (code.repeat) {
       object.Bool("repeat", true);
     } else {
