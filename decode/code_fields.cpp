@@ -54,6 +54,11 @@ std::vector<CodeField> CodeFields(const IrCode& code) {
               {"device", bits(16, 8)},
               {"subdevice", bits(8, 8)},
               {"function", bits(0, 8)}};
+    case IrProtocol::kSamsung36:
+      return {{"device", bits(20, 8)},
+              {"subdevice", bits(12, 8)},
+              {"extension", bits(8, 4)},
+              {"function", bits(0, 8)}};
   }
   return {};
 }

@@ -37,6 +37,7 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"rc-mm-24", "rc-mm", "rc-mm-24"},
     {"rc-mm-32", "rc-mm", "rc-mm-32"},
     {"kaseikyo", "", ""},
+    {"samsung36", "", ""},
 }};
 
 const ProtocolNames& NamesOf(IrProtocol protocol) {

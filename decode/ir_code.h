@@ -34,9 +34,10 @@ enum class IrProtocol : std::uint8_t {
   kRcMm24,
   kRcMm32,
   kKaseikyo,  // outside the kernel's protocols from here on
+  kSamsung36,
 };
 
-inline constexpr std::size_t kIrProtocolCount = 22;
+inline constexpr std::size_t kIrProtocolCount = 23;
 
 struct IrCode {
   IrProtocol protocol = IrProtocol::kNec;

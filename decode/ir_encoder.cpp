@@ -45,6 +45,9 @@ constexpr PulseDistance kJvc{8400, 4200, 525, 525, 1575};
 constexpr PulseDistance kXbox{4000, 3900, 550, 900, 1900};
 constexpr PulseDistance kSharp{0, 0, 320, 1000, 2000};
 constexpr PulseDistance kKaseikyo{3456, 1728, 432, 432, 1296};
+constexpr PulseDistance kSamsung36{4500, 4500, 500, 500, 1500};
+constexpr std::int32_t kSamsung36HalvesSpaceUs = 4500;
+constexpr std::int32_t kSamsung36CheckSpaceUs = 68;  // the small pause before ~F
 constexpr std::int32_t kSharpEchoUs = 40000;
 constexpr std::uint32_t kMceVendor = 0x800f;
 constexpr std::uint32_t kMceToggle = 0x8000;
@@ -124,6 +127,25 @@ Train EncodeKaseikyo(std::uint64_t scancode) {
   PulseDistanceWriter out(kKaseikyo);
   for (const int first : {24, 32, 16, 8, 0}) out.LsbFirst(byte(first), 8);
   out.LsbFirst(byte(16) ^ byte(8) ^ byte(0), 8);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+// Device and subdevice; a mark and 4.5 ms; the extension, function and the
+// function's complement, each LSB first.
+Train EncodeSamsung36(std::uint64_t scancode) {
+  const auto field = [scancode](int first, int count) {
+    return static_cast<std::uint32_t>(scancode >> first) & ((1u << count) - 1);
+  };
+  PulseDistanceWriter out(kSamsung36);
+  out.LsbFirst(field(20, 8), 8);
+  out.LsbFirst(field(12, 8), 8);
+  out.Trailer();
+  out.Space(kSamsung36HalvesSpaceUs);
+  out.LsbFirst(field(8, 4), 4);
+  out.LsbFirst(field(0, 8), 8);
+  out.Space(kSamsung36CheckSpaceUs);
+  out.LsbFirst(~field(0, 8), 8);
   out.Trailer();
   return std::move(out).Take();
 }
@@ -304,6 +326,8 @@ std::uint64_t ScancodeMask(IrProtocol protocol) {
       return 0xfff;
     case IrProtocol::kKaseikyo:
       return 0xffffffffff;
+    case IrProtocol::kSamsung36:
+      return 0xfffffff;
     default:
       return 0xffffffff;
   }
@@ -372,6 +396,8 @@ std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
       return EncodeRcMm(code);
     case IrProtocol::kKaseikyo:
       return EncodeKaseikyo(code.scancode);
+    case IrProtocol::kSamsung36:
+      return EncodeSamsung36(code.scancode);
   }
   return {};
 }

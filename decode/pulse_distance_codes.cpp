@@ -28,6 +28,8 @@ constexpr PulseDistanceTiming kXboxBits{550, 1450, 2450, 5000, 0};
 constexpr PulseDistanceTiming kSharpBits{320, 1000, 2000, 5000, 480};
 constexpr PulseDistanceTiming kSharpKernelBits{320, 1320, 2320, 5000, 480};
 constexpr PulseDistanceTiming kKaseikyoBits{432, 864, 1728, 5000, 216};
+// Samsung 36-bit's halves lie 4.5 ms apart: a shorter gap ends each.
+constexpr PulseDistanceTiming kSamsung36Bits{500, 1000, 2000, 3500, 250};
 
 constexpr double kNecLeaderMark = 9000;
 constexpr double kSamsungLeaderMark = 4500;  // Samsung's NEC variant
@@ -37,6 +39,7 @@ constexpr double kJvcLeaderMark = 8400;
 constexpr double kJvcLeaderSpace = 4200;
 constexpr double kKaseikyoLeaderMark = 3456;
 constexpr double kKaseikyoLeaderSpace = 1728;
+constexpr double kSamsung36HalvesSpace = 4500;
 constexpr double kXboxLeaderMark = 4000;
 constexpr double kXboxLeaderSpace = 3900;
 // The 40 ms between Sharp's two halves.
@@ -198,6 +201,28 @@ std::optional<Frame> MatchKaseikyo(Durations d, std::size_t at) {
                bits->end};
 }
 
+// Samsung 36-bit: the NEC leader Samsung uses, device and subdevice, a mark
+// and 4.5 ms, then a 4-bit extension, the function and its complement, LSB first.
+std::optional<Frame> MatchSamsung36(Durations d, std::size_t at) {
+  const auto leader = MatchLeader(d, at, kSamsungLeaderMark, kNecLeaderSpace);
+  if (!leader) return std::nullopt;
+  const auto first = ReadBits(d, at + 2, kSamsung36Bits, leader->scale);
+  if (!first || first->count != 16 || first->end >= d.size()) return std::nullopt;
+  const double between = d[first->end] / leader->scale;
+  if (between < 0.75 * kSamsung36HalvesSpace || between > 1.25 * kSamsung36HalvesSpace) {
+    return std::nullopt;
+  }
+  const auto second = ReadBits(d, first->end + 1, kSamsung36Bits, leader->scale);
+  if (!second || second->count != 20) return std::nullopt;
+  const std::uint64_t function = LsbFirst(second->value, 4, 8);
+  if ((function ^ LsbFirst(second->value, 12, 8)) != 0xff) return std::nullopt;
+  const std::uint64_t device = LsbFirst(first->value, 0, 8);
+  const std::uint64_t subdevice = LsbFirst(first->value, 8, 8);
+  const std::uint64_t extension = LsbFirst(second->value, 0, 4);
+  return Frame{{IrProtocol::kSamsung36, device << 20 | subdevice << 12 | extension << 8 | function},
+               second->end};
+}
+
 }  // namespace
 
 std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Context& context) {
@@ -205,6 +230,7 @@ std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Conte
   if (auto frame = MatchJvc(d, at, context)) return frame;
   if (auto frame = MatchXboxDvd(d, at)) return frame;
   if (auto frame = MatchKaseikyo(d, at)) return frame;
+  if (auto frame = MatchSamsung36(d, at)) return frame;
   if (auto frame = MatchSharp(d, at, kSharpBits)) return frame;
   return MatchSharp(d, at, kSharpKernelBits);
 }

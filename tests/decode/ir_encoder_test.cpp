@@ -41,6 +41,9 @@ std::vector<Sent> AllCodes() {
                    {"kaseikyo:0x3254010203"},
                    {"kaseikyo:0xffffffffff"},
                    {"rca:0xa0b", "xbox_dvd:0xa0b"},
+                   {"samsung36:0x0"},
+                   {"samsung36:0x2000704"},
+                   {"samsung36:0xfffffff"},
                });
   return codes;
 }
@@ -136,6 +139,8 @@ TEST(IrEncoder, CodesThatAreNoneAreRefusedWithTheReason) {
       {"rc6_mce:0x12345678", "rc6_mce:0x12345678: an rc6_mce scancode begins with 0x800f"},
       {"kaseikyo:0x10000000000",
        "kaseikyo:0x10000000000: kaseikyo carries only the scancode bits 0xffffffffff"},
+      {"samsung36:0x10000000",
+       "samsung36:0x10000000: samsung36 carries only the scancode bits 0xfffffff"},
   };
   for (const Refused& c : cases) {
     const ParsedCode parsed = ParseCode(c.text);

@@ -92,6 +92,7 @@ TEST(ProtocolRecogniser, SharpAtItsOwnTimingAsAtTheKernelEncoders) {
 
 // Trains of other protocols, and of none, are not named.
 TEST(ProtocolRecogniser, UnknownTrainsAreNotNamed) {
+  // Samsung 36-bit's shape, but its last 20 bits hold no function and complement.
   const Train samsung36 = Join({{4.50, 4.50},
                                 Bits("0000011100000111", 0.56, 0.56, 1.69),
                                 {0.56, 4.50},
@@ -140,6 +141,33 @@ TEST(ProtocolRecogniser, RcaAtItsOwnTimingIsTheKernelsXboxDvd) {
   Train wrong_complement = rca;
   wrong_complement[2 + 2 * 23 + 1] = 0.92;  // the complement's last bit 1 made 0
   EXPECT_EQ(Named(wrong_complement), std::vector<std::string>());
+}
+
+TEST(ProtocolRecogniser, Samsung36IsNamedWhenItsHalvesAndComplementHold) {
+  // Device 0x20, subdevice 0; extension 7, function 4 and its complement.
+  const auto samsung36 = [](double between, const char* second) {
+    return Join({{4.50, 4.50},
+                 Bits("0000010000000000", 0.50, 0.50, 1.50),
+                 {0.50, between},
+                 Bits(second, 0.50, 0.50, 1.50),
+                 {0.50}});
+  };
+  const Train good = samsung36(4.50, "11100010000011011111");
+  EXPECT_EQ(Named(Join({good, {59.0}, good})),
+            (std::vector<std::string>{"samsung36:0x2000704", "samsung36:0x2000704"}));
+  struct Bad {
+    const char* what;
+    Train train;
+  };
+  const Bad bad[] = {
+      {"complement's last bit wrong", samsung36(4.50, "11100010000011011110")},
+      {"halves 9 ms apart", samsung36(9.00, "11100010000011011111")},
+      {"halves 2.5 ms apart", samsung36(2.50, "11100010000011011111")},
+      {"second half a bit short", samsung36(4.50, "1110001000001101111")},
+      {"first half alone",
+       Join({{4.50, 4.50}, Bits("0000010000000000", 0.50, 0.50, 1.50), {0.50}})},
+  };
+  for (const Bad& b : bad) EXPECT_EQ(Named(b.train), std::vector<std::string>()) << b.what;
 }
 
 TEST(ProtocolRecogniser, KaseikyoIsNamedWithItsVendorWhenItsCheckByteHolds) {

@@ -170,7 +170,7 @@ TEST(TavikDecode, BadUsageNamesWhatWasWrongThenTheUsage) {
       {"--carrier 5000", "--carrier takes 1 to 1000 kHz, not '5000'"},
       {"--encode nec", "--encode: \"nec\" is no code: write it as protocol:scancode"},
       {"--encode nec:0x10000", "--encode: nec:0x10000: nec carries only the scancode bits 0xffff"},
-      {"--encode samsung36:0x1", "--encode: \"samsung36\" is no protocol this program knows"},
+      {"--encode motorola:0x1", "--encode: \"motorola\" is no protocol this program knows"},
       {"--encode nec:1 x.mode2", "--encode makes the input: it takes no INPUT"},
       {"--encode nec:1 --to keymap", "--encode makes one train, not a keymap of captured keys"},
       {"--encode nec:1 --repeat -1", "--repeat takes 0 to 1000 frames after the first, not '-1'"},
