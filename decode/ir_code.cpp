@@ -30,7 +30,7 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"sony15", "sony", "sony15"},
     {"sony20", "sony", "sony20"},
     {"jvc", "jvc", ""},
-    {"sanyo", "sanyo", ""},
+    {"sanyo", "sanyo", "", "nec42"},
     {"sharp", "sharp", ""},
     {"xbox_dvd", "xbox_dvd", "", "rca"},
     {"rc-mm-12", "rc-mm", "rc-mm-12"},

@@ -56,7 +56,7 @@ struct IrCode {
 [[nodiscard]] std::string_view IrProtocolName(IrProtocol protocol);
 
 // The name the IR community gives the same timing where the kernel's differs
-// ("rca" for "xbox_dvd"), or empty.
+// ("rca" for "xbox_dvd", "nec42" for "sanyo"), or empty.
 [[nodiscard]] std::string_view IrProtocolOtherName(IrProtocol protocol);
 
 // The protocol of that name or of that other name, or nothing.

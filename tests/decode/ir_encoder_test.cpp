@@ -41,6 +41,7 @@ std::vector<Sent> AllCodes() {
                    {"kaseikyo:0x3254010203"},
                    {"kaseikyo:0xffffffffff"},
                    {"rca:0xa0b", "xbox_dvd:0xa0b"},
+                   {"nec42:0x1abc5a", "sanyo:0x1abc5a"},
                    {"samsung36:0x0"},
                    {"samsung36:0x2000704"},
                    {"samsung36:0xfffffff"},
@@ -100,13 +101,26 @@ TEST(IrEncoder, RcMmNamesBackThroughASmallJitter) {
   }
 }
 
-TEST(IrEncoder, RcaIsXboxDvdNamedBesideTheKernelsName) {
-  const ParsedCode parsed = ParseCode("rca:0xa0b");
-  ASSERT_TRUE(parsed.code) << parsed.error;
-  EXPECT_EQ(parsed.code->protocol, IrProtocol::kXboxDvd);
-  EXPECT_EQ(CodesSummary(RecogniseCodes(EncodeTrain(*parsed.code, 1))), "xbox_dvd:0xa0b (rca) x2");
-  // A keymap keeps the kernel's name.
-  EXPECT_EQ(KeymapProtocolName(parsed.code->protocol), "xbox_dvd");
+TEST(IrEncoder, CommunityNamesAreTheKernelsProtocolsNamedBeside) {
+  struct Other {
+    const char* code;
+    IrProtocol protocol;
+    const char* summary;
+    const char* keymap;
+  };
+  const Other others[] = {
+      {"rca:0xa0b", IrProtocol::kXboxDvd, "xbox_dvd:0xa0b (rca) x2", "xbox_dvd"},
+      {"nec42:0x1abc5a", IrProtocol::kSanyo, "sanyo:0x1abc5a (nec42) x2", "sanyo"},
+      {"nec:0x4408", IrProtocol::kNec, "nec:0x4408 x2", "nec"},
+  };
+  for (const Other& o : others) {
+    const ParsedCode parsed = ParseCode(o.code);
+    ASSERT_TRUE(parsed.code) << parsed.error;
+    EXPECT_EQ(parsed.code->protocol, o.protocol) << o.code;
+    EXPECT_EQ(CodesSummary(RecogniseCodes(EncodeTrain(*parsed.code, 1))), o.summary);
+    // A keymap keeps the kernel's name.
+    EXPECT_EQ(KeymapProtocolName(parsed.code->protocol), o.keymap) << o.code;
+  }
 }
 
 TEST(IrEncoder, ATrainIsTheFrameAndItsRepeatsAGapApart) {
