@@ -59,6 +59,8 @@ std::vector<CodeField> CodeFields(const IrCode& code) {
               {"subdevice", bits(12, 8)},
               {"extension", bits(8, 4)},
               {"function", bits(0, 8)}};
+    case IrProtocol::kLg28:
+      return {{"device", bits(16, 8)}, {"function", bits(0, 16)}};
   }
   return {};
 }

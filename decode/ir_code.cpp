@@ -38,6 +38,7 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"rc-mm-32", "rc-mm", "rc-mm-32"},
     {"kaseikyo", "", ""},
     {"samsung36", "", ""},
+    {"lg28", "", ""},
 }};
 
 const ProtocolNames& NamesOf(IrProtocol protocol) {

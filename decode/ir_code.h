@@ -35,9 +35,10 @@ enum class IrProtocol : std::uint8_t {
   kRcMm32,
   kKaseikyo,  // outside the kernel's protocols from here on
   kSamsung36,
+  kLg28,
 };
 
-inline constexpr std::size_t kIrProtocolCount = 23;
+inline constexpr std::size_t kIrProtocolCount = 24;
 
 struct IrCode {
   IrProtocol protocol = IrProtocol::kNec;

@@ -46,6 +46,7 @@ constexpr PulseDistance kXbox{4000, 3900, 550, 900, 1900};
 constexpr PulseDistance kSharp{0, 0, 320, 1000, 2000};
 constexpr PulseDistance kKaseikyo{3456, 1728, 432, 432, 1296};
 constexpr PulseDistance kSamsung36{4500, 4500, 500, 500, 1500};
+constexpr PulseDistance kLg28{9000, 4200, 500, 550, 1500};
 constexpr std::int32_t kSamsung36HalvesSpaceUs = 4500;
 constexpr std::int32_t kSamsung36CheckSpaceUs = 68;  // the small pause before ~F
 constexpr std::int32_t kSharpEchoUs = 40000;
@@ -146,6 +147,18 @@ Train EncodeSamsung36(std::uint64_t scancode) {
   out.LsbFirst(field(0, 8), 8);
   out.Space(kSamsung36CheckSpaceUs);
   out.LsbFirst(~field(0, 8), 8);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+// The device, the 16-bit function and the sum of its nibbles, MSB first.
+Train EncodeLg28(std::uint64_t scancode) {
+  const auto function = static_cast<std::uint32_t>(scancode & 0xffff);
+  const std::uint32_t sum = (function >> 12) + (function >> 8) + (function >> 4) + function;
+  PulseDistanceWriter out(kLg28);
+  out.MsbFirst(static_cast<std::uint32_t>(scancode >> 16), 8);
+  out.MsbFirst(function, 16);
+  out.MsbFirst(sum, 4);
   out.Trailer();
   return std::move(out).Take();
 }
@@ -328,6 +341,8 @@ std::uint64_t ScancodeMask(IrProtocol protocol) {
       return 0xffffffffff;
     case IrProtocol::kSamsung36:
       return 0xfffffff;
+    case IrProtocol::kLg28:
+      return 0xffffff;
     default:
       return 0xffffffff;
   }
@@ -398,6 +413,8 @@ std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
       return EncodeKaseikyo(code.scancode);
     case IrProtocol::kSamsung36:
       return EncodeSamsung36(code.scancode);
+    case IrProtocol::kLg28:
+      return EncodeLg28(code.scancode);
   }
   return {};
 }

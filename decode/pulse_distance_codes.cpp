@@ -30,6 +30,7 @@ constexpr PulseDistanceTiming kSharpKernelBits{320, 1320, 2320, 5000, 480};
 constexpr PulseDistanceTiming kKaseikyoBits{432, 864, 1728, 5000, 216};
 // Samsung 36-bit's halves lie 4.5 ms apart: a shorter gap ends each.
 constexpr PulseDistanceTiming kSamsung36Bits{500, 1000, 2000, 3500, 250};
+constexpr PulseDistanceTiming kLg28Bits{500, 1050, 2000, 5000, 250};
 
 constexpr double kNecLeaderMark = 9000;
 constexpr double kSamsungLeaderMark = 4500;  // Samsung's NEC variant
@@ -40,6 +41,7 @@ constexpr double kJvcLeaderSpace = 4200;
 constexpr double kKaseikyoLeaderMark = 3456;
 constexpr double kKaseikyoLeaderSpace = 1728;
 constexpr double kSamsung36HalvesSpace = 4500;
+constexpr double kLgLeaderSpace = 4200;
 constexpr double kXboxLeaderMark = 4000;
 constexpr double kXboxLeaderSpace = 3900;
 // The 40 ms between Sharp's two halves.
@@ -223,6 +225,20 @@ std::optional<Frame> MatchSamsung36(Durations d, std::size_t at) {
                second->end};
 }
 
+// LG 28-bit: NEC's leader mark, the device, a 16-bit function and the sum of
+// its nibbles, MSB first.
+std::optional<Frame> MatchLg28(Durations d, std::size_t at) {
+  const auto leader = MatchLeader(d, at, kNecLeaderMark, kLgLeaderSpace);
+  if (!leader) return std::nullopt;
+  const auto bits = ReadBits(d, at + 2, kLg28Bits, leader->scale);
+  if (!bits || bits->count != 28) return std::nullopt;
+  const std::uint64_t device = MsbFirst(bits->value, 0, 8);
+  const std::uint32_t function = MsbFirst(bits->value, 8, 16);
+  const std::uint32_t sum = (function >> 12) + (function >> 8) + (function >> 4) + function;
+  if ((sum & 0xf) != MsbFirst(bits->value, 24, 4)) return std::nullopt;
+  return Frame{{IrProtocol::kLg28, device << 16 | function}, bits->end};
+}
+
 }  // namespace
 
 std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Context& context) {
@@ -231,6 +247,7 @@ std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Conte
   if (auto frame = MatchXboxDvd(d, at)) return frame;
   if (auto frame = MatchKaseikyo(d, at)) return frame;
   if (auto frame = MatchSamsung36(d, at)) return frame;
+  if (auto frame = MatchLg28(d, at)) return frame;
   if (auto frame = MatchSharp(d, at, kSharpBits)) return frame;
   return MatchSharp(d, at, kSharpKernelBits);
 }

@@ -45,6 +45,9 @@ std::vector<Sent> AllCodes() {
                    {"samsung36:0x0"},
                    {"samsung36:0x2000704"},
                    {"samsung36:0xfffffff"},
+                   {"lg28:0x0"},
+                   {"lg28:0x88c05b"},
+                   {"lg28:0xffffff"},
                });
   return codes;
 }
@@ -155,6 +158,7 @@ TEST(IrEncoder, CodesThatAreNoneAreRefusedWithTheReason) {
        "kaseikyo:0x10000000000: kaseikyo carries only the scancode bits 0xffffffffff"},
       {"samsung36:0x10000000",
        "samsung36:0x10000000: samsung36 carries only the scancode bits 0xfffffff"},
+      {"lg28:0x1000000", "lg28:0x1000000: lg28 carries only the scancode bits 0xffffff"},
   };
   for (const Refused& c : cases) {
     const ParsedCode parsed = ParseCode(c.text);

@@ -170,6 +170,27 @@ TEST(ProtocolRecogniser, Samsung36IsNamedWhenItsHalvesAndComplementHold) {
   for (const Bad& b : bad) EXPECT_EQ(Named(b.train), std::vector<std::string>()) << b.what;
 }
 
+TEST(ProtocolRecogniser, Lg28IsNamedWhenItsNibbleSumHolds) {
+  // Device 0x88, function 0xc05b and the sum of its nibbles, 0xc, MSB first.
+  const auto lg = [](const std::string& bits) {
+    return Join({{9.00, 4.20}, Bits(bits, 0.50, 0.55, 1.50), {0.50}});
+  };
+  const std::string good = "1000100011000000010110111100";
+  EXPECT_EQ(Named(Join({lg(good), {60.0}, lg(good)})),
+            (std::vector<std::string>{"lg28:0x88c05b", "lg28:0x88c05b"}));
+  struct Bad {
+    const char* what;
+    std::string bits;
+  };
+  const Bad bad[] = {
+      {"sum's last bit wrong", "1000100011000000010110111101"},
+      {"function's bit wrong", "1000100011000000010110011100"},
+      {"a bit short", "100010001100000001011011110"},
+      {"a bit long", "10001000110000000101101111000"},
+  };
+  for (const Bad& b : bad) EXPECT_EQ(Named(lg(b.bits)), std::vector<std::string>()) << b.what;
+}
+
 TEST(ProtocolRecogniser, KaseikyoIsNamedWithItsVendorWhenItsCheckByteHolds) {
   // Panasonic's vendor 0x2002, device 0x80, subdevice 0, function 0x3d and their exclusive or.
   const Train kaseikyo =
