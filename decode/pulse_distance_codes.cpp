@@ -80,6 +80,17 @@ std::optional<Bits> ReadBits(Durations d, std::size_t at, const PulseDistanceTim
   }
 }
 
+// A leader, then exactly `count` bits.
+std::optional<Bits> LeaderAndBits(Durations d, std::size_t at, double leader_mark,
+                                  double leader_space, const PulseDistanceTiming& timing,
+                                  int count) {
+  const auto leader = MatchLeader(d, at, leader_mark, leader_space);
+  if (!leader) return std::nullopt;
+  auto bits = ReadBits(d, at + 2, timing, leader->scale);
+  if (!bits || bits->count != count) return std::nullopt;
+  return bits;
+}
+
 bool IsNecFamily(IrProtocol protocol) {
   return protocol == IrProtocol::kNec || protocol == IrProtocol::kNecX ||
          protocol == IrProtocol::kNec32;
@@ -158,10 +169,8 @@ std::optional<Frame> MatchJvc(Durations d, std::size_t at, const Context& contex
 
 // 24 bits MSB first: the 12-bit code's complement, then the code.
 std::optional<Frame> MatchXboxDvd(Durations d, std::size_t at) {
-  const auto leader = MatchLeader(d, at, kXboxLeaderMark, kXboxLeaderSpace);
-  if (!leader) return std::nullopt;
-  const auto bits = ReadBits(d, at + 2, kXboxBits, leader->scale);
-  if (!bits || bits->count != 24) return std::nullopt;
+  const auto bits = LeaderAndBits(d, at, kXboxLeaderMark, kXboxLeaderSpace, kXboxBits, 24);
+  if (!bits) return std::nullopt;
   const std::uint32_t code = MsbFirst(bits->value, 12, 12);
   if ((MsbFirst(bits->value, 0, 12) ^ code) != 0xfff) return std::nullopt;
   return Frame{{IrProtocol::kXboxDvd, code}, bits->end};
@@ -192,10 +201,9 @@ std::optional<Frame> MatchSharp(Durations d, std::size_t at, const PulseDistance
 // Kaseikyo: 48 bits LSB first, a vendor's two bytes, then device, subdevice
 // and function, and their exclusive or, as Panasonic and Denon send them.
 std::optional<Frame> MatchKaseikyo(Durations d, std::size_t at) {
-  const auto leader = MatchLeader(d, at, kKaseikyoLeaderMark, kKaseikyoLeaderSpace);
-  if (!leader) return std::nullopt;
-  const auto bits = ReadBits(d, at + 2, kKaseikyoBits, leader->scale);
-  if (!bits || bits->count != 48) return std::nullopt;
+  const auto bits =
+      LeaderAndBits(d, at, kKaseikyoLeaderMark, kKaseikyoLeaderSpace, kKaseikyoBits, 48);
+  if (!bits) return std::nullopt;
   const auto byte = [&](int k) { return std::uint64_t{LsbFirst(bits->value, 8 * k, 8)}; };
   if ((byte(2) ^ byte(3) ^ byte(4)) != byte(5)) return std::nullopt;
   const std::uint64_t vendor = byte(1) << 8 | byte(0);
@@ -228,10 +236,8 @@ std::optional<Frame> MatchSamsung36(Durations d, std::size_t at) {
 // LG 28-bit: NEC's leader mark, the device, a 16-bit function and the sum of
 // its nibbles, MSB first.
 std::optional<Frame> MatchLg28(Durations d, std::size_t at) {
-  const auto leader = MatchLeader(d, at, kNecLeaderMark, kLgLeaderSpace);
-  if (!leader) return std::nullopt;
-  const auto bits = ReadBits(d, at + 2, kLg28Bits, leader->scale);
-  if (!bits || bits->count != 28) return std::nullopt;
+  const auto bits = LeaderAndBits(d, at, kNecLeaderMark, kLgLeaderSpace, kLg28Bits, 28);
+  if (!bits) return std::nullopt;
   const std::uint64_t device = MsbFirst(bits->value, 0, 8);
   const std::uint32_t function = MsbFirst(bits->value, 8, 16);
   const std::uint32_t sum = (function >> 12) + (function >> 8) + (function >> 4) + function;
