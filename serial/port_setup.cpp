@@ -1,7 +1,6 @@
 // ConfigurePort, FlushInput and the texts of the port's failures.
 #include "serial/port_setup.h"
 
-#include <cerrno>
 #include <cstdint>
 
 #include "serial/port_name.h"

@@ -82,13 +82,13 @@ std::optional<speed_t> SpeedFor(std::int32_t baud) {
 
 using Clock = std::chrono::steady_clock;
 
+}  // namespace
+
 int MillisecondsUntil(Clock::time_point at) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(at - Clock::now()).count();
   return static_cast<int>(std::clamp<long long>(left, 0, std::numeric_limits<int>::max()));
 }
-
-}  // namespace
 
 PortResult<PortHandle> OpenPort(const std::string& device_path) {
   // Only a terminal is a serial line. Anything else is refused before it is

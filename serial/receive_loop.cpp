@@ -5,7 +5,6 @@
 #include <array>
 #include <chrono>
 #include <exception>
-#include <limits>
 
 #include "serial/receive_buffer.h"
 
@@ -20,12 +19,6 @@ bool ReportedGone(const serial::PortError& error, ReceiveHost& host) {
   if (!error.DeviceGone() || host.StopRequested()) return false;
   host.PortLost(error.SystemText());
   return true;
-}
-
-int MillisecondsUntil(Clock::time_point at) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(at - Clock::now()).count();
-  return static_cast<int>(std::clamp<long long>(left, 0, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -51,10 +44,10 @@ serial::PortResult<std::size_t> ReadBurst(PortHandle port, std::span<std::uint8_
       last_byte = Clock::now();
       continue;
     }
-    int wait_ms = has_total ? MillisecondsUntil(total_deadline) : -1;
+    int wait_ms = has_total ? serial::MillisecondsUntil(total_deadline) : -1;
     if (got > 0 && timing.quiet_ms > 0) {
       const int quiet_left =
-          MillisecondsUntil(last_byte + std::chrono::milliseconds(timing.quiet_ms));
+          serial::MillisecondsUntil(last_byte + std::chrono::milliseconds(timing.quiet_ms));
       wait_ms = wait_ms < 0 ? quiet_left : std::min(wait_ms, quiet_left);
     }
     // Over, cancelled, or the other side has hung up.

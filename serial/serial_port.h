@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -66,6 +67,9 @@ class ReadCanceller {
 // Waits until bytes can be read, `timeout_ms` passed (a negative one waits for
 // ever) or `canceller` (if any) is raised; true when bytes can be read.
 bool WaitReadable(PortHandle port, int timeout_ms, const ReadCanceller* canceller);
+
+// What is left until `at`, in whole milliseconds as poll() takes them: 0 once passed.
+[[nodiscard]] int MillisecondsUntil(std::chrono::steady_clock::time_point at);
 
 // Writes the whole byte string, synchronously. A line that takes nothing for
 // about 2 s (flow control holding it, a stalled adapter) fails with ETIMEDOUT.
