@@ -18,11 +18,12 @@ struct Folder {
   const char* name;
   Layer layer;
 };
-constexpr std::array<Folder, 12> kFolders = {{
+constexpr std::array<Folder, 13> kFolders = {{
     {"base", Layer::kBase},
     {"serial", Layer::kSerial},
     {"device", Layer::kDevice},
     {"decode", Layer::kDecode},
+    {"lirc", Layer::kLirc},
     {"graph", Layer::kGraph},
     {"ui", Layer::kUi},
     {"windows", Layer::kWindows},
@@ -113,13 +114,14 @@ bool MayUse(Layer from, Layer to) {
   if (from == to || to == kBase) return true;
   switch (from) {
     case kGraph:
+    case kLirc:
       return to == kDecode;
     case kWindows:
       return to == kDecode || to == kGraph || to == kUi;
     case kApp:
       return to != kTools;
     case kTools:
-      return to == kSerial || to == kDevice || to == kDecode;
+      return to == kSerial || to == kDevice || to == kDecode || to == kLirc;
     default:
       return false;
   }

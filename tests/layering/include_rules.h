@@ -20,6 +20,7 @@ enum class Layer {
   kSerial,
   kDevice,
   kDecode,
+  kLirc,
   kGraph,
   kUi,
   kWindows,

@@ -70,7 +70,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 TEST(IncludeRules, EachFolderUsesOnlyTheFoldersBelowIt) {
-  const std::string folders[] = {"base", "serial",  "device", "decode", "graph",
+  const std::string folders[] = {"base", "serial",  "device", "decode", "lirc", "graph",
                                  "ui",   "windows", "app",    "tools",  "tests"};
   struct Row {
     std::string from;
@@ -81,11 +81,12 @@ TEST(IncludeRules, EachFolderUsesOnlyTheFoldersBelowIt) {
       {"serial", {"base", "serial"}},
       {"device", {"base", "device"}},
       {"decode", {"base", "decode"}},
+      {"lirc", {"base", "decode", "lirc"}},
       {"graph", {"base", "decode", "graph"}},
       {"ui", {"base", "ui"}},
       {"windows", {"base", "decode", "graph", "ui", "windows"}},
-      {"app", {"base", "serial", "device", "decode", "graph", "ui", "windows", "app"}},
-      {"tools", {"base", "serial", "device", "decode", "tools"}},
+      {"app", {"base", "serial", "device", "decode", "lirc", "graph", "ui", "windows", "app"}},
+      {"tools", {"base", "serial", "device", "decode", "lirc", "tools"}},
   };
   for (const Row& row : rows) {
     for (const std::string& to : folders) {
@@ -125,6 +126,7 @@ TEST(IncludeRules, QtInEverySpellingOnlyWhereTheLayerMayUseIt) {
       {"serial/frame.cpp", "QThread", true, false},
       {"device/crc8.cpp", "QtCore/QString", true, false},
       {"decode/decoder.cpp", "QString", true, false},
+      {"lirc/lirc_receiver.cpp", "QSocketNotifier", true, false},
       {"decode/decoder.cpp", "qstring.h", true, false},
       {"decode/decoder.cpp", "QString", false, false},
       {"decode/decoder.cpp", "QtCore", true, false},

@@ -40,6 +40,7 @@ struct InputAnalysis {
   std::optional<int> train;                  // for mode2: which train, from 1
   std::optional<std::int64_t> gap_after_us;  // for mode2: the silence that ended the train
   std::vector<IrCode> codes;                 // the frames the protocol recogniser named
+  std::optional<std::uint32_t> carrier_hz;   // for a lirc receiver's train: the carrier it measured
 
   [[nodiscard]] const std::string& durations() const { return record.Text; }
 };

@@ -40,12 +40,45 @@ int Repeats(const std::string& text) {
   return repeats;
 }
 
+// A whole number from `lowest` to `highest`, or a UsageError naming the option.
+long WholeNumber(const std::string& option, const std::string& text, long lowest, long highest) {
+  long number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < lowest ||
+      number > highest) {
+    throw UsageError(option + " takes " + std::to_string(lowest) + " to " +
+                     std::to_string(highest) + ", not '" + text + "'");
+  }
+  return number;
+}
+
+// --device and --send stand apart from the export options and from each other.
+void CheckLircArguments(const Arguments& arguments) {
+  const LircArguments& lirc = arguments.lirc;
+  if (lirc.listen && lirc.send) throw UsageError("--device listens and --send sends: not both");
+  if (!lirc.listen && (lirc.count || lirc.timeout_s || lirc.wideband)) {
+    throw UsageError("--count, --timeout and --wideband go with --device");
+  }
+  if (!lirc.send && lirc.duty_cycle) throw UsageError("--duty-cycle goes with --send");
+  if (!lirc.listen && !lirc.send) return;
+  const std::string option = lirc.listen ? "--device" : "--send";
+  if (arguments.to || arguments.save) throw UsageError(option + " takes neither --to nor --save");
+  if (lirc.listen && (!arguments.inputs.empty() || arguments.encode)) {
+    throw UsageError("--device reads the receiver: it takes no INPUT");
+  }
+  if (lirc.send && arguments.json) throw UsageError("--send prints no JSON");
+}
+
 }  // namespace
 
 std::string DecodeUsage() {
   return "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--from mode2]\n"
          "                    [--to lirc|pronto|mode2|keymap] [--carrier KHZ] [--json]\n"
          "                    [--save FILE.ird] [INPUT... | --encode CODE [--repeat N]]\n"
+         "       tavik-decode --device /dev/lircN [--count N] [--timeout SECONDS] [--wideband]\n"
+         "                    [--json] [--period SECONDS] [--drop-long-first]\n"
+         "       tavik-decode --send /dev/lircN [--carrier KHZ] [--duty-cycle PERCENT]\n"
+         "                    [INPUT... | --encode CODE [--repeat N]]\n"
          "       tavik-decode --help | --version\n"
          "  INPUT is a file or \"-\" for standard input (the default). A file ending in \".ird\" "
          "is\n"
@@ -71,8 +104,15 @@ std::string DecodeUsage() {
          "  code as the key its file names (KEY_POWER.ird gives KEY_POWER).\n"
          "  --encode CODE (such as nec:0x4408, as ir-ctl -S takes it) makes the input: the\n"
          "  code's frame as ir-ctl writes it, and N more (--repeat) 125 ms apart.\n"
+         "  --device listens to a Linux lirc receiver and analyses each train as it arrives\n"
+         "  (ended by 100 ms of silence), until --count trains, --timeout seconds or Ctrl+C.\n"
+         "  --wideband uses the receiver's learning receiver and carrier measuring.\n"
+         "  --send sends each train of the inputs through a lirc transmitter, at --carrier\n"
+         "  (default 38 kHz); a train the device cannot send is refused, and then nothing\n"
+         "  is sent.\n"
          "  Exit status: 0 clean, 1 when an input produced a message, 2 for bad usage, an\n"
-         "  unreadable input or output that could not be written.\n";
+         "  unreadable input or output that could not be written. A lirc device that cannot\n"
+         "  be opened counts as an unreadable input, one that goes away as a message.\n";
 }
 
 Arguments ParseArguments(int argc, char** argv) {
@@ -103,7 +143,20 @@ Arguments ParseArguments(int argc, char** argv) {
       arguments.options.force_mode2 = true;
     } else if (argument == "--to") {
       arguments.to = FormatNamed(value());
+    } else if (argument == "--device") {
+      arguments.lirc.listen = value();
+    } else if (argument == "--send") {
+      arguments.lirc.send = value();
+    } else if (argument == "--count") {
+      arguments.lirc.count = WholeNumber(argument, value(), 1, 1'000'000'000);
+    } else if (argument == "--timeout") {
+      arguments.lirc.timeout_s = PositiveReal(argument, value(), "seconds");
+    } else if (argument == "--wideband") {
+      arguments.lirc.wideband = true;
+    } else if (argument == "--duty-cycle") {
+      arguments.lirc.duty_cycle = static_cast<unsigned>(WholeNumber(argument, value(), 1, 99));
     } else if (argument == "--carrier") {
+      arguments.lirc.carrier_given = true;
       const std::string text = value();
       arguments.carrier_khz = PositiveReal(argument, text, "kHz");
       if (arguments.carrier_khz < kLowestCarrierKhz || arguments.carrier_khz > kHighestCarrierKhz) {
@@ -124,6 +177,8 @@ Arguments ParseArguments(int argc, char** argv) {
       throw UsageError("unknown option '" + argument + "'");
     }
   }
+  CheckLircArguments(arguments);
+  if (arguments.lirc.listen) return arguments;
   if (arguments.encode) {
     if (!arguments.inputs.empty()) throw UsageError("--encode makes the input: it takes no INPUT");
     if (arguments.to == ExportFormat::kKeymap) {

@@ -12,6 +12,18 @@
 
 namespace tavik::cli {
 
+// Listening to a lirc receiver or sending through a lirc device instead of
+// reading inputs.
+struct LircArguments {
+  std::optional<std::string> listen;   // --device: print each train as it arrives
+  std::optional<std::string> send;     // --send: send the inputs' trains
+  std::optional<long> count;           // stop listening after so many trains
+  std::optional<double> timeout_s;     // stop listening after so long
+  bool wideband = false;               // the learning receiver, where the device has one
+  bool carrier_given = false;          // --carrier was given: the inputs' own is overridden
+  std::optional<unsigned> duty_cycle;  // percent, where the device takes one
+};
+
 struct Arguments {
   Options options;
   bool json = false;
@@ -23,6 +35,7 @@ struct Arguments {
   std::optional<IrCode> encode;  // a train made from this code is the input
   int repeats = 0;               // frames after the first in it
   std::vector<std::string> inputs;
+  LircArguments lirc;
 };
 
 // Says what was wrong with the command line; the usage follows it.

@@ -21,15 +21,13 @@
 #include "tools/decode/checked_output.h"
 #include "tools/decode/input_reader.h"
 #include "tools/decode/keymap_keys.h"
+#include "tools/decode/lirc_listen.h"
+#include "tools/decode/lirc_send.h"
 #include "tools/decode/messages.h"
 #include "tools/decode/output.h"
 
 namespace tavik::cli {
 namespace {
-
-constexpr int kExitClean = 0;
-constexpr int kExitMessages = 1;
-constexpr int kExitUsage = 2;
 
 // The remotes' names, each made unique in the output with "_2", "_3"... Each
 // name counts on from the number it last gave, so inputs that share a stem
@@ -230,6 +228,8 @@ int Main(int argc, char** argv) {
     std::cout << "tavik-decode " << TAVIK_VERSION << '\n';
     return kExitClean;
   }
+  if (arguments.lirc.listen) return Listen(arguments, std::cout, std::cerr);
+  if (arguments.lirc.send) return SendInputs(arguments, std::cout, std::cerr);
   Run run(arguments);
   for (const std::string& input : arguments.inputs) run.Input(input);
   if (arguments.to == ExportFormat::kKeymap) run.WriteKeymap();

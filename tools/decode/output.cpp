@@ -1,6 +1,7 @@
 // Printing analyses in the three output forms.
 #include "tools/decode/output.h"
 
+#include "base/number_format.h"
 #include "base/text.h"
 #include "decode/code_fields.h"
 #include "decode/summary.h"
@@ -72,6 +73,7 @@ void PrintJson(std::ostream& out, const InputAnalysis& analysis, const ExportRes
       .Text("kinds", Kinds(r))
       .TextList("errors", analysis.errors);
   object.ObjectList("codes", CodesJson(analysis.codes));
+  if (analysis.carrier_hz) object.Integer("carrierHz", *analysis.carrier_hz);
   if (exported != nullptr) object.Text("export", exported->text).TextList("notes", exported->notes);
   if (analysis.file) {
     const TStoreData& store = analysis.file->store;
@@ -104,6 +106,8 @@ void PrintPlain(std::ostream& out, const InputAnalysis& analysis, bool with_head
   out << summary << '\n';
   out << "Logic   : " << analysis.record.Logic << '\n';
   out << "LogicHex: " << analysis.record.LogicHex << '\n';
+  if (analysis.carrier_hz)
+    out << "Carrier : " << FormatFixed(*analysis.carrier_hz / 1000.0, 1) << " kHz\n";
   for (const CodeRun& run : CodeRuns(analysis.codes)) {
     out << "Code    : " << RunText(run) << '\n';
     if (!run.code.repeat) out << "Fields  : " << FieldsText(run.code) << '\n';
