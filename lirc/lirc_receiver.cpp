@@ -119,11 +119,21 @@ ReceivedTrains LircReceiver::ReadAvailable() {
                     bytes.end());
     splitter_.Take(samples, received.trains);
   }
-  if (received.gone) {
-    if (auto cut = splitter_.TakeUnfinished()) received.trains.push_back(std::move(*cut));
-    descriptor_.Close();
-  }
+  if (received.gone) Close(received);
   return received;
+}
+
+ReceivedTrains LircReceiver::HungUp() {
+  ReceivedTrains received;
+  if (descriptor_.get() < 0) return received;
+  received.gone = LircCallError(path_, "poll", ENODEV);
+  Close(received);
+  return received;
+}
+
+void LircReceiver::Close(ReceivedTrains& received) {
+  if (auto cut = splitter_.TakeUnfinished()) received.trains.push_back(std::move(*cut));
+  descriptor_.Close();
 }
 
 }  // namespace tavik

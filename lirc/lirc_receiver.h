@@ -51,12 +51,18 @@ class LircReceiver {
   // or EIO, or ends) is reported once, with the train it cut.
   [[nodiscard]] ReceivedTrains ReadAvailable();
 
+  // For a notifier or poll that reports a hang-up or error with nothing left to
+  // read: the device is gone, said as ReadAvailable says it.
+  [[nodiscard]] ReceivedTrains HungUp();
+
   // The train begun and not yet ended, ended now (marked cut) when receiving stops.
   [[nodiscard]] std::optional<LircTrain> TakeUnfinished() { return splitter_.TakeUnfinished(); }
 
  private:
   LircReceiver(std::string path, LircDescriptor descriptor, ReceiverSetup setup,
                std::int64_t gap_us);
+  // Ends receiving: the train it cut goes with the report, the descriptor closes.
+  void Close(ReceivedTrains& received);
 
   std::string path_;
   LircDescriptor descriptor_;

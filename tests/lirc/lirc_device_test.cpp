@@ -223,6 +223,23 @@ TEST(LircReceiver, ADeviceGoneMidReadDeliversWhatCameBefore) {
   EXPECT_EQ(got.gone->kind, Kind::kGone);
 }
 
+TEST(LircReceiver, AHangUpWithNothingToReadEndsReceivingOnceWithTheTrainItCut) {
+  SKIP_WITHOUT_FAKE_LIRC();
+  FakeLirc device("receive");
+  device.WriteSamples({LIRC_PULSE(9000), LIRC_SPACE(4500), LIRC_PULSE(560), LIRC_SPACE(560)});
+  auto opened = LircReceiver::Open(device.path(), {});
+  ASSERT_TRUE(opened.value.has_value()) << opened.error->message;
+  EXPECT_TRUE(opened.value->ReadAvailable().trains.empty());
+  const ReceivedTrains hung_up = opened.value->HungUp();
+  ASSERT_TRUE(hung_up.gone.has_value());
+  EXPECT_EQ(hung_up.gone->kind, Kind::kGone);
+  ASSERT_EQ(hung_up.trains.size(), 1u);
+  EXPECT_EQ(hung_up.trains[0].durations_us, (std::vector<std::int32_t>{9000, 4500, 560}));
+  EXPECT_EQ(opened.value->descriptor(), -1);
+  EXPECT_FALSE(opened.value->HungUp().gone.has_value()) << "said once";
+  EXPECT_FALSE(opened.value->ReadAvailable().gone.has_value()) << "said once";
+}
+
 TEST(LircReceiver, NothingWaitingIsNeitherATrainNorADeviceGone) {
   SKIP_WITHOUT_FAKE_LIRC();
   FakeLirc device("receive");

@@ -145,6 +145,21 @@ TEST(TavikDecodeDevice, ADeviceGoneMidTrainIsReportedOnceWithTheTrainItCut) {
       << r.out;
 }
 
+TEST(TavikDecodeDevice, WhatTheReceiverGotWrongIsSaidWithItsTrain) {
+  SKIP_IN_CROSS_BUILD();
+  FakeLirc device("receive");
+  device.WriteSamples({LIRC_PULSE(9000), LIRC_SPACE(4500), LIRC_OVERFLOW(0), LIRC_PULSE(0),
+                       LIRC_PULSE(600), 0x7F000001u, LIRC_SPACE(600), LIRC_PULSE(600),
+                       LIRC_TIMEOUT(100000)});
+  const RunResult r = Decode(device, "--device " + ShellQuote(device.path()) + " --count 2");
+  EXPECT_EQ(r.status, 1) << r.err;
+  const std::string at = "tavik-decode: " + device.path();
+  EXPECT_EQ(r.err, at + ", train 1: the receiver overflowed: samples of this train were lost\n" +
+                       at + ", train 2: 2 samples of no known kind or of no length left out\n");
+  EXPECT_NE(r.out.find("train 1 ==\n\\9.000\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("train 2 ==\n\\0.600/0.600\\0.600\n"), std::string::npos) << r.out;
+}
+
 TEST(TavikDecodeDevice, DevicesThatCannotBeListenedToExitWithTwo) {
   SKIP_IN_CROSS_BUILD();
   FakeLirc transmitter("send");
@@ -270,6 +285,7 @@ TEST(TavikDecodeSend, ATrainTheDeviceCannotSendSendsNothingAtAll) {
       {"loopback", "good.mode2 long_mark.mode2", 1,
        "long_mark.mode2: duration 3 is a mark of 600000 us: a device sends at most 500000 us"},
       {"loopback", "good.mode2 missing.mode2", 2, "Unable to read missing.mode2"},
+      {"loopback", "good.mode2 bad.mode2", 1, "bad.mode2: Data error"},
       {"loopback", "good.mode2 --carrier 10", 1, "refuses a carrier of 10000 Hz"},
       {"receive", "good.mode2", 2, " cannot send: its driver offers no pulse sending"},
   };
@@ -277,6 +293,7 @@ TEST(TavikDecodeSend, ATrainTheDeviceCannotSendSendsNothingAtAll) {
     FakeLirc device(c.role);
     device.dir().Write("good.mode2", "+9000 -4500 +560\n");
     device.dir().Write("long_mark.mode2", "+9000 -4500 +600000\n");
+    device.dir().Write("bad.mode2", "+9000 -4500 +560\npulse many\n");
     const RunResult r = Decode(device, "--send " + ShellQuote(device.path()) + " " + c.inputs);
     EXPECT_EQ(r.status, c.status) << c.inputs;
     EXPECT_NE(r.err.find(c.said), std::string::npos) << c.inputs << ": " << r.err;

@@ -174,8 +174,11 @@ int Listen(const Arguments& arguments, std::ostream& out, std::ostream& messages
       break;
     }
     if (ready <= 0) continue;
-    // A hang-up or error is the device going: the read says which.
+    // A hang-up or error is the device going: the read says which, or the
+    // hang-up itself when nothing is left to read.
     ReceivedTrains received = receiver.ReadAvailable();
+    const bool hung_up = (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (hung_up && received.trains.empty() && !received.gone) received = receiver.HungUp();
     for (const LircTrain& train : received.trains) {
       if (listener.done()) break;
       listener.Print(train);

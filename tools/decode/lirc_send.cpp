@@ -52,7 +52,7 @@ class Collector {
       if (count > 1 && analysis.train) name += ", train " + std::to_string(*analysis.train);
       TrainToSend train{name, MicrosecondsOf(analysis.record), kEncodedGapUs, {}};
       if (analysis.gap_after_us) train.gap_after_us = *analysis.gap_after_us;
-      if (!analysis.errors.empty()) failed_ = true;
+      if (!analysis.read_whole) failed_ = true;
       trains_.push_back(std::move(train));
     };
     if (IsTimingFileInput(input, arguments_.options)) {
@@ -96,7 +96,7 @@ class Collector {
   const Arguments& arguments_;
   std::ostream& messages_;
   std::vector<TrainToSend> trains_;
-  bool failed_ = false;  // an input's analysis gave an error: its train is not sent as read
+  bool failed_ = false;  // an input did not read whole: its trains are not what it holds
 };
 
 // The carrier only where the device was told it.
