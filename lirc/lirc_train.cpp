@@ -2,7 +2,9 @@
 
 #include "base/number_format.h"
 #include "decode/ir_code.h"
+#include "decode/mode2.h"
 #include "decode/protocol_recogniser.h"
+#include "lirc/lirc_device.h"
 
 namespace tavik {
 
@@ -20,6 +22,17 @@ std::string TrainSummary(const LircTrain& train) {
     text += ", " + std::to_string(train.absurd_samples) + " absurd samples left out";
   }
   return text;
+}
+
+std::string ReceivedTrainLine(const std::string& device_path, const LircTrain& train) {
+  return "IR " + LircDeviceName(device_path) + ": " + TrainSummary(train);
+}
+
+std::string DurationsText(const LircTrain& train) {
+  PulseTrain pulses;
+  pulses.durations_us.assign(train.durations_us.begin(), train.durations_us.end());
+  pulses.gap_after_us = train.gap_after_us;
+  return DurationsTextOf(pulses);
 }
 
 }  // namespace tavik

@@ -22,4 +22,12 @@ struct LircTrain {
 // the codes named in it, with what went wrong said at the end.
 [[nodiscard]] std::string TrainSummary(const LircTrain& train);
 
+// The log's line for a train received on the device at `device_path`:
+// "IR lirc0: " and its summary.
+[[nodiscard]] std::string ReceivedTrainLine(const std::string& device_path, const LircTrain& train);
+
+// The train as a durations text in milliseconds to the microsecond
+// ("\9.000/4.500\0.560"), as the Decode Line window takes it.
+[[nodiscard]] std::string DurationsText(const LircTrain& train);
+
 }  // namespace tavik

@@ -134,6 +134,8 @@ TEST(TrainSummary, SaysTheLengthCarrierCodesAndWhatWentWrong) {
   EXPECT_EQ(TrainSummary(train), std::to_string(nec.size()) + " durations, nec:0x48 x3");
   train.carrier_hz = 38000;
   EXPECT_EQ(TrainSummary(train), std::to_string(nec.size()) + " durations, 38.0 kHz, nec:0x48 x3");
+  EXPECT_EQ(ReceivedTrainLine("/dev/lirc0", train),
+            "IR lirc0: " + std::to_string(nec.size()) + " durations, 38.0 kHz, nec:0x48 x3");
   LircTrain noise;
   noise.durations_us = {500, 700, 300};
   noise.overflow = true;
@@ -141,6 +143,9 @@ TEST(TrainSummary, SaysTheLengthCarrierCodesAndWhatWentWrong) {
   noise.absurd_samples = 2;
   EXPECT_EQ(TrainSummary(noise),
             "3 durations, receiver overflowed: samples lost, cut short, 2 absurd samples left out");
+  // The durations as the Decode Line window takes them, to the microsecond.
+  noise.durations_us = {9000, 4500, 563};
+  EXPECT_EQ(DurationsText(noise), "\\9.000/4.500\\0.563");
 }
 
 }  // namespace
