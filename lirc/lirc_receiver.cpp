@@ -114,7 +114,7 @@ ReceivedTrains LircReceiver::ReadAvailable() {
     bytes.resize(kept + static_cast<std::size_t>(got));
     const std::size_t whole = bytes.size() / sizeof(std::uint32_t);
     samples.resize(whole);
-    std::memcpy(samples.data(), bytes.data(), whole * sizeof(std::uint32_t));
+    if (whole > 0) std::memcpy(samples.data(), bytes.data(), whole * sizeof(std::uint32_t));
     partial_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(whole * sizeof(std::uint32_t)),
                     bytes.end());
     splitter_.Take(samples, received.trains);

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first byte sets the read size (in samples), the rest are the samples.
   const std::size_t read = 1 + data[0] % 64;
   std::vector<std::uint32_t> samples((size - 1) / sizeof(std::uint32_t));
-  std::memcpy(samples.data(), data + 1, samples.size() * sizeof(std::uint32_t));
+  if (!samples.empty()) {
+    std::memcpy(samples.data(), data + 1, samples.size() * sizeof(std::uint32_t));
+  }
   tavik::TrainSplitter splitter(100000);
   std::vector<tavik::LircTrain> trains;
   for (std::size_t at = 0; at < samples.size(); at += read) {

@@ -199,6 +199,28 @@ TEST(LircReceiver, GivesEachTrainOnceItsTimeoutArrivesAndReportsTheDeviceGoneOnc
   EXPECT_TRUE(after.trains.empty());
 }
 
+TEST(LircReceiver, ASampleSplitAcrossReadsIsJoined) {
+  SKIP_WITHOUT_FAKE_LIRC();
+  FakeLirc device("receive", /*fifo=*/true);
+  auto opened = LircReceiver::Open(device.path(), {});
+  ASSERT_TRUE(opened.value.has_value()) << opened.error->message;
+  const int writer = ::open(device.samples_path().c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  const std::string bytes = testing::SampleBytes(ReceivedSamples({9000, 4500, 560}));
+  // One byte, then three, then the rest: each read ends inside a sample.
+  std::vector<LircTrain> trains;
+  for (const auto& [from, length] : {std::pair<std::size_t, std::size_t>{0, 1}, {1, 6}, {7, 9}}) {
+    ASSERT_EQ(::write(writer, bytes.data() + from, length), static_cast<ssize_t>(length));
+    ReceivedTrains got = ReadWhileReadable(*opened.value, 50);
+    ASSERT_FALSE(got.gone.has_value());
+    for (LircTrain& train : got.trains) trains.push_back(std::move(train));
+  }
+  ::close(writer);
+  ASSERT_EQ(trains.size(), 1u);
+  EXPECT_EQ(trains[0].durations_us, (std::vector<std::int32_t>{9000, 4500, 560}));
+  EXPECT_EQ(trains[0].gap_after_us, 100000);
+}
+
 TEST(LircReceiver, ADeviceGoneMidReadDeliversWhatCameBefore) {
   SKIP_WITHOUT_FAKE_LIRC();
   FakeLirc device("receive");

@@ -25,13 +25,13 @@ inline constexpr std::uint32_t kFakeLircVanish = 0xFFFFFFFFu;
 
 inline std::string SampleBytes(const std::vector<std::uint32_t>& samples) {
   std::string bytes(samples.size() * sizeof(std::uint32_t), '\0');
-  std::memcpy(bytes.data(), samples.data(), bytes.size());
+  if (!samples.empty()) std::memcpy(bytes.data(), samples.data(), bytes.size());
   return bytes;
 }
 
 inline std::vector<std::uint32_t> WordsOf(const std::string& bytes) {
   std::vector<std::uint32_t> words(bytes.size() / sizeof(std::uint32_t));
-  std::memcpy(words.data(), bytes.data(), words.size() * sizeof(std::uint32_t));
+  if (!words.empty()) std::memcpy(words.data(), bytes.data(), words.size() * sizeof(std::uint32_t));
   return words;
 }
 
