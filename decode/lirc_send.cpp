@@ -147,17 +147,27 @@ class Sender {
 
 }  // namespace
 
-std::vector<std::int64_t> LircSend(const LircdRemote& remote, const LircdCode& code, int repeats) {
+std::vector<LircFrame> LircSendFrames(const LircdRemote& remote, const LircdCode& code,
+                                      int repeats) {
   Sender sender(remote);
-  std::vector<std::int64_t> train;
+  std::vector<LircFrame> frames;
   for (int i = 0; i <= std::max(repeats, 0); ++i) {
     const bool repeat = i > 0;
-    const std::vector<std::int64_t> frame = sender.Frame(code, repeat);
-    if (frame.empty()) continue;
+    LircFrame frame{sender.Frame(code, repeat), 0};
+    if (frame.durations_us.empty()) continue;
     std::int64_t length = 0;
-    for (const std::int64_t us : frame) length += us;
-    train.insert(train.end(), frame.begin(), frame.end());
-    train.push_back(sender.GapAfter(length, repeat));
+    for (const std::int64_t us : frame.durations_us) length += us;
+    frame.gap_us = sender.GapAfter(length, repeat);
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
+
+std::vector<std::int64_t> LircSend(const LircdRemote& remote, const LircdCode& code, int repeats) {
+  std::vector<std::int64_t> train;
+  for (const LircFrame& frame : LircSendFrames(remote, code, repeats)) {
+    train.insert(train.end(), frame.durations_us.begin(), frame.durations_us.end());
+    train.push_back(frame.gap_us);
   }
   return train;
 }

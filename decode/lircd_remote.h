@@ -58,9 +58,20 @@ struct LircdRemote {
   [[nodiscard]] int AllBits() const { return pre_data_bits + bits + post_data_bits; }
 };
 
+struct LircFrame {
+  std::vector<std::int64_t> durations_us;  // mark first, ending in a mark
+  std::int64_t gap_us = 0;                 // the silence LIRC leaves after it
+};
+
+// The frames LIRC sends when the key is pressed once and held for `repeats`
+// more frames (its `repeat` frame where the remote has one).
+[[nodiscard]] std::vector<LircFrame> LircSendFrames(const LircdRemote& remote,
+                                                    const LircdCode& code, int repeats);
+
 // What LIRC sends when the key is pressed once and held for `repeats` more
 // frames, as its `irsimsend` writes it: mark first, each frame followed by its
-// gap (the last duration is the gap after the last frame). The press is the
+// gap (the last duration is the gap after the last frame), or nothing for a
+// key that sends no mark. The press is the
 // remote's first one, so toggle bits read as LIRC sets them on a first press.
 [[nodiscard]] std::vector<std::int64_t> LircSend(const LircdRemote& remote, const LircdCode& code,
                                                  int repeats);

@@ -44,7 +44,8 @@ int Repeats(const std::string& text) {
 
 std::string DecodeUsage() {
   return "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--from mode2]\n"
-         "                    [--to lirc|pronto|mode2|keymap] [--carrier KHZ] [--json]\n"
+         "                    [--to lirc|pronto|mode2|keymap] [--name REMOTE]\n"
+         "                    [--carrier KHZ] [--json]\n"
          "                    [--save FILE.ird] [INPUT... | --encode CODE [--repeat N]]\n"
          "       tavik-decode --help | --version\n"
          "  INPUT is a file or \"-\" for standard input (the default). A file ending in \".ird\" "
@@ -67,6 +68,10 @@ std::string DecodeUsage() {
          "  --to writes each analysis as a lircd.conf remote, Pronto hex (carrier --carrier,\n"
          "  default 38 kHz) or mode2 text instead of the summary; a remote is named after\n"
          "  its file, and so is its key when that is a Linux key name (else \"captured\").\n"
+         "  --to lirc --name REMOTE writes one remote of that name with a key for each\n"
+         "  input, named after its file (KEY_POWER.mode2 gives KEY_POWER): parametric\n"
+         "  (SPACE_ENC, RC5, RC6) where that reproduces the captures, with their frame\n"
+         "  period as gap and --carrier as frequency, else raw_codes.\n"
          "  --to keymap writes one ir-keytable keymap of all inputs: each input's first\n"
          "  code as the key its file names (KEY_POWER.ird gives KEY_POWER).\n"
          "  --encode CODE (such as nec:0x4408, as ir-ctl -S takes it) makes the input: the\n"
@@ -103,6 +108,8 @@ Arguments ParseArguments(int argc, char** argv) {
       arguments.options.force_mode2 = true;
     } else if (argument == "--to") {
       arguments.to = FormatNamed(value());
+    } else if (argument == "--name") {
+      arguments.remote = value();
     } else if (argument == "--carrier") {
       const std::string text = value();
       arguments.carrier_khz = PositiveReal(argument, text, "kHz");
@@ -136,6 +143,12 @@ Arguments ParseArguments(int argc, char** argv) {
   if (arguments.inputs.empty()) arguments.inputs.push_back("-");
   if (arguments.json && arguments.to == ExportFormat::kKeymap) {
     throw UsageError("--to keymap writes one keymap of all inputs, not JSON");
+  }
+  if (arguments.remote && arguments.to != ExportFormat::kLirc) {
+    throw UsageError("--name names the remote of --to lirc");
+  }
+  if (arguments.remote && arguments.json) {
+    throw UsageError("--name writes one remote of all inputs, not JSON");
   }
   if (arguments.save && arguments.inputs.size() != 1) {
     throw UsageError("--save takes exactly one input");

@@ -17,7 +17,8 @@ struct Arguments {
   bool json = false;
   bool help = false;
   bool version = false;
-  std::optional<ExportFormat> to;  // the export instead of the summary
+  std::optional<ExportFormat> to;     // the export instead of the summary
+  std::optional<std::string> remote;  // --to lirc: one remote of this name with every input
   double carrier_khz = 38;
   std::optional<std::string> save;
   std::optional<IrCode> encode;  // a train made from this code is the input

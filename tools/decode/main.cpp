@@ -23,6 +23,7 @@
 #include "tools/decode/keymap_keys.h"
 #include "tools/decode/messages.h"
 #include "tools/decode/output.h"
+#include "tools/decode/remote_keys.h"
 
 namespace tavik::cli {
 namespace {
@@ -62,6 +63,7 @@ struct Run {
   const Arguments& arguments;
   RemoteNames names;
   std::vector<KeymapKey> keymap_keys;
+  RemoteKeys remote_keys;  // --name: every analysis, for one remote at the end
   int status = kExitClean;
   // With --to, the exports of all inputs are written at the end, and only when
   // every input was read and exported without an error: a failed export never
@@ -103,6 +105,11 @@ struct Run {
     options.carrier_khz = arguments.carrier_khz;
     if (arguments.to == ExportFormat::kLirc) {
       if (analysis.input != "-") NameAfterFile(options, analysis.input);
+      // A lircd.conf's key keeps its remote's name and its own.
+      if (const std::size_t slash = analysis.key.find('/'); slash != std::string::npos) {
+        options.name = analysis.key.substr(0, slash);
+        options.key = analysis.key.substr(slash + 1);
+      }
       options.name = names.Next(options.name);
     }
     if (analysis.gap_after_us) {
@@ -132,6 +139,11 @@ struct Run {
   }
 
   void Print(InputAnalysis& analysis, bool with_header) {
+    if (arguments.remote) {  // written once, after the last input
+      if (!remote_keys.Take(analysis)) export_failed = true;
+      if (!analysis.errors.empty()) Worse(kExitMessages);
+      return;
+    }
     if (arguments.to == ExportFormat::kKeymap) {  // written once, after the last input
       if (!analysis.errors.empty()) Worse(kExitMessages);
       return;
@@ -151,6 +163,16 @@ struct Run {
   void Finish() {
     // A keymap leaves out, with a message, each input that gives no key.
     if (!arguments.to || arguments.json || *arguments.to == ExportFormat::kKeymap) return;
+    if (arguments.remote && !export_failed) {
+      const ExportResult remote = remote_keys.Export(*arguments.remote, arguments.carrier_khz);
+      for (const std::string& note : remote.notes) WriteMessage(std::cerr, note);
+      if (!remote.error.empty()) {
+        WriteMessage(std::cerr, remote.error);
+        Worse(kExitMessages);
+        export_failed = true;
+      }
+      exports = remote.text;
+    }
     if (export_failed) {
       WriteMessage(std::cerr, "nothing exported: an input above did not read or export whole");
       return;
@@ -168,7 +190,7 @@ struct Run {
     };
     const auto take = [&](InputAnalysis& analysis, std::size_t count) {
       analysis.codes = RecogniseCodes(analysis.record);
-      if (keymap) TakeFirstCode(keymap_keys.back(), analysis);
+      if (keymap) TakeFirstCode(keymap_keys, analysis);
       const bool with_header = arguments.inputs.size() > 1 || count > 1;
       if (arguments.save) Save(analysis, count);
       Print(analysis, with_header);
