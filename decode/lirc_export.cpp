@@ -99,7 +99,11 @@ std::string Capture(const RemoteKey& key, CapturedKey& captured) {
     for (const std::int64_t us : frame.durations_us) train.push_back(static_cast<std::int32_t>(us));
     if (frame.gap_us) train.push_back(static_cast<std::int32_t>(*frame.gap_us));
   }
-  const std::vector<IrCode> codes = RecogniseCodes(train);
+  // The codes the caller recognised index the record's durations, the same as
+  // `train` unless a gap without a frame before it was left out.
+  const bool given = key.codes != nullptr && train.size() == key.record->Times.size();
+  const std::vector<IrCode> recognised = given ? std::vector<IrCode>() : RecogniseCodes(train);
+  const std::vector<IrCode>& codes = given ? *key.codes : recognised;
   captured.code = FirstCode(codes);
   IrFrame first = split.frames.front();
   if (captured.code) {
@@ -420,7 +424,7 @@ ExportResult ExportLircdRemote(const std::vector<RemoteKey>& keys, const std::st
 }
 
 ExportResult ExportLirc(const TIRTime& record, const ExportOptions& options) {
-  return ExportLircdRemote({{options.key, &record}}, options.name,
+  return ExportLircdRemote({{options.key, &record, options.codes}}, options.name,
                            static_cast<int>(std::lround(options.carrier_khz * 1000)));
 }
 

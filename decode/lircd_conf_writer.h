@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "decode/ir_code.h"
 #include "decode/ir_export.h"
 #include "decode/ir_time.h"
 
 namespace tavik {
 
 struct RemoteKey {
-  std::string name;                 // the key's name in the remote
-  const TIRTime* record = nullptr;  // its analysed capture
+  std::string name;                            // the key's name in the remote
+  const TIRTime* record = nullptr;             // its analysed capture
+  const std::vector<IrCode>* codes = nullptr;  // its recognised codes; recognised here when null
 };
 
 // One remote `name` of every key: SPACE_ENC for the NEC family, Sony and any

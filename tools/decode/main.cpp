@@ -116,6 +116,7 @@ struct Run {
       options.gap_after_ms = static_cast<double>(*analysis.gap_after_us) / 1000.0;
     }
     options.lead_in = arguments.json || exports.empty();
+    options.codes = &analysis.codes;
     return options;
   }
 

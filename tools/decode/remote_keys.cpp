@@ -9,12 +9,12 @@ namespace tavik::cli {
 
 bool RemoteKeys::Take(const InputAnalysis& analysis) {
   if (!analysis.read_whole) return false;
-  records_.push_back(analysis.record);
+  captures_.emplace_back(analysis.record, analysis.codes);
   // A lircd.conf's key keeps its name.
   const std::string name = !analysis.key.empty()   ? analysis.key.substr(analysis.key.find('/') + 1)
                            : analysis.input == "-" ? kLircKeyName
                                                    : KeyNameOfFile(analysis.input);
-  keys_.push_back({name, &records_.back()});
+  keys_.push_back({name, &captures_.back().first, &captures_.back().second});
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "decode/ir_export.h"
@@ -22,7 +23,7 @@ class RemoteKeys {
   [[nodiscard]] ExportResult Export(const std::string& name, double carrier_khz) const;
 
  private:
-  std::list<TIRTime> records_;  // a list: the keys point into it
+  std::list<std::pair<TIRTime, std::vector<IrCode>>> captures_;  // a list: the keys point into it
   std::vector<RemoteKey> keys_;
 };
 
