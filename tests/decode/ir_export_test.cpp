@@ -5,6 +5,7 @@
 
 #include "decode/decoder.h"
 #include "decode/ir_frames.h"
+#include "decode/lircd_conf_writer.h"
 #include "decode/train_builder.h"
 #include "support/recording_prompter.h"
 
@@ -164,6 +165,37 @@ TEST(LircExport, BiPhaseRcFiveIsWrittenAsAnRcFiveRemote) {
                        "  toggle_bit_mask 0x800\n"))
       << result.text;
   EXPECT_TRUE(Contains(result.text, "    captured 0x1176\n")) << result.text;
+}
+
+// Keys of different protocols make remotes of their own, the first named as
+// asked and the others after their protocol; a repeated key name is made
+// unique; a note names the remote it is about.
+TEST(LircExport, AWholeRemoteGroupsItsKeysByProtocol) {
+  const TIRTime nec = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
+  const TIRTime rc5 = Decoded(Join({BiPhaseFrame(), {88.90}, BiPhaseFrame()}));
+  const TIRTime odd = Decoded(Join({TwoLengthsEach(), {20.00}, TwoLengthsEach()}));
+  const ExportResult result = ExportLircdRemote(
+      {{"KEY_POWER", &nec}, {"KEY_MUTE", &rc5}, {"KEY_POWER", &nec}, {"odd one", &odd}}, "tv",
+      36000);
+  ASSERT_EQ(result.error, "");
+  const std::size_t tv = result.text.find("  name  tv\n  bits  16\n  flags SPACE_ENC");
+  const std::size_t tv_rc5 = result.text.find("  name  tv_rc5\n  bits  13\n  flags RC5");
+  const std::size_t raw = result.text.find("  name  tv_unnamed\n  flags RAW_CODES");
+  EXPECT_TRUE(tv < tv_rc5 && tv_rc5 < raw && raw != std::string::npos) << result.text;
+  EXPECT_TRUE(Contains(result.text, "    KEY_POWER 0x12ED\n    KEY_POWER_2 0x12ED\n"))
+      << result.text;
+  EXPECT_TRUE(Contains(result.text, "    KEY_MUTE 0x1176\n")) << result.text;
+  EXPECT_TRUE(Contains(result.text, "    name odd_one\n")) << result.text;
+  EXPECT_TRUE(Contains(result.text, "  frequency 36000\n")) << result.text;
+  ASSERT_EQ(result.notes.size(), 1u);
+  EXPECT_EQ(result.notes[0].rfind("tv_unnamed: wrote raw_codes: both the marks and the spaces", 0),
+            0u)
+      << result.notes[0];
+
+  const TIRTime empty;
+  const ExportResult none = ExportLircdRemote({{"KEY_POWER", &nec}, {"KEY_UP", &empty}}, "tv", 0);
+  EXPECT_EQ(none.error, "KEY_UP: No durations to export");
+  EXPECT_TRUE(none.text.empty() && none.notes.empty());
 }
 
 // One frame and no gap: no period to keep, so the gap is the shortest silence
