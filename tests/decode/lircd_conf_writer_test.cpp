@@ -73,28 +73,44 @@ struct RemoteCase {
   const char* what;
   const char* file;
   int remote;                      // which remote of the file
+  int frequency;                   // its carrier
   std::vector<const char*> lines;  // what the written remote must hold
 };
 
 std::vector<RemoteCase> Cases() {
   return {
-      {"NEC", "nec.conf", 0, {"flags SPACE_ENC|CONST_LENGTH", "pre_data_bits 16", "gap   108000"}},
+      {"NEC",
+       "nec.conf",
+       0,
+       38000,
+       {"flags SPACE_ENC|CONST_LENGTH", "pre_data_bits 16", "gap   108000"}},
       {"NEC with repeat frames",
        "nec_repeat.conf",
        0,
+       38000,
        {"flags SPACE_ENC|CONST_LENGTH", "repeat 9000 2250", "ptrail 560"}},
       {"RC-5 with toggle",
        "rc5.conf",
        0,
+       36000,
        {"flags RC5|CONST_LENGTH", "plead  889", "toggle_bit_mask 0x800", "gap   113792"}},
       {"RC-6 Media Center",
        "rc6.conf",
        0,
+       38000,
        {"flags RC6|CONST_LENGTH", "toggle_bit_mask 0x8000", "rc6_mask 0x100000000",
         "pre_data 0x37FF0"}},
-      {"RC-6 mode 0", "rc6.conf", 1, {"flags RC6|CONST_LENGTH", "toggle_bit_mask 0x10000"}},
-      {"Sony", "sony.conf", 0, {"flags SPACE_ENC|CONST_LENGTH", "header 2400 600", "gap   45000"}},
-      {"air conditioner", "aircon.conf", 0, {"flags RAW_CODES|CONST_LENGTH", "gap   200000"}},
+      {"RC-6 mode 0", "rc6.conf", 1, 36000, {"flags RC6|CONST_LENGTH", "toggle_bit_mask 0x10000"}},
+      {"Sony",
+       "sony.conf",
+       0,
+       40000,
+       {"flags SPACE_ENC|CONST_LENGTH", "header 2400 600", "gap   45000"}},
+      {"air conditioner",
+       "aircon.conf",
+       0,
+       38000,
+       {"flags RAW_CODES|CONST_LENGTH", "gap   200000"}},
   };
 }
 
@@ -131,6 +147,11 @@ TEST(LircdConfWriterPeer, IrsimreceiveDecodesEveryKeyOfTheWrittenRemote) {
                                                " --to lirc --name tv" + source + " >tv.conf");
       ASSERT_EQ(written.status, 0) << what << ": " << written.err;
       const std::string remote = TempDir::Read(dir.File("tv.conf"));
+      // A lircd.conf's own frequency; the captures' is --carrier's 38 kHz.
+      const int frequency = source == inputs ? 38000 : c.frequency;
+      EXPECT_NE(remote.find("  frequency " + std::to_string(frequency) + "\n"), std::string::npos)
+          << what << ":\n"
+          << remote;
       for (const char* line : c.lines) {
         EXPECT_NE(remote.find(std::string("  ") + line + "\n"), std::string::npos)
             << what << ": no \"" << line << "\" in\n"

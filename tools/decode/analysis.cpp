@@ -114,6 +114,7 @@ void AnalyseLircdConf(std::string_view text, InputAnalysis& first, CliPrompter& 
     InputAnalysis analysis = first;
     prompter.Retarget(analysis);
     analysis.key = key.name;
+    if (key.carrier_hz > 0) analysis.carrier_hz = key.carrier_hz;
     analysis.gap_after_us = key.train.gap_after_us;
     analysis.record = AnalyseTrain(key.train, prompter);
     analysis.converted = true;

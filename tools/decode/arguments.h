@@ -20,6 +20,7 @@ struct Arguments {
   std::optional<ExportFormat> to;     // the export instead of the summary
   std::optional<std::string> remote;  // --to lirc: one remote of this name with every input
   double carrier_khz = 38;
+  bool carrier_given = false;  // else an input's own carrier goes first
   std::optional<std::string> save;
   std::optional<IrCode> encode;  // a train made from this code is the input
   int repeats = 0;               // frames after the first in it

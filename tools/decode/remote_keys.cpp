@@ -10,6 +10,7 @@ namespace tavik::cli {
 bool RemoteKeys::Take(const InputAnalysis& analysis) {
   if (!analysis.read_whole) return false;
   captures_.emplace_back(analysis.record, analysis.codes);
+  if (!carrier_hz_) carrier_hz_ = analysis.carrier_hz;
   // A lircd.conf's key keeps its name.
   const std::string name = !analysis.key.empty()   ? analysis.key.substr(analysis.key.find('/') + 1)
                            : analysis.input == "-" ? kLircKeyName

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,9 +23,15 @@ class RemoteKeys {
 
   [[nodiscard]] ExportResult Export(const std::string& name, double carrier_khz) const;
 
+  // The first carrier an input gave (a lircd.conf's frequency), else `otherwise`.
+  [[nodiscard]] double CarrierKhz(double otherwise) const {
+    return carrier_hz_ ? *carrier_hz_ / 1000.0 : otherwise;
+  }
+
  private:
   std::list<std::pair<TIRTime, std::vector<IrCode>>> captures_;  // a list: the keys point into it
   std::vector<RemoteKey> keys_;
+  std::optional<int> carrier_hz_;
 };
 
 }  // namespace tavik::cli
