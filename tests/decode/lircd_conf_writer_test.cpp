@@ -181,5 +181,24 @@ TEST(LircdConfWriterPeer, IrsimreceiveDecodesEveryKeyOfTheWrittenRemote) {
   }
 }
 
+// A lircd.conf's keys go into a keymap under their own names; a name that is
+// no Linux key name is left out, saying which key of which file.
+TEST(LircdConfInput, KeymapKeysAreNamedAsTheFileNamesThem) {
+  TempDir dir;
+  dir.Write("rc5.conf", Fixture("rc5.conf"));
+  dir.Write("aircon.conf", Fixture("aircon.conf"));
+  const RunResult r =
+      Shell(dir, testing::ProgramCommand(TAVIK_DECODE_PATH) + " --to keymap rc5.conf aircon.conf");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("[protocols.scancodes]\n0xc = \"KEY_POWER\"\n0xd = \"KEY_MUTE\"\n"
+                       "0x20 = \"KEY_CHANNELUP\"\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find("aircon.conf: aircon/cool_24: \"cool_24\" is not a Linux key name (such as "
+                       "KEY_POWER); the lircd.conf names the key\n"),
+            std::string::npos)
+      << r.err;
+}
+
 }  // namespace
 }  // namespace tavik

@@ -17,7 +17,8 @@ void TakeFirstCode(std::vector<KeymapKey>& keys, const InputAnalysis& analysis) 
     return;
   }
   KeymapKey key{KeyOfInput(analysis.input).source + ": " + analysis.key,
-                analysis.key.substr(analysis.key.find('/') + 1), FirstCode(analysis.codes)};
+                analysis.key.substr(analysis.key.find('/') + 1), FirstCode(analysis.codes),
+                "the lircd.conf"};
   // The file's own key stands until its first lircd.conf key takes its place.
   if (last.source == KeyOfInput(analysis.input).source && !last.code) {
     last = std::move(key);
