@@ -4,6 +4,7 @@
 #     each with the plain summary and with --json (millions of durations a second);
 #   - --to lirc of 2,000 and 20,000 inputs that share one file name, each a
 #     remote of its own named apart with "_2", "_3"... (linear in the inputs);
+#   - a lircd.conf of 1,000 keys read whole, and written back as one remote;
 #   - 10,000 NEC frames as mode2, beside LIRC's irsimreceive decoding the same
 #     file with a remote of that code (repeats at 108 ms, and single presses).
 # Usage: bench/decode_process_bench.sh [BUILD_DIR] [RUNS]   (default: build, 7)
@@ -102,6 +103,23 @@ for inputs in 2000 20000; do
   awk -v n="$inputs" -v t="$took" 'BEGIN {
     split(t, f, " ")
     printf "  %6d inputs %7.3f s  (CPU %7.3f s)\n", n, f[1], f[2]
+  }'
+done
+
+awk 'BEGIN {
+  print "begin remote\n  name  big\n  bits  16\n  flags SPACE_ENC|CONST_LENGTH"
+  print "  header 9000 4500\n  one 560 1690\n  zero 560 560\n  ptrail 560"
+  print "  repeat 9000 2250\n  pre_data_bits 16\n  pre_data 0x00FF\n  gap 108000\n  begin codes"
+  for (i = 0; i < 1000; i++) printf "    KEY_%04d 0x%02X%02X\n", i, i % 256, 255 - i % 256
+  print "  end codes\nend remote"
+}' >"$work/big.conf"
+echo "a lircd.conf of 1,000 keys (best of $runs):"
+for what in summary "--to lirc --name big"; do
+  # shellcheck disable=SC2086  # the options, word by word
+  took=$(best_of "$decoder" $([ "$what" = summary ] || echo "$what") "$work/big.conf")
+  awk -v w="$what" -v t="$took" 'BEGIN {
+    split(t, f, " ")
+    printf "  %-22s %6.3f s  (CPU %6.3f s)\n", w, f[1], f[2]
   }'
 done
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "decode/ir_code.h"
 #include "decode/ir_time.h"
 
 namespace tavik {
@@ -17,9 +18,10 @@ struct ExportOptions {
   std::string name = "tavik";          // the LIRC remote's name
   std::string key = kLircKeyName;      // the LIRC remote's one key
   std::string file;                    // the file a keymap's one key is named after (KEY_POWER.ird)
-  double carrier_khz = 38;             // the Pronto carrier
+  double carrier_khz = 38;             // the Pronto carrier and the lircd.conf frequency
   std::optional<double> gap_after_ms;  // mode2: the silence after the record, when known
   bool lead_in = true;                 // mode2: the record starts the output (see ExportModeTwo)
+  const std::vector<IrCode>* codes = nullptr;  // lircd.conf: the record's codes, when recognised
 };
 
 struct ExportResult {
@@ -59,10 +61,11 @@ inline constexpr ExportFormatInfo kExportFormats[] = {
 inline constexpr const char* kModeTwoLeadIn = "space 16777215\n";
 inline constexpr const char* kNoDurationsToExport = "No durations to export";
 
-// A remote of one key, the first frame's code. Parametric (header, one, zero,
-// ptrail, gap) when that remote reproduces the first frame within LIRC's
-// default tolerances (30 % or 100 us per duration), else raw_codes with a note
-// saying why.
+// A remote of one key, `options.key`, named `options.name`, its frequency the
+// carrier: the whole-remote writer (decode/lircd_conf_writer.h) with the
+// record as its only key. Parametric (SPACE_ENC, RC5 or RC6) when that remote
+// reproduces the capture within LIRC's default tolerances (30 % or 100 us per
+// duration), else raw_codes with a note saying why.
 [[nodiscard]] ExportResult ExportLirc(const TIRTime& record, const ExportOptions& options);
 
 // Learned Pronto hex (format 0000): the first frame with its gap as the once

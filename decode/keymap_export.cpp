@@ -37,8 +37,8 @@ KeymapResult ExportKeymap(const std::vector<KeymapKey>& keys) {
   for (const KeymapKey& key : keys) {
     if (!IsLinuxKeyName(key.key)) {
       result.errors.push_back(key.source + ": \"" + key.key +
-                              "\" is not a Linux key name (such as KEY_POWER); the file's name "
-                              "names the key");
+                              "\" is not a Linux key name (such as KEY_POWER); " + key.named_by +
+                              " names the key");
       continue;
     }
     if (!key.code) {

@@ -12,9 +12,10 @@
 namespace tavik {
 
 struct KeymapKey {
-  std::string source;          // where the key came from, for the messages
-  std::string key;             // the Linux key name it gets, KEY_POWER
-  std::optional<IrCode> code;  // its code, when one was recognised
+  std::string source;                        // where the key came from, for the messages
+  std::string key;                           // the Linux key name it gets, KEY_POWER
+  std::optional<IrCode> code;                // its code, when one was recognised
+  std::string named_by = "the file's name";  // what gave it its name, for the messages
 };
 
 struct KeymapResult {

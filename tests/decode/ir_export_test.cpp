@@ -5,6 +5,7 @@
 
 #include "decode/decoder.h"
 #include "decode/ir_frames.h"
+#include "decode/lircd_conf_writer.h"
 #include "decode/train_builder.h"
 #include "support/recording_prompter.h"
 
@@ -36,6 +37,11 @@ Train MarkWidthFrame() {
     train.push_back(bit == '1' ? 1.20 : 0.60);
   }
   return train;
+}
+
+// A leader, then bits whose marks and spaces both come in two lengths.
+Train TwoLengthsEach() {
+  return {3.00, 2.00, 0.50, 0.50, 1.00, 1.00, 0.50, 1.00, 1.00, 0.50, 0.50};
 }
 
 // Bi-phase halves of 0.889 ms, marks and spaces merged where they meet.
@@ -74,7 +80,7 @@ TEST(LircExport, BitsInTheSpacesMakeAParametricRemote) {
   EXPECT_EQ(result.text,
             "begin remote\n"
             "  name  living_room\n"
-            "  bits  32\n"
+            "  bits  16\n"
             "  flags SPACE_ENC|CONST_LENGTH\n"
             "  eps   30\n"
             "  aeps  100\n"
@@ -82,9 +88,12 @@ TEST(LircExport, BitsInTheSpacesMakeAParametricRemote) {
             "  one    560 1690\n"
             "  zero   560 560\n"
             "  ptrail 560\n"
+            "  pre_data_bits 16\n"
+            "  pre_data 0xFF\n"
             "  gap   107980\n"
+            "  frequency 38000\n"
             "  begin codes\n"
-            "    captured 0x00FF12ED\n"
+            "    captured 0x12ED\n"
             "  end codes\n"
             "end remote\n");
 }
@@ -116,35 +125,77 @@ TEST(LircExport, WhatAParametricRemoteCannotHoldIsWrittenRaw) {
     const char* note;
   };
   const Case cases[] = {
-      {"bi-phase", Join({BiPhaseFrame(), {88.90}, BiPhaseFrame()}),
-       "wrote raw_codes: duration 2 of the first frame is 1778 us, a parametric remote would "
-       "send "},
-      {"unknown shape", Join({{3.00, 2.00}, Bits("1010", 0.5, 0.5, 1.0), {0.5}}),
-       "wrote raw_codes: the framing shape is Unknown"},
+      {"marks and spaces of two lengths", TwoLengthsEach(),
+       "wrote raw_codes: both the marks and the spaces of the bits have two lengths"},
       {"no bits", {9.00, 4.50, 0.56}, "wrote raw_codes: the first frame holds no bits"},
       {"too many bits", Join({{9.00, 4.50}, Bits(std::string(65, '1') + "0", 0.56, 0.56, 1.69)}),
-       "wrote raw_codes: the first frame holds 66 bits, more than the 64 of a LIRC code"},
+       "wrote raw_codes: the first frame holds 65 bits, more than the 64 of a LIRC code"},
       {"one bit value", Join({{9.00, 4.50}, Bits("1111", 0.56, 0.56, 1.69), {0.56}}),
        "wrote raw_codes: the capture does not show both bit values"},
-      {"marks that vary", Join({{9.00, 4.50}, Bits("0101", 0.56, 0.56, 1.69), {0.56, 2.00, 0.56}}),
-       "wrote raw_codes: "},
+      {"a space of a third length",
+       Join({{9.00, 4.50}, Bits("0101", 0.56, 0.56, 1.69), {0.56, 3.50, 0.56}}),
+       "wrote raw_codes: duration "},
   };
   for (const Case& c : cases) {
     const ExportResult result = ExportLirc(Decoded(c.train), ExportOptions{});
     ASSERT_EQ(result.notes.size(), 1u) << c.what;
     EXPECT_EQ(result.notes[0].rfind(c.note, 0), 0u) << c.what << ": " << result.notes[0];
-    EXPECT_TRUE(Contains(result.text, "  flags RAW_CODES\n")) << c.what;
+    EXPECT_TRUE(Contains(result.text, "  flags RAW_CODES")) << c.what;
   }
-  const ExportResult bi_phase =
-      ExportLirc(Decoded(Join({BiPhaseFrame(), {88.90}, BiPhaseFrame()})), ExportOptions{});
-  EXPECT_TRUE(Contains(bi_phase.text,
-                       "  gap   88900\n  begin raw_codes\n    name captured\n"
-                       "      889 889 1778 889 889 889 889 1778\n"
-                       "      1778 1778 889 889 889 889 1778 1778\n"
-                       "      889 889 1778\n  end raw_codes\nend remote\n"))
-      << bi_phase.text;
+  const ExportResult raw =
+      ExportLirc(Decoded(Join({TwoLengthsEach(), {20.00}, TwoLengthsEach()})), ExportOptions{});
+  EXPECT_TRUE(Contains(raw.text,
+                       "  gap   31500\n  begin raw_codes\n    name captured\n"
+                       "      3000 2000 500 500 1000 1000 500 1000\n"
+                       "      1000 500 500\n  end raw_codes\nend remote\n"))
+      << raw.text;
 
   EXPECT_EQ(ExportLirc(TIRTime{}, ExportOptions{}).error, "No durations to export");
+}
+
+// RC-5 is bi-phase: LIRC's RC5 encoding with the first start bit's mark as
+// plead and the toggle bit (the third of the frame) in toggle_bit_mask.
+TEST(LircExport, BiPhaseRcFiveIsWrittenAsAnRcFiveRemote) {
+  const ExportResult result =
+      ExportLirc(Decoded(Join({BiPhaseFrame(), {88.90}, BiPhaseFrame()})), ExportOptions{});
+  EXPECT_TRUE(result.notes.empty()) << result.notes.front();
+  EXPECT_TRUE(Contains(result.text, "  bits  13\n  flags RC5|CONST_LENGTH\n")) << result.text;
+  EXPECT_TRUE(Contains(result.text,
+                       "  one    889 889\n  zero   889 889\n  plead  889\n  gap   112014\n"
+                       "  toggle_bit_mask 0x800\n"))
+      << result.text;
+  EXPECT_TRUE(Contains(result.text, "    captured 0x1176\n")) << result.text;
+}
+
+// Keys of different protocols make remotes of their own, the first named as
+// asked and the others after their protocol; a repeated key name is made
+// unique; a note names the remote it is about.
+TEST(LircExport, AWholeRemoteGroupsItsKeysByProtocol) {
+  const TIRTime nec = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
+  const TIRTime rc5 = Decoded(Join({BiPhaseFrame(), {88.90}, BiPhaseFrame()}));
+  const TIRTime odd = Decoded(Join({TwoLengthsEach(), {20.00}, TwoLengthsEach()}));
+  const ExportResult result = ExportLircdRemote(
+      {{"KEY_POWER", &nec}, {"KEY_MUTE", &rc5}, {"KEY_POWER", &nec}, {"odd one", &odd}}, "tv",
+      36000);
+  ASSERT_EQ(result.error, "");
+  const std::size_t tv = result.text.find("  name  tv\n  bits  16\n  flags SPACE_ENC");
+  const std::size_t tv_rc5 = result.text.find("  name  tv_rc5\n  bits  13\n  flags RC5");
+  const std::size_t raw = result.text.find("  name  tv_unnamed\n  flags RAW_CODES");
+  EXPECT_TRUE(tv < tv_rc5 && tv_rc5 < raw && raw != std::string::npos) << result.text;
+  EXPECT_TRUE(Contains(result.text, "    KEY_POWER 0x12ED\n    KEY_POWER_2 0x12ED\n"))
+      << result.text;
+  EXPECT_TRUE(Contains(result.text, "    KEY_MUTE 0x1176\n")) << result.text;
+  EXPECT_TRUE(Contains(result.text, "    name odd_one\n")) << result.text;
+  EXPECT_TRUE(Contains(result.text, "  frequency 36000\n")) << result.text;
+  ASSERT_EQ(result.notes.size(), 1u);
+  EXPECT_EQ(result.notes[0].rfind("tv_unnamed: wrote raw_codes: both the marks and the spaces", 0),
+            0u)
+      << result.notes[0];
+
+  const TIRTime empty;
+  const ExportResult none = ExportLircdRemote({{"KEY_POWER", &nec}, {"KEY_UP", &empty}}, "tv", 0);
+  EXPECT_EQ(none.error, "KEY_UP: No durations to export");
+  EXPECT_TRUE(none.text.empty() && none.notes.empty());
 }
 
 // One frame and no gap: no period to keep, so the gap is the shortest silence
@@ -227,7 +278,7 @@ TEST(ExportNames, TakenFromTheFileTheExportIsNamedAfter) {
       {"", "tavik", "captured"},
   };
   const TIRTime nec = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
-  const TIRTime unknown = Decoded(Join({{3.00, 2.00}, Bits("1010", 0.5, 0.5, 1.0), {0.5}}));
+  const TIRTime unknown = Decoded(TwoLengthsEach());
   for (const Case& c : cases) {
     ExportOptions options;
     NameAfterFile(options, c.path);
@@ -237,7 +288,7 @@ TEST(ExportNames, TakenFromTheFileTheExportIsNamedAfter) {
     const std::string name = std::string("  name  ") + c.remote + "\n";
     const ExportResult parametric = ExportLirc(nec, options);
     EXPECT_TRUE(Contains(parametric.text, name)) << parametric.text;
-    EXPECT_TRUE(Contains(parametric.text, std::string("    ") + c.key + " 0x00FF12ED\n"))
+    EXPECT_TRUE(Contains(parametric.text, std::string("    ") + c.key + " 0x12ED\n"))
         << parametric.text;
     const ExportResult raw = ExportLirc(unknown, options);
     EXPECT_TRUE(Contains(raw.text, name)) << raw.text;

@@ -243,6 +243,42 @@ TEST(LinuxIrPeer, KeymapLoadsInIrKeytableAndIrCtlSendsEveryKeyBack) {
   }
 }
 
+// Every key of lircd.conf remotes of four protocols in one keymap: ir-keytable
+// takes it, each protocol's section holds its keys' codes, and ir-ctl sends a
+// key back as the code the remote sends.
+TEST(LinuxIrPeer, KeymapOfLircdConfRemotesLoadsAndIrCtlSendsTheirKeysBack) {
+  SKIP_WITHOUT_IR_CTL();
+  SKIP_WITHOUT_IR_KEYTABLE();
+  TempDir dir;
+  std::string inputs;
+  for (const char* file : {"nec.conf", "rc5.conf", "rc6.conf", "sony.conf"}) {
+    inputs += " " + ShellQuote(std::string(TAVIK_LIRCD_CONF_DIR) + "/" + file);
+  }
+  const RunResult written =
+      testing::RunInDir(dir, Decoder() + " --to keymap" + inputs + " >remote.toml");
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.err, "");
+  const std::string keymap = TempDir::Read(dir.File("remote.toml"));
+  for (const char* line :
+       {"variant = \"nec\"\n[protocols.scancodes]\n0x48 = \"KEY_POWER\"\n0x2 = \"KEY_VOLUMEUP\"\n",
+        "variant = \"rc5\"\n[protocols.scancodes]\n0xc = \"KEY_POWER\"\n",
+        "variant = \"rc6_mce\"\n[protocols.scancodes]\n0x800f040c = \"KEY_POWER\"\n",
+        "variant = \"rc6_0\"\n[protocols.scancodes]\n0xc = \"KEY_STOP\"\n",
+        "variant = \"sony12\"\n[protocols.scancodes]\n0x10015 = \"KEY_POWER\"\n"}) {
+    EXPECT_NE(keymap.find(line), std::string::npos) << line << " not in\n" << keymap;
+  }
+  const RunResult tested = testing::RunInDir(dir, "ir-keytable --test-keymap=remote.toml 2>&1");
+  EXPECT_EQ(tested.status, 0);
+  EXPECT_EQ(tested.out, "") << keymap;
+  // Keys that only one remote has.
+  const std::map<std::string, std::string> keys = {
+      {"KEY_CHANNELUP", "rc5:0x20"}, {"KEY_OK", "rc6_mce:0x800f0422"}, {"KEY_RECORD", "rc6_0:0xd"}};
+  for (const auto& [key, code] : keys) {
+    const Durations sent = IrCtl(dir, "-k remote.toml -K " + key);
+    EXPECT_EQ(Named(sent), std::vector<std::string>{code}) << key << "\n" << keymap;
+  }
+}
+
 // ir-ctl has no RC-MM encoder to send such keys back; ir-keytable still
 // checks that their sections name the kernel's decoder and variants.
 TEST(LinuxIrPeer, KeymapOfRcMmKeysLoadsInIrKeytable) {

@@ -112,7 +112,7 @@ std::vector<Shape> Shapes() {
   return {
       {"space-encoded, 32 bits", SpaceEncoded("00000000111111110001001011101101"), 108000, true},
       {"mark-width, 12 bits", MarkWidth("101001010101"), 45000, true},
-      {"bi-phase, 14 bits", BiPhase("11000101110110"), 113778, false},
+      {"bi-phase, 14 bits", BiPhase("11000101110110"), 113778, true},
   };
 }
 
@@ -148,7 +148,7 @@ TEST(LircPeer, IrsimreceiveDecodesOurRemoteFrameAfterFrame) {
     const RunResult exported = Shell(dir, Decoder() + " --to lirc capture.txt >capture.conf");
     ASSERT_EQ(exported.status, 0) << capture.what << ": " << exported.err;
     const std::string remote = TempDir::Read(dir.File("capture.conf"));
-    EXPECT_EQ(remote.find("flags SPACE_ENC") != std::string::npos, capture.parametric)
+    EXPECT_EQ(remote.find("RAW_CODES") == std::string::npos, capture.parametric)
         << capture.what << ":\n"
         << remote;
     EXPECT_EQ(exported.err.find("wrote raw_codes") != std::string::npos, !capture.parametric)

@@ -176,6 +176,10 @@ TEST(TavikDecode, BadUsageNamesWhatWasWrongThenTheUsage) {
       {"--encode nec:1 --repeat -1", "--repeat takes 0 to 1000 frames after the first, not '-1'"},
       {"--encode nec:1 --repeat 1001", "not '1001'"},
       {"--repeat 2", "--repeat goes with --encode"},
+      {"--name tv", "--name names the remote of --to lirc"},
+      {"--to keymap --name tv", "--name names the remote of --to lirc"},
+      {"--to lirc --name tv --json", "--name writes one remote of all inputs, not JSON"},
+      {"--to lirc --name", "--name needs a value"},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -237,9 +241,8 @@ TEST(TavikDecode, JsonEscapesBytesThatAreNotUtf8) {
 }
 
 // A 9.00/4.50 leader, the 32 bits of 00 FF 12 ED and a 0.56 stop, in mode2 lines.
-std::string NecFrameModeTwo() {
+std::string NecFrameModeTwo(const std::string& bits = "00000000111111110001001011101101") {
   std::string text = "pulse 9000\nspace 4500\n";
-  const std::string bits = "00000000111111110001001011101101";
   for (const char bit : bits)
     text += "pulse 560\nspace " + std::string(bit == '1' ? "1690" : "560") + "\n";
   return text + "pulse 560\n";
@@ -336,6 +339,28 @@ TEST(TavikDecode, ExportsAreWrittenWholeOrNotAtAll) {
       << json.out;
 }
 
+// --name: one remote, a key for each input named after its file, the shared
+// address as pre_data, the carrier as frequency; nothing when an input fails.
+TEST(TavikDecode, NameWritesOneRemoteWithAKeyForEveryInput) {
+  TempDir dir;
+  dir.Write("KEY_POWER.mode2", NecFrameModeTwo());
+  dir.Write("night light.mode2", NecFrameModeTwo("00000000111111110100000010111111"));
+  const RunResult r = RunDecoder(
+      dir, "--to lirc --name tv --carrier 36 KEY_POWER.mode2 'night light.mode2' KEY_POWER.mode2");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("begin remote"), r.out.rfind("begin remote")) << r.out;
+  for (const char* line :
+       {"  name  tv\n", "  bits  16\n", "  pre_data 0xFF\n", "  frequency 36000\n",
+        "    KEY_POWER 0x12ED\n", "    night_light 0x40BF\n", "    KEY_POWER_2 0x12ED\n"}) {
+    EXPECT_TRUE(Contains(r.out, line)) << line << " not in\n" << r.out;
+  }
+  dir.Write("bad.txt", "pulse 9000\nspace x\n");
+  const RunResult bad = RunDecoder(dir, "--to lirc --name tv KEY_POWER.mode2 bad.txt");
+  EXPECT_NE(bad.status, 0);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_TRUE(Contains(bad.err, "nothing exported")) << bad.err;
+}
+
 TEST(TavikDecode, ExportsNameTheRemoteAfterTheInputAndReportFailures) {
   TempDir dir;
   const std::string file = dir.Write("living room.txt", NecFrameModeTwo());
@@ -343,13 +368,13 @@ TEST(TavikDecode, ExportsNameTheRemoteAfterTheInputAndReportFailures) {
   EXPECT_EQ(lirc.status, 0) << lirc.err;
   EXPECT_TRUE(Contains(lirc.out, "  name  living_room\n"));
   EXPECT_TRUE(Contains(lirc.out, "  name  tavik\n"));
-  EXPECT_TRUE(Contains(lirc.out, "    captured 0x00FF12ED\n"));
+  EXPECT_TRUE(Contains(lirc.out, "    captured 0x12ED\n"));
   // A file named after a Linux key names the key too; the folder names nothing.
   std::filesystem::create_directory(dir.File("keys"));
   dir.Write("keys/KEY_POWER.mode2", NecFrameModeTwo());
   const RunResult key = RunDecoder(dir, "--to lirc keys/KEY_POWER.mode2");
   EXPECT_TRUE(Contains(key.out, "  name  KEY_POWER\n")) << key.out;
-  EXPECT_TRUE(Contains(key.out, "    KEY_POWER 0x00FF12ED\n")) << key.out;
+  EXPECT_TRUE(Contains(key.out, "    KEY_POWER 0x12ED\n")) << key.out;
 
   const RunResult pronto = RunDecoder(dir, "--to pronto --carrier 36", NecFrameModeTwo());
   EXPECT_EQ(pronto.out.substr(0, 20), "0000 0073 0022 0000 ");

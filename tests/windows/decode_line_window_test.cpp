@@ -580,10 +580,10 @@ TEST_F(DecodeLineWindow, ExportNamesTheRemoteAndItsKeyAfterTheFile) {
   };
   const std::string power = export_to("KEY_POWER.conf");
   EXPECT_TRUE(has(power, "  name  KEY_POWER\n")) << power;
-  EXPECT_TRUE(has(power, "    KEY_POWER 0x00FF12ED\n")) << power;
+  EXPECT_TRUE(has(power, "    KEY_POWER 0x12ED\n")) << power;
   const std::string remote = export_to("living room.conf");
   EXPECT_TRUE(has(remote, "  name  living_room\n")) << remote;
-  EXPECT_TRUE(has(remote, "    captured 0x00FF12ED\n")) << remote;
+  EXPECT_TRUE(has(remote, "    captured 0x12ED\n")) << remote;
   // The timing file on show names them.
   OpenFrom(dir_.Write("KEY_MUTE.ird",
                       "[init]\nResult=" + testing::DurationsText(testing::NecLikeFrame()) + "\n"));

@@ -7,6 +7,7 @@
 #include "base/prompter.h"
 #include "base/text.h"
 #include "decode/durations.h"
+#include "decode/lircd_conf_reader.h"
 #include "decode/mode2.h"
 #include "decode/timer_text.h"
 #include "tools/decode/messages.h"
@@ -95,6 +96,32 @@ void AnalyseModeTwo(std::string_view text, InputAnalysis& first, CliPrompter& pr
   }
 }
 
+// Each key of each remote as LIRC sends it when pressed and held for one
+// repeat; a file LIRC would
+// not read gives a single analysis holding the error.
+void AnalyseLircdConf(std::string_view text, InputAnalysis& first, CliPrompter& prompter,
+                      const EachAnalysis& each) {
+  // A press and one repeat: the repeat frame and the period go on to the exports.
+  LircdConfReading read =
+      ReadLircdConf(text, first.input == "-" ? "standard input" : first.input, 1);
+  if (!read.error.empty()) {
+    prompter.ShowError(read.error);
+    first.read_whole = false;
+    each(first, 1);
+    return;
+  }
+  for (LircdKeyTrain& key : read.keys) {
+    InputAnalysis analysis = first;
+    prompter.Retarget(analysis);
+    analysis.key = key.name;
+    if (key.carrier_hz > 0) analysis.carrier_hz = key.carrier_hz;
+    analysis.gap_after_us = key.train.gap_after_us;
+    analysis.record = AnalyseTrain(key.train, prompter);
+    analysis.converted = true;
+    each(analysis, read.keys.size());
+  }
+}
+
 }  // namespace
 
 bool IsTimingFileInput(const std::string& input, const Options& options) {
@@ -109,6 +136,10 @@ void AnalyseInput(const std::string& input, std::string content, const Options& 
   CliPrompter prompter(analysis, options.drop_long_first, messages);
 
   const std::string_view text = WithoutByteOrderMark(content);
+  if (!options.force_mode2 && LooksLikeLircdConf(text)) {
+    AnalyseLircdConf(text, analysis, prompter, each);
+    return;
+  }
   const TimerTextForm form =
       options.force_mode2 ? TimerTextForm::kModeTwo : RecogniseTimerText(text);
   if (form == TimerTextForm::kModeTwo) {

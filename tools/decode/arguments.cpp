@@ -73,7 +73,8 @@ void CheckLircArguments(const Arguments& arguments) {
 
 std::string DecodeUsage() {
   return "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--from mode2]\n"
-         "                    [--to lirc|pronto|mode2|keymap] [--carrier KHZ] [--json]\n"
+         "                    [--to lirc|pronto|mode2|keymap] [--name REMOTE]\n"
+         "                    [--carrier KHZ] [--json]\n"
          "                    [--save FILE.ird] [INPUT... | --encode CODE [--repeat N]]\n"
          "       tavik-decode --device /dev/lircN [--count N] [--timeout SECONDS] [--wideband]\n"
          "                    [--json] [--period SECONDS] [--drop-long-first]\n"
@@ -98,8 +99,14 @@ std::string DecodeUsage() {
          "  Unknown any other, or more than two lengths of bit. Code names each frame's\n"
          "  remote-control code as the Linux IR tools do (nec:0x48).\n"
          "  --to writes each analysis as a lircd.conf remote, Pronto hex (carrier --carrier,\n"
-         "  default 38 kHz) or mode2 text instead of the summary; a remote is named after\n"
-         "  its file, and so is its key when that is a Linux key name (else \"captured\").\n"
+         "  else a lircd.conf input's own, else 38 kHz) or mode2 text instead of the\n"
+         "  summary; a remote is named after its file, and so is its key when that is a\n"
+         "  Linux key name (else \"captured\").\n"
+         "  --to lirc --name REMOTE writes one remote of that name with a key for each\n"
+         "  input, named after its file (KEY_POWER.mode2 gives KEY_POWER): parametric\n"
+         "  (SPACE_ENC, RC5, RC6) where that reproduces the captures, with their frame\n"
+         "  period as gap and the carrier as frequency, else raw_codes. A lircd.conf\n"
+         "  input gives each key of each remote, as LIRC sends it, named remote/key.\n"
          "  --to keymap writes one ir-keytable keymap of all inputs: each input's first\n"
          "  code as the key its file names (KEY_POWER.ird gives KEY_POWER).\n"
          "  --encode CODE (such as nec:0x4408, as ir-ctl -S takes it) makes the input: the\n"
@@ -155,10 +162,12 @@ Arguments ParseArguments(int argc, char** argv) {
       arguments.lirc.wideband = true;
     } else if (argument == "--duty-cycle") {
       arguments.lirc.duty_cycle = static_cast<unsigned>(WholeNumber(argument, value(), 1, 99));
+    } else if (argument == "--name") {
+      arguments.remote = value();
     } else if (argument == "--carrier") {
-      arguments.lirc.carrier_given = true;
       const std::string text = value();
       arguments.carrier_khz = PositiveReal(argument, text, "kHz");
+      arguments.carrier_given = true;
       if (arguments.carrier_khz < kLowestCarrierKhz || arguments.carrier_khz > kHighestCarrierKhz) {
         throw UsageError("--carrier takes 1 to 1000 kHz, not '" + text + "'");
       }
@@ -191,6 +200,12 @@ Arguments ParseArguments(int argc, char** argv) {
   if (arguments.inputs.empty()) arguments.inputs.push_back("-");
   if (arguments.json && arguments.to == ExportFormat::kKeymap) {
     throw UsageError("--to keymap writes one keymap of all inputs, not JSON");
+  }
+  if (arguments.remote && arguments.to != ExportFormat::kLirc) {
+    throw UsageError("--name names the remote of --to lirc");
+  }
+  if (arguments.remote && arguments.json) {
+    throw UsageError("--name writes one remote of all inputs, not JSON");
   }
   if (arguments.save && arguments.inputs.size() != 1) {
     throw UsageError("--save takes exactly one input");

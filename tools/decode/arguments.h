@@ -20,7 +20,6 @@ struct LircArguments {
   std::optional<long> count;           // stop listening after so many trains
   std::optional<double> timeout_s;     // stop listening after so long
   bool wideband = false;               // the learning receiver, where the device has one
-  bool carrier_given = false;          // --carrier was given: the inputs' own is overridden
   std::optional<unsigned> duty_cycle;  // percent, where the device takes one
 };
 
@@ -29,8 +28,10 @@ struct Arguments {
   bool json = false;
   bool help = false;
   bool version = false;
-  std::optional<ExportFormat> to;  // the export instead of the summary
+  std::optional<ExportFormat> to;     // the export instead of the summary
+  std::optional<std::string> remote;  // --to lirc: one remote of this name with every input
   double carrier_khz = 38;
+  bool carrier_given = false;  // else an input's own carrier goes first
   std::optional<std::string> save;
   std::optional<IrCode> encode;  // a train made from this code is the input
   int repeats = 0;               // frames after the first in it

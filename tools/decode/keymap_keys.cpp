@@ -10,8 +10,21 @@ KeymapKey KeyOfInput(const std::string& input) {
   return key;
 }
 
-void TakeFirstCode(KeymapKey& key, const InputAnalysis& analysis) {
-  if (!key.code) key.code = FirstCode(analysis.codes);
+void TakeFirstCode(std::vector<KeymapKey>& keys, const InputAnalysis& analysis) {
+  KeymapKey& last = keys.back();
+  if (analysis.key.empty()) {
+    if (!last.code) last.code = FirstCode(analysis.codes);
+    return;
+  }
+  KeymapKey key{KeyOfInput(analysis.input).source + ": " + analysis.key,
+                analysis.key.substr(analysis.key.find('/') + 1), FirstCode(analysis.codes),
+                "the lircd.conf"};
+  // The file's own key stands until its first lircd.conf key takes its place.
+  if (last.source == KeyOfInput(analysis.input).source && !last.code) {
+    last = std::move(key);
+  } else {
+    keys.push_back(std::move(key));
+  }
 }
 
 }  // namespace tavik::cli

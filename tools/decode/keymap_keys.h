@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "decode/keymap_export.h"
 #include "tools/decode/analysis.h"
@@ -12,7 +13,9 @@ namespace tavik::cli {
 // none.
 [[nodiscard]] KeymapKey KeyOfInput(const std::string& input);
 
-// The key's code is the first recognised over all the input's trains.
-void TakeFirstCode(KeymapKey& key, const InputAnalysis& analysis);
+// The key's code is the first recognised over all the input's trains; a
+// lircd.conf's keys are keys of their own, each named as the file names it,
+// the first in place of the one its file's name gave.
+void TakeFirstCode(std::vector<KeymapKey>& keys, const InputAnalysis& analysis);
 
 }  // namespace tavik::cli

@@ -137,7 +137,7 @@ int SendInputs(const Arguments& arguments, std::ostream& out, std::ostream& mess
     if (t > 0) Wait(trains[t - 1].gap_after_us);
     const SendOutcome outcome = opened.value->Send(trains[t].pieces, settings);
     // The default carrier goes unsaid where the device keeps its own.
-    if (arguments.lirc.carrier_given || arguments.lirc.duty_cycle) {
+    if (arguments.carrier_given || arguments.lirc.duty_cycle) {
       for (const std::string& note : outcome.notes) WriteMessage(messages, note);
     }
     if (outcome.error) {

@@ -25,6 +25,7 @@
 #include "tools/decode/lirc_send.h"
 #include "tools/decode/messages.h"
 #include "tools/decode/output.h"
+#include "tools/decode/remote_keys.h"
 
 namespace tavik::cli {
 namespace {
@@ -60,6 +61,7 @@ struct Run {
   const Arguments& arguments;
   RemoteNames names;
   std::vector<KeymapKey> keymap_keys;
+  RemoteKeys remote_keys;  // --name: every analysis, for one remote at the end
   int status = kExitClean;
   // With --to, the exports of all inputs are written at the end, and only when
   // every input was read and exported without an error: a failed export never
@@ -94,19 +96,31 @@ struct Run {
     }
   }
 
+  // --carrier, else the input's own (a lircd.conf's frequency), else 38 kHz.
+  double CarrierKhz(const InputAnalysis& analysis) const {
+    if (arguments.carrier_given || !analysis.carrier_hz) return arguments.carrier_khz;
+    return *analysis.carrier_hz / 1000.0;
+  }
+
   // Between trains of a mode2 export, the silence that parted them; the mode2
   // lead-in once, before the first, or before each when each is an object.
   ExportOptions OptionsFor(const InputAnalysis& analysis) {
     ExportOptions options;
-    options.carrier_khz = arguments.carrier_khz;
+    options.carrier_khz = CarrierKhz(analysis);
     if (arguments.to == ExportFormat::kLirc) {
       if (analysis.input != "-") NameAfterFile(options, analysis.input);
+      // A lircd.conf's key keeps its remote's name and its own.
+      if (const std::size_t slash = analysis.key.find('/'); slash != std::string::npos) {
+        options.name = analysis.key.substr(0, slash);
+        options.key = analysis.key.substr(slash + 1);
+      }
       options.name = names.Next(options.name);
     }
     if (analysis.gap_after_us) {
       options.gap_after_ms = static_cast<double>(*analysis.gap_after_us) / 1000.0;
     }
     options.lead_in = arguments.json || exports.empty();
+    options.codes = &analysis.codes;
     return options;
   }
 
@@ -130,6 +144,11 @@ struct Run {
   }
 
   void Print(InputAnalysis& analysis, bool with_header) {
+    if (arguments.remote) {  // written once, after the last input
+      if (!remote_keys.Take(analysis)) export_failed = true;
+      if (!analysis.errors.empty()) Worse(kExitMessages);
+      return;
+    }
     if (arguments.to == ExportFormat::kKeymap) {  // written once, after the last input
       if (!analysis.errors.empty()) Worse(kExitMessages);
       return;
@@ -149,6 +168,19 @@ struct Run {
   void Finish() {
     // A keymap leaves out, with a message, each input that gives no key.
     if (!arguments.to || arguments.json || *arguments.to == ExportFormat::kKeymap) return;
+    if (arguments.remote && !export_failed) {
+      const ExportResult remote = remote_keys.Export(
+          *arguments.remote, arguments.carrier_given
+                                 ? arguments.carrier_khz
+                                 : remote_keys.CarrierKhz(arguments.carrier_khz));
+      for (const std::string& note : remote.notes) WriteMessage(std::cerr, note);
+      if (!remote.error.empty()) {
+        WriteMessage(std::cerr, remote.error);
+        Worse(kExitMessages);
+        export_failed = true;
+      }
+      exports = remote.text;
+    }
     if (export_failed) {
       WriteMessage(std::cerr, "nothing exported: an input above did not read or export whole");
       return;
@@ -166,7 +198,7 @@ struct Run {
     };
     const auto take = [&](InputAnalysis& analysis, std::size_t count) {
       analysis.codes = RecogniseCodes(analysis.record);
-      if (keymap) TakeFirstCode(keymap_keys.back(), analysis);
+      if (keymap) TakeFirstCode(keymap_keys, analysis);
       const bool with_header = arguments.inputs.size() > 1 || count > 1;
       if (arguments.save) Save(analysis, count);
       Print(analysis, with_header);
