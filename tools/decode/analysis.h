@@ -39,10 +39,11 @@ struct InputAnalysis {
   TStoreData save;                           // what --save writes, less the durations
   std::optional<int> train;                  // for mode2: which train, from 1
   std::string key;                           // for a lircd.conf: the key, "remote/key"
-  std::optional<int> carrier_hz;             // for a lircd.conf: its remote's frequency
   std::optional<std::int64_t> gap_after_us;  // for mode2: the silence that ended the train
   std::vector<IrCode> codes;                 // the frames the protocol recogniser named
-  std::optional<std::uint32_t> carrier_hz;   // for a lirc receiver's train: the carrier it measured
+  // The carrier where the input gives one: a lircd.conf remote's frequency, or
+  // what a lirc receiver measured for its train.
+  std::optional<std::uint32_t> carrier_hz;
 
   [[nodiscard]] const std::string& durations() const { return record.Text; }
 };
