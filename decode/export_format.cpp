@@ -1,4 +1,5 @@
 // The table of export formats, and choosing a writer from it.
+#include <algorithm>
 #include <iterator>
 
 #include "decode/ir_export.h"
@@ -38,6 +39,18 @@ std::optional<ExportFormat> ExportFormatOfFileName(std::string_view file_name) {
     }
   }
   return std::nullopt;
+}
+
+std::string ExportFormatList() {
+  std::string text;
+  for (const ExportFormatInfo& info : kExportFormats) {
+    constexpr std::size_t kColumn = 11;
+    const std::string_view name = info.name;
+    text += name;
+    text.append(kColumn - std::min(kColumn - 1, name.size()), ' ');
+    text += std::string(info.title) + " (." + info.suffix + ")\n";
+  }
+  return text;
 }
 
 std::string ExportFormatNames() {

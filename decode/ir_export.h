@@ -49,6 +49,8 @@ inline constexpr ExportFormatInfo kExportFormats[] = {
 [[nodiscard]] std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 // By the ending "." + suffix, in the case the table gives it.
 [[nodiscard]] std::optional<ExportFormat> ExportFormatOfFileName(std::string_view file_name);
+// One line a format: its name and title, for `--to list`.
+[[nodiscard]] std::string ExportFormatList();
 // "lirc, pronto or mode2", for a message.
 [[nodiscard]] std::string ExportFormatNames();
 // Why a file name chooses no format: "Export needs a file name ending in .conf

@@ -163,8 +163,11 @@ TEST(TavikDecode, BadUsageNamesWhatWasWrongThenTheUsage) {
       {"--period inf", "'inf'"},
       {"--period", "--period needs a value"},
       {"--save x.ird a b", "--save takes exactly one input"},
-      {"--from timer", "--from takes mode2, not 'timer'"},
-      {"--to json", "--to takes lirc, pronto, mode2 or keymap, not 'json'"},
+      {"--from json", "--from takes ird, durations, mode2"},
+      {"--from json", " timer (or list), not 'json'"},
+      {"--from ird", "--from ird reads files by name, not standard input or --encode"},
+      {"--to json", "--to takes lirc, pronto, mode2"},
+      {"--to json", " (or list), not 'json'"},
       {"--to keymap --json", "--to keymap writes one keymap of all inputs, not JSON"},
       {"--carrier 0", "not '0'"},
       {"--carrier 5000", "--carrier takes 1 to 1000 kHz, not '5000'"},
@@ -265,6 +268,30 @@ TEST(TavikDecode, ModeTwoIsRecognisedAndEachTrainDecodedOnItsOwn) {
   const RunResult bare = RunDecoder(dir, "--from mode2", "+9000 -4500 +560 -1690\n+560");
   EXPECT_EQ(bare.status, 0);
   EXPECT_EQ(bare.out.substr(0, bare.out.find('\n')), "\\9.000/4.500\\0.560/1.690\\0.560");
+}
+
+TEST(TavikDecode, FromAndToListTheirTablesAndFromForcesAReader) {
+  TempDir dir;
+  const RunResult readers = RunDecoder(dir, "--from list");
+  EXPECT_EQ(readers.status, 0);
+  EXPECT_EQ(readers.err, "");
+  for (const char* name : {"ird ", "durations ", "mode2 ", "timer "}) {
+    EXPECT_TRUE(Contains(readers.out, name)) << name << readers.out;
+  }
+  const RunResult writers = RunDecoder(dir, "--to list");
+  EXPECT_EQ(writers.status, 0);
+  for (const char* line :
+       {"lirc       lircd.conf (.conf)\n", "keymap     ir-keytable keymap (.toml)\n"}) {
+    EXPECT_TRUE(Contains(writers.out, line)) << line << writers.out;
+  }
+  // A durations text read as timer data fails as timer data; a timing file
+  // named otherwise is read as one when forced.
+  const RunResult timer = RunDecoder(dir, "--from timer", "\\9.00/4.50");
+  EXPECT_EQ(timer.status, 1);
+  const std::string saved = dir.Write("saved.txt", "[init]\nResult=\\9.00/4.50\\0.56\n");
+  const RunResult ird = RunDecoder(dir, "--from ird " + ShellQuote(saved));
+  EXPECT_EQ(ird.status, 0) << ird.err;
+  EXPECT_EQ(ird.out.substr(0, 15), "Start 0 : 9.00\n");
 }
 
 TEST(TavikDecode, ABadModeTwoLineIsADataErrorAndNothingIsAnalysed) {

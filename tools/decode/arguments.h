@@ -12,11 +12,15 @@
 
 namespace tavik::cli {
 
+// What --from list or --to list asks to be shown instead of a run.
+enum class List { kNone, kReaders, kWriters };
+
 struct Arguments {
   Options options;
   bool json = false;
   bool help = false;
   bool version = false;
+  List list = List::kNone;
   std::optional<ExportFormat> to;  // the export instead of the summary
   double carrier_khz = 38;
   std::optional<std::string> save;

@@ -105,6 +105,10 @@ struct Run {
       if (analysis.input != "-") NameAfterFile(options, analysis.input);
       options.name = names.Next(options.name);
     }
+    if (!analysis.name.empty()) {  // the key its own file gave it
+      options.key = analysis.name;
+      options.file = analysis.name;
+    }
     if (analysis.gap_after_us) {
       options.gap_after_ms = static_cast<double>(*analysis.gap_after_us) / 1000.0;
     }
@@ -168,7 +172,14 @@ struct Run {
     };
     const auto take = [&](InputAnalysis& analysis, std::size_t count) {
       analysis.codes = RecogniseCodes(analysis.record);
-      if (keymap) TakeFirstCode(keymap_keys.back(), analysis);
+      if (keymap) {
+        // A file of named keys gives each its own key.
+        if (!analysis.name.empty()) {
+          if (analysis.train.value_or(1) > 1) keymap_keys.push_back(KeyOfInput(input));
+          keymap_keys.back().key = analysis.name;
+        }
+        TakeFirstCode(keymap_keys.back(), analysis);
+      }
       const bool with_header = arguments.inputs.size() > 1 || count > 1;
       if (arguments.save) Save(analysis, count);
       Print(analysis, with_header);
@@ -224,6 +235,14 @@ int Main(int argc, char** argv) {
   }
   if (arguments.help) {
     std::cout << DecodeUsage();
+    return kExitClean;
+  }
+  if (arguments.list == List::kReaders) {
+    std::cout << InputReaderList();
+    return kExitClean;
+  }
+  if (arguments.list == List::kWriters) {
+    std::cout << ExportFormatList();
     return kExitClean;
   }
   if (arguments.version) {
