@@ -6,6 +6,7 @@
 
 #include "base/regular_file.h"
 #include "base/text.h"
+#include "decode/format_readers.h"
 #include "decode/timer_data.h"
 #include "decode/timer_text.h"
 
@@ -24,7 +25,19 @@ constexpr InputReader kReaders[] = {
      InputKind::kDurations, IsDurationsText, nullptr},
     {"mode2", "LIRC mode2 text: pulse 9000 / space 4500 lines, or +9000 -4500", InputKind::kModeTwo,
      IsModeTwoText, nullptr},
+    {"pronto", "Pronto hex: 0000 (learned) or 0100 (unmodulated), once and repeat sequences",
+     InputKind::kTrains, IsProntoText, ReadPronto},
+    {"sendir", "GlobalCache sendir,1:1,ID,FREQUENCY,REPEAT,OFFSET,ON,OFF,... lines",
+     InputKind::kTrains, IsSendirText, ReadSendir},
+    {"ir", "the multi-tools' .ir signal files: raw and parsed signals, each named",
+     InputKind::kTrains, IsIrFileText, ReadIrFile},
+    {"keymap", "ir-keytable TOML keymaps: each key's code encoded, named after the key",
+     InputKind::kTrains, IsKeymapText, ReadKeymap},
     // lircd.conf remotes: each key of each remote one train named remote/key.
+    {"raw", "microsecond arrays: 9000,4500,... or signed, firmware logs, C rawData[] arrays",
+     InputKind::kTrains, IsRawTimingsText, ReadRawTimings},
+    {"broadlink", "Broadlink learned codes (type 0x26) in hex or base64, one a line",
+     InputKind::kTrains, IsBroadlinkText, ReadBroadlink},
     {"timer", "the device's timer data: hex counts, \"R: \" prefixes from the log ignored",
      InputKind::kTimerData, nullptr, nullptr},
 };

@@ -7,6 +7,35 @@
 
 namespace tavik {
 
+bool PlainLines::Next(std::string_view& line) {
+  if (at_ > text_.size() || (at_ == text_.size() && number_ > 0)) return false;
+  const std::size_t end = std::min(text_.find('\n', at_), text_.size());
+  line = text_.substr(at_, end - at_);
+  at_ = end + 1;
+  ++number_;
+  return true;
+}
+
+bool PlainLines::NextData(std::string_view& line) {
+  while (Next(line)) {
+    line = TrimView(line);
+    if (!line.empty() && line.front() != '#') return true;
+  }
+  return false;
+}
+
+std::string_view FirstDataLine(std::string_view text, std::string_view comment_marks) {
+  constexpr std::size_t kMostLinesLookedAt = 64;
+  PlainLines lines(text);
+  std::string_view line;
+  while (lines.number() < kMostLinesLookedAt && lines.Next(line)) {
+    const std::string_view trimmed = TrimView(line);
+    if (trimmed.empty() || comment_marks.find(trimmed.front()) != std::string_view::npos) continue;
+    return trimmed;
+  }
+  return {};
+}
+
 TrainsReading ExpectedAt(std::size_t line, std::string_view expected, std::string_view found) {
   constexpr std::size_t kMostQuoted = 40;
   TrainsReading reading;

@@ -24,6 +24,27 @@ struct TrainsReading {
 
 using TrainsReader = TrainsReading (*)(std::string_view text);
 
+// The lines of a plain text (each ended by LF), numbered from 1.
+class PlainLines {
+ public:
+  explicit PlainLines(std::string_view text) : text_(text) {}
+  // The next line without its LF; false after the last.
+  bool Next(std::string_view& line);
+  // The next line, trimmed, that is neither blank nor a "#" comment.
+  bool NextData(std::string_view& line);
+  [[nodiscard]] std::size_t number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::size_t number_ = 0;
+};
+
+// The first line, trimmed, that is not blank and does not start with one of
+// `comment_marks`; empty when there is none. Only the start of a long text is
+// looked at: a recogniser never reads a whole capture.
+[[nodiscard]] std::string_view FirstDataLine(std::string_view text, std::string_view comment_marks);
+
 // A reader's refusal: "line <n>: expected <what>, not '<found>'" (the found
 // text shortened and its control characters escaped), or without the part
 // after the comma when nothing was found.

@@ -294,6 +294,39 @@ TEST(TavikDecode, FromAndToListTheirTablesAndFromForcesAReader) {
   EXPECT_EQ(ird.out.substr(0, 15), "Start 0 : 9.00\n");
 }
 
+TEST(TavikDecode, OtherToolsFilesGiveNamedTrainsAndTheirErrorsNameFileAndLine) {
+  TempDir dir;
+  const std::string remote = dir.Write(
+      "tv.ir",
+      "Filetype: IR signals file\nVersion: 1\n#\nname: KEY_POWER\ntype: parsed\nprotocol: NEC\n"
+      "address: 12 00 00 00\ncommand: ED 00 00 00\n#\nname: KEY_MUTE\ntype: parsed\n"
+      "protocol: RC5\naddress: 05 00 00 00\ncommand: 0C 00 00 00\n");
+  const RunResult plain = RunDecoder(dir, ShellQuote(remote));
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_TRUE(Contains(plain.out, "== " + remote + ", train 1 KEY_POWER ==\n")) << plain.out;
+  EXPECT_TRUE(Contains(plain.out, "Code    : nec:0x12ed\n"));
+  EXPECT_TRUE(Contains(plain.out, "== " + remote + ", train 2 KEY_MUTE ==\n"));
+  EXPECT_TRUE(Contains(plain.out, "Code    : rc5:0x50c\n"));
+
+  const RunResult json = RunDecoder(dir, "--json " + ShellQuote(remote));
+  EXPECT_TRUE(Contains(json.out, "\"train\":2,\"name\":\"KEY_MUTE\",")) << json.out;
+
+  // Each named key becomes a key of the keymap, in the kernel's sections.
+  const RunResult keymap = RunDecoder(dir, "--to keymap " + ShellQuote(remote));
+  EXPECT_EQ(keymap.status, 0) << keymap.err;
+  EXPECT_TRUE(Contains(keymap.out, "0x12ed = \"KEY_POWER\"\n")) << keymap.out;
+  EXPECT_TRUE(Contains(keymap.out, "0x50c = \"KEY_MUTE\"\n")) << keymap.out;
+
+  const std::string bad = dir.Write("bad.pronto", "0000 006D 0001 0000\n0156 00XB\n");
+  const RunResult refused = RunDecoder(dir, "--to mode2 " + ShellQuote(bad));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_TRUE(Contains(refused.err, "tavik-decode: " + bad +
+                                        ": line 2: expected 2 words of burst pairs, four hex "
+                                        "digits each, not '00XB'\n"))
+      << refused.err;
+}
+
 TEST(TavikDecode, ABadModeTwoLineIsADataErrorAndNothingIsAnalysed) {
   TempDir dir;
   const RunResult r = RunDecoder(dir, "--json", "pulse 9000\nspace 4500\n\npulse 5x0\n");
