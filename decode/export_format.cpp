@@ -5,6 +5,7 @@
 #include "decode/ir_export.h"
 #include "decode/keymap_export.h"
 #include "decode/protocol_recogniser.h"
+#include "decode/raw_export.h"
 
 namespace tavik {
 namespace {
@@ -79,6 +80,16 @@ ExportResult Export(ExportFormat format, const TIRTime& record, const ExportOpti
       return ExportPronto(record, options);
     case ExportFormat::kModeTwo:
       return ExportModeTwo(record, options);
+    case ExportFormat::kIrFile:
+      return ExportIrFile(record, options);
+    case ExportFormat::kBroadlink:
+      return ExportBroadlink(record, options);
+    case ExportFormat::kEsphome:
+      return ExportEsphome(record, options);
+    case ExportFormat::kArduino:
+      return ExportArduino(record, options);
+    case ExportFormat::kSendir:
+      return ExportSendir(record, options);
     case ExportFormat::kKeymap: {
       const KeymapResult keymap = ExportKeymap(
           {{options.file, KeyNameOfFile(options.file), FirstCode(RecogniseCodes(record))}});

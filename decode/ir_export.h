@@ -30,7 +30,17 @@ struct ExportResult {
 
 // The formats a record can be written in. A format is added by a row in
 // kExportFormats and a case in Export(); both front ends take it from there.
-enum class ExportFormat { kLirc, kPronto, kModeTwo, kKeymap };
+enum class ExportFormat {
+  kLirc,
+  kPronto,
+  kModeTwo,
+  kKeymap,
+  kIrFile,
+  kBroadlink,
+  kEsphome,
+  kArduino,
+  kSendir
+};
 
 struct ExportFormatInfo {
   ExportFormat format;
@@ -44,6 +54,11 @@ inline constexpr ExportFormatInfo kExportFormats[] = {
     {ExportFormat::kPronto, "pronto", "Pronto hex", "pronto"},
     {ExportFormat::kModeTwo, "mode2", "mode2", "mode2"},
     {ExportFormat::kKeymap, "keymap", "ir-keytable keymap", "toml"},
+    {ExportFormat::kIrFile, "ir", "multi-tool .ir signal", "ir"},
+    {ExportFormat::kBroadlink, "broadlink", "Broadlink base64", "broadlink"},
+    {ExportFormat::kEsphome, "esphome", "ESPHome transmit_raw YAML", "yaml"},
+    {ExportFormat::kArduino, "arduino", "Arduino raw array", "h"},
+    {ExportFormat::kSendir, "sendir", "GlobalCache sendir", "sendir"},
 };
 
 [[nodiscard]] std::optional<ExportFormat> ExportFormatNamed(std::string_view name);

@@ -121,6 +121,8 @@ bool IsRawTimingsText(std::string_view text) {
       label.find("Received Raw") != std::string_view::npos) {
     return true;
   }
+  // A C array of any name: "const uint16_t KEY_POWER[67] = {".
+  if (!label.empty() && label.back() == '{' && !ArrayName(label).empty()) return true;
   // Plain numbers: at least three, separated by commas.
   if (!label.empty() && label != "[" && label != "{") return false;
   std::size_t commas = 0;
@@ -158,6 +160,13 @@ TrainsReading ReadRawTimings(std::string_view text) {
         return ExpectedAt(lines.number(), "a carrier frequency such as 38kHz",
                           TrimView(line.substr(18)));
       }
+      continue;
+    }
+    if (line.front() == '}' || line.front() == ']') {  // an array's end on a line of its own
+      if (line.find_first_not_of("}]);, \t") != std::string_view::npos) {
+        return ExpectedAt(lines.number(), "the end of the array", line);
+      }
+      collector.End();
       continue;
     }
     // A JSON log line's other numbers come before its array.

@@ -480,6 +480,7 @@ TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
       {"tv", "lircd.conf (*.conf)", "tv.conf", "begin remote\n"},
       {"box.conf", "mode2 (*.mode2)", "box.conf", "space 16777215\npulse 9000\n"},
       {"remote.txt", "Pronto hex (*.pronto)", "remote.txt", "0000 004A "},
+      {"tv", "GlobalCache sendir (*.sendir)", "tv.sendir", "sendir,1:1,1,56000,1,1,504,"},
   };
   FileDialogRecorder files;
   for (const Case& c : cases) {
@@ -491,7 +492,9 @@ TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tv")));
   EXPECT_EQ(
       files.requests().front().filter,
-      "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2);;ir-keytable keymap (*.toml)");
+      "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2);;ir-keytable keymap (*.toml);;"
+      "multi-tool .ir signal (*.ir);;Broadlink base64 (*.broadlink);;ESPHome transmit_raw YAML "
+      "(*.yaml);;Arduino raw array (*.h);;GlobalCache sendir (*.sendir)");
   EXPECT_TRUE(boxes_.Texts(BoxKind::kError).empty());
 }
 
