@@ -26,7 +26,8 @@ bool PlainLines::NextData(std::string_view& line) {
 
 std::string_view FirstDataLine(std::string_view text, std::string_view comment_marks) {
   constexpr std::size_t kMostLinesLookedAt = 64;
-  PlainLines lines(text);
+  constexpr std::size_t kMostBytesLookedAt = 4096;
+  PlainLines lines(text.substr(0, kMostBytesLookedAt));
   std::string_view line;
   while (lines.number() < kMostLinesLookedAt && lines.Next(line)) {
     const std::string_view trimmed = TrimView(line);
