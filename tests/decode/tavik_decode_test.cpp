@@ -317,6 +317,11 @@ TEST(TavikDecode, OtherToolsFilesGiveNamedTrainsAndTheirErrorsNameFileAndLine) {
   EXPECT_TRUE(Contains(keymap.out, "0x12ed = \"KEY_POWER\"\n")) << keymap.out;
   EXPECT_TRUE(Contains(keymap.out, "0x50c = \"KEY_MUTE\"\n")) << keymap.out;
 
+  // A format that keeps a name takes the key from the file's name, as lircd.conf does.
+  const std::string power = dir.Write("KEY_POWER.mode2", "pulse 9000\nspace 4500\npulse 560\n");
+  const RunResult named = RunDecoder(dir, "--to arduino " + ShellQuote(power));
+  EXPECT_EQ(named.out.substr(0, 24), "const uint16_t KEY_POWER") << named.out;
+
   const std::string bad = dir.Write("bad.pronto", "0000 006D 0001 0000\n0156 00XB\n");
   const RunResult refused = RunDecoder(dir, "--to mode2 " + ShellQuote(bad));
   EXPECT_EQ(refused.status, 1);

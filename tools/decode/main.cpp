@@ -101,10 +101,8 @@ struct Run {
   ExportOptions OptionsFor(const InputAnalysis& analysis) {
     ExportOptions options;
     options.carrier_khz = arguments.carrier_khz;
-    if (arguments.to == ExportFormat::kLirc) {
-      if (analysis.input != "-") NameAfterFile(options, analysis.input);
-      options.name = names.Next(options.name);
-    }
+    if (analysis.input != "-") NameAfterFile(options, analysis.input);
+    if (arguments.to == ExportFormat::kLirc) options.name = names.Next(options.name);
     if (!analysis.name.empty()) {  // the key its own file gave it
       options.key = analysis.name;
       options.file = analysis.name;
