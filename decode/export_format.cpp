@@ -1,9 +1,11 @@
 // The table of export formats, and choosing a writer from it.
+#include <algorithm>
 #include <iterator>
 
 #include "decode/ir_export.h"
 #include "decode/keymap_export.h"
 #include "decode/protocol_recogniser.h"
+#include "decode/raw_export.h"
 
 namespace tavik {
 namespace {
@@ -40,6 +42,18 @@ std::optional<ExportFormat> ExportFormatOfFileName(std::string_view file_name) {
   return std::nullopt;
 }
 
+std::string ExportFormatList() {
+  std::string text;
+  for (const ExportFormatInfo& info : kExportFormats) {
+    constexpr std::size_t kColumn = 11;
+    const std::string_view name = info.name;
+    text += name;
+    text.append(kColumn - std::min(kColumn - 1, name.size()), ' ');
+    text += std::string(info.title) + " (." + info.suffix + ")\n";
+  }
+  return text;
+}
+
 std::string ExportFormatNames() {
   return Alternatives([](const ExportFormatInfo& info) { return std::string(info.name); });
 }
@@ -66,6 +80,16 @@ ExportResult Export(ExportFormat format, const TIRTime& record, const ExportOpti
       return ExportPronto(record, options);
     case ExportFormat::kModeTwo:
       return ExportModeTwo(record, options);
+    case ExportFormat::kIrFile:
+      return ExportIrFile(record, options);
+    case ExportFormat::kBroadlink:
+      return ExportBroadlink(record, options);
+    case ExportFormat::kEsphome:
+      return ExportEsphome(record, options);
+    case ExportFormat::kArduino:
+      return ExportArduino(record, options);
+    case ExportFormat::kSendir:
+      return ExportSendir(record, options);
     case ExportFormat::kKeymap: {
       const KeymapResult keymap = ExportKeymap(
           {{options.file, KeyNameOfFile(options.file), FirstCode(RecogniseCodes(record))}});

@@ -32,7 +32,17 @@ struct ExportResult {
 
 // The formats a record can be written in. A format is added by a row in
 // kExportFormats and a case in Export(); both front ends take it from there.
-enum class ExportFormat { kLirc, kPronto, kModeTwo, kKeymap };
+enum class ExportFormat {
+  kLirc,
+  kPronto,
+  kModeTwo,
+  kKeymap,
+  kIrFile,
+  kBroadlink,
+  kEsphome,
+  kArduino,
+  kSendir
+};
 
 struct ExportFormatInfo {
   ExportFormat format;
@@ -46,11 +56,18 @@ inline constexpr ExportFormatInfo kExportFormats[] = {
     {ExportFormat::kPronto, "pronto", "Pronto hex", "pronto"},
     {ExportFormat::kModeTwo, "mode2", "mode2", "mode2"},
     {ExportFormat::kKeymap, "keymap", "ir-keytable keymap", "toml"},
+    {ExportFormat::kIrFile, "ir", "multi-tool .ir signal", "ir"},
+    {ExportFormat::kBroadlink, "broadlink", "Broadlink base64", "broadlink"},
+    {ExportFormat::kEsphome, "esphome", "ESPHome transmit_raw YAML", "yaml"},
+    {ExportFormat::kArduino, "arduino", "Arduino raw array", "h"},
+    {ExportFormat::kSendir, "sendir", "GlobalCache sendir", "sendir"},
 };
 
 [[nodiscard]] std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 // By the ending "." + suffix, in the case the table gives it.
 [[nodiscard]] std::optional<ExportFormat> ExportFormatOfFileName(std::string_view file_name);
+// One line a format: its name and title, for `--to list`.
+[[nodiscard]] std::string ExportFormatList();
 // "lirc, pronto or mode2", for a message.
 [[nodiscard]] std::string ExportFormatNames();
 // Why a file name chooses no format: "Export needs a file name ending in .conf

@@ -453,7 +453,8 @@ class Reader {
   // The first problem only: it names the file and the line.
   void Report(const std::string& problem) {
     if (!result_.error.empty()) return;
-    result_.error = std::string(source_) + " line " + std::to_string(line_number_) + ": " + problem;
+    const std::string where = "line " + std::to_string(line_number_) + ": " + problem;
+    result_.error = source_.empty() ? where : std::string(source_) + " " + where;
   }
 
   std::string_view source_;
@@ -484,6 +485,18 @@ bool LooksLikeLircdConf(std::string_view start) {
 
 LircdConfReading ReadLircdConf(std::string_view text, std::string_view source, int repeats) {
   return Reader(source, repeats).Read(WithoutByteOrderMark(text));
+}
+
+TrainsReading ReadLircdConfTrains(std::string_view text) {
+  LircdConfReading read = ReadLircdConf(text, "", 1);
+  TrainsReading reading;
+  reading.error = std::move(read.error);
+  if (!reading.error.empty()) return reading;
+  reading.trains.reserve(read.keys.size());
+  for (LircdKeyTrain& key : read.keys) {
+    reading.trains.push_back({std::move(key.name), std::move(key.train), key.carrier_hz / 1000.0});
+  }
+  return reading;
 }
 
 }  // namespace tavik

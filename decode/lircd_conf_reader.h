@@ -8,6 +8,7 @@
 
 #include "decode/lircd_remote.h"
 #include "decode/mode2.h"
+#include "decode/train_reading.h"
 
 namespace tavik {
 
@@ -20,7 +21,7 @@ struct LircdKeyTrain {
 struct LircdConfReading {
   std::vector<LircdRemote> remotes;
   std::vector<LircdKeyTrain> keys;  // in the file's order, remote by remote
-  std::string error;  // "<source> line <n>: <what was expected>"; nothing else is set then
+  std::string error;  // "[<source> ]line <n>: <what was expected>"; nothing else is set then
 };
 
 // True when the first line that is neither blank nor a "#" comment is
@@ -34,5 +35,9 @@ struct LircdConfReading {
 [[nodiscard]] LircdConfReading ReadLircdConf(std::string_view text,
                                              std::string_view source = "lircd.conf",
                                              int repeats = 0);
+
+// The same as the input reader table takes it: each key pressed and held for
+// one repeat, so that the repeat frame and the period reach the exports.
+[[nodiscard]] TrainsReading ReadLircdConfTrains(std::string_view text);
 
 }  // namespace tavik

@@ -222,7 +222,6 @@ void AppendDurations(std::string& text, const std::vector<std::int64_t>& duratio
 }  // namespace
 
 bool IsModeTwoText(std::string_view text) {
-  text = WithoutByteOrderMark(text);
   LineEnds lines(text);
   for (std::size_t at = 0; at <= text.size();) {
     const TextLine line = lines.LineAt(at);
@@ -240,7 +239,6 @@ bool IsModeTwoText(std::string_view text) {
 }
 
 std::optional<std::vector<PulseTrain>> ReadModeTwo(std::string_view text, Prompter& prompter) {
-  text = WithoutByteOrderMark(text);
   TrainCollector collector(text.size());
   LineEnds lines(text);
   const char* const begin = text.data();

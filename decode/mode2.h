@@ -21,8 +21,8 @@ struct PulseTrain {
   std::int64_t gap_after_us = 0;           // the space that ended the train; 0 when the text did
 };
 
-// Lines may end in LF, CR LF or a lone CR, and a UTF-8 byte-order mark in front
-// is skipped, here and in every reader below.
+// Lines may end in LF, CR LF or a lone CR; a byte-order mark is taken off at the
+// door (MakeInputPlain) before any reader sees the text.
 
 // True when the first line that is neither blank nor a "#" comment is a whole
 // mode2 line: "pulse N", "space N" or "timeout N", or signed numbers only

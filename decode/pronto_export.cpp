@@ -33,6 +33,25 @@ bool AppendBursts(std::vector<std::int64_t>& bursts, const IrFrame& frame, std::
   return true;
 }
 
+// The decoder may class a space inside a bi-phase code, as short as a bit, as
+// a stop: only a silence a receiver takes for a frame's end parts frames here.
+std::vector<IrFrame> FramesApart(IrFrames split, const TIRTime& record) {
+  std::vector<IrFrame> frames;
+  const std::int64_t shortest = ShortestGapUs(record);
+  for (IrFrame& frame : split.frames) {
+    if (!frames.empty() && frames.back().gap_us && *frames.back().gap_us < shortest) {
+      IrFrame& joined = frames.back();
+      joined.durations_us.push_back(*joined.gap_us);
+      joined.durations_us.insert(joined.durations_us.end(), frame.durations_us.begin(),
+                                 frame.durations_us.end());
+      joined.gap_us = frame.gap_us;
+    } else {
+      frames.push_back(std::move(frame));
+    }
+  }
+  return frames;
+}
+
 }  // namespace
 
 ExportResult ExportPronto(const TIRTime& record, const ExportOptions& options) {
@@ -45,20 +64,21 @@ ExportResult ExportPronto(const TIRTime& record, const ExportOptions& options) {
                                {FormatRoundTrip(options.carrier_khz)});
     return result;
   }
-  const IrFrames split = SplitFrames(record);
+  IrFrames split = SplitFrames(record);
   if (!split.error.empty() || split.frames.empty()) {
     result.error = split.error.empty() ? kNoDurationsToExport : split.error;
     return result;
   }
+  const std::vector<IrFrame> frames = FramesApart(std::move(split), record);
   const double period_us = word * kProntoClockUs;
-  const IrFrame& once = split.frames[0];
+  const IrFrame& once = frames[0];
   const std::int64_t once_gap = GapOrDefaultUs(once, record);
   std::vector<std::int64_t> bursts;
   bool fits = AppendBursts(bursts, once, once_gap, period_us);
   const std::size_t once_pairs = bursts.size() / 2;
-  if (split.frames.size() > 1) {
+  if (frames.size() > 1) {
     // A repeat frame that ends the capture repeats after the same gap as the first.
-    const IrFrame& repeat = split.frames[1];
+    const IrFrame& repeat = frames[1];
     fits = fits && AppendBursts(bursts, repeat, repeat.gap_us.value_or(once_gap), period_us);
   }
   if (!fits) {

@@ -71,7 +71,6 @@ TimerTextReading ReadTimerText(std::string text, TimerTextForm form, double peri
     auto trains = ReadModeTwo(text, counter);
     if (trains) reading.trains = std::move(*trains);
   } else {
-    text.erase(0, text.size() - WithoutByteOrderMark(text).size());
     reading.timer_data = WithoutReceivePrefixes(std::move(text));
     // Trimmed in place: the text may be megabytes.
     const std::string_view data = TrimView(reading.timer_data);
@@ -89,11 +88,6 @@ TimerTextReading ReadTimerText(std::string text, TimerTextForm form, double peri
 std::string CalcDurations(TimerTextReading reading) {
   if (reading.form == TimerTextForm::kTimerData) return std::move(reading.durations);
   return reading.read_whole ? DurationsTextOf(reading.trains) : std::string();
-}
-
-std::string TimerTextToDurations(std::string text, double period_seconds, Prompter& prompter) {
-  const TimerTextForm form = RecogniseTimerText(text);
-  return CalcDurations(ReadTimerText(std::move(text), form, period_seconds, prompter));
 }
 
 }  // namespace tavik

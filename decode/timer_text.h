@@ -1,7 +1,7 @@
 // Text given as timer data, read one way for "Calc" in the Decode Line window
 // and for tavik-decode: the device's counts (also as copied from the log, with
-// its "R: " line prefixes) or a LIRC mode2 capture, either with a UTF-8
-// byte-order mark in front and lines ending in LF, CR LF or a lone CR.
+// its "R: " line prefixes) or a LIRC mode2 capture, lines ending in LF, CR LF or
+// a lone CR. The byte-order mark is taken off at the door (input_formats.h).
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ enum class TimerTextForm { kTimerData, kModeTwo };
 
 struct TimerTextReading {
   TimerTextForm form = TimerTextForm::kTimerData;
-  // Timer data as converted: no byte-order mark, no "R: " prefixes, trimmed.
+  // Timer data as converted: no "R: " prefixes, trimmed.
   std::string timer_data;
   std::string durations;           // the timer data converted into one durations line
   std::vector<PulseTrain> trains;  // mode2: every train of the capture
@@ -45,9 +45,5 @@ struct TimerTextReading {
 // or a mode2 capture's trains joined with the gaps between them (nothing after
 // a bad line).
 [[nodiscard]] std::string CalcDurations(TimerTextReading reading);
-
-// "Calc" from the text: recognised, read and made one durations line.
-[[nodiscard]] std::string TimerTextToDurations(std::string text, double period_seconds,
-                                               Prompter& prompter);
 
 }  // namespace tavik

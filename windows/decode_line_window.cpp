@@ -25,12 +25,12 @@
 #include "base/text.h"
 #include "decode/code_fields.h"
 #include "decode/durations.h"
+#include "decode/input_formats.h"
 #include "decode/ir_export.h"
 #include "decode/mode2.h"
 #include "decode/protocol_recogniser.h"
 #include "decode/summary.h"
 #include "decode/timer_data.h"
-#include "decode/timer_text.h"
 #include "decode/timing_file.h"
 #include "ui/accessibility.h"
 #include "ui/box_prompter.h"
@@ -312,7 +312,7 @@ void TForm3::dataChange() {
 
 void TForm3::TimerToDurations(const QString& timer_data, double period_seconds) {
   BoxPrompter prompter;
-  const std::string line = TimerTextToDurations(timer_data.toStdString(), period_seconds, prompter);
+  const std::string line = InputToDurations(timer_data.toStdString(), period_seconds, prompter);
   if (!line.empty()) res->AppendText(line);
 }
 
@@ -397,7 +397,7 @@ void TForm3::OpenTimingFile(const std::string& path) {
   // Loaded beside the record: an unreadable file would otherwise replace the
   // analysis and the timer data with empty defaults.
   TIRTime loaded = record_;
-  const std::string problem = LoadTimingFile(path, store, loaded);
+  const std::string problem = LoadInputFile(path, store, loaded);
   if (!problem.empty()) {
     ErrorBox(TimingFileUnreadable(QFile::decodeName(path.c_str()), problem));
     return;

@@ -249,10 +249,15 @@ TEST(ExportFormats, ChosenByNameOrFileNameAndListedInMessages) {
   EXPECT_FALSE(ExportFormatOfFileName("tv.CONF"));
   EXPECT_FALSE(ExportFormatOfFileName("conf"));
   EXPECT_EQ(ExportFormatOfFileName("tv.toml"), ExportFormat::kKeymap);
-  EXPECT_EQ(ExportFormatNames(), "lirc, pronto, mode2 or keymap");
+  EXPECT_EQ(ExportFormatOfFileName("tv.ir"), ExportFormat::kIrFile);
+  EXPECT_EQ(ExportFormatOfFileName("tv.yaml"), ExportFormat::kEsphome);
+  EXPECT_EQ(ExportFormatNames(),
+            "lirc, pronto, mode2, keymap, ir, broadlink, esphome, arduino or sendir");
   EXPECT_EQ(ExportFileNameProblem(),
             "Export needs a file name ending in .conf (lircd.conf), .pronto (Pronto hex), "
-            ".mode2 (mode2) or .toml (ir-keytable keymap).");
+            ".mode2 (mode2), .toml (ir-keytable keymap), .ir (multi-tool .ir signal), "
+            ".broadlink (Broadlink base64), .yaml (ESPHome transmit_raw YAML), .h (Arduino raw "
+            "array) or .sendir (GlobalCache sendir).");
   // Export() is each writer by its format.
   const TIRTime record = Decoded(Join({NecLikeFrame(), {40.00}, NecLikeFrame()}));
   EXPECT_EQ(Export(ExportFormat::kLirc, record, {}).text, ExportLirc(record, {}).text);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/format_readers.h"
 #include "decode/ir_encoder.h"
 #include "decode/kernel_codes.h"
 #include "decode/protocol_recogniser.h"
@@ -276,6 +277,36 @@ TEST(LinuxIrPeer, KeymapOfLircdConfRemotesLoadsAndIrCtlSendsTheirKeysBack) {
   for (const auto& [key, code] : keys) {
     const Durations sent = IrCtl(dir, "-k remote.toml -K " + key);
     EXPECT_EQ(Named(sent), std::vector<std::string>{code}) << key << "\n" << keymap;
+  }
+}
+
+// A keymap written from rc_keymap(5)'s description: each key read into the
+// train ir-ctl sends for that key of the same file. (Without a variant ir-ctl
+// sends a NEC key as plain nec, its scancode cut to 16 bits; we read a wider
+// one as the narrowest variant that carries it, the code the kernel maps to
+// the key, so that key is given its variant here.)
+TEST(LinuxIrPeer, KeymapKeysReadIntoTheTrainsIrCtlSendsForThem) {
+  SKIP_WITHOUT_IR_CTL();
+  const std::string keymap =
+      "[[protocols]]\nname = \"tv\"\nprotocol = \"nec\"\n[protocols.scancodes]\n"
+      "0x12ed = \"KEY_POWER\"\n"
+      "[[protocols]]\nname = \"box\"\nprotocol = \"nec\"\nvariant = \"necx\"\n"
+      "[protocols.scancodes]\n0x123456 = \"KEY_MUTE\"\n"
+      "[[protocols]]\nname = \"amp\"\nprotocol = \"rc5\"\n[protocols.scancodes]\n"
+      "0x51c = \"KEY_VOLUMEUP\"\n"
+      "[[protocols]]\nname = \"mce\"\nprotocol = \"rc6\"\nvariant = \"rc6_mce\"\n"
+      "[protocols.scancodes]\n0x800f0410 = \"KEY_VOLUMEDOWN\"\n"
+      "[[protocols]]\nname = \"dvd\"\nprotocol = \"sony\"\nvariant = \"sony20\"\n"
+      "[protocols.scancodes]\n0x1a0915 = \"KEY_PLAY\"\n";
+  TempDir dir;
+  dir.Write("remote.toml", keymap);
+  const TrainsReading reading = ReadKeymap(keymap);
+  ASSERT_EQ(reading.error, "");
+  ASSERT_EQ(reading.trains.size(), 5u);
+  for (const NamedTrain& key : reading.trains) {
+    const Durations sent = IrCtl(dir, "-k remote.toml -K " + key.name);
+    EXPECT_EQ(Durations(key.train.durations_us.begin(), key.train.durations_us.end()), sent)
+        << key.name;
   }
 }
 

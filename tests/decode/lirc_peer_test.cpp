@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/format_readers.h"
 #include "decode/mode2.h"
 #include "support/mode2_lines.h"
 #include "support/recording_prompter.h"
@@ -256,6 +257,39 @@ TEST(LircPeer, ProntoRoundTripsThroughPronto2lircToTheSameDurations) {
 
   const RunResult received = Shell(dir, "irsimreceive lircd.conf capture.txt");
   EXPECT_EQ(received.out.substr(17), "00 captured codes\n") << received.out << received.err;
+}
+
+// Our Pronto reader against pronto2lirc on codes written from the format's
+// description: learned with once and repeat sequences, and the repeat alone.
+TEST(LircPeer, ProntoReadsToTheDurationsPronto2lircGives) {
+  SKIP_WITHOUT_LIRC_TOOLS();
+  const char* const codes[] = {
+      "0000 006D 0002 0002 0156 00AB 0015 05F7 0156 0055 0015 0E47",
+      "0000 0073 0000 0003 0060 0018 0030 0018 0018 03F6",
+      "0000 0068 0003 0000 0101 0080 0010 0030 0010 0ADE",
+  };
+  for (const char* code : codes) {
+    SCOPED_TRACE(code);
+    TempDir dir;
+    dir.Write("codes.txt", std::string("KEY_A:") + code + "\n");
+    ASSERT_EQ(Shell(dir, "pronto2lirc codes.txt").status, 0);
+    // The raw code's numbers, then the remote's gap.
+    const std::string conf = TempDir::Read(dir.File("lircd.conf"));
+    std::istringstream numbers(conf.substr(conf.find("name KEY_A") + 10));
+    Durations expected;
+    for (std::int64_t us = 0; numbers >> us;) expected.push_back(us);
+    std::istringstream gap_line(conf.substr(conf.find("gap") + 3));
+    std::int64_t gap = 0;
+    gap_line >> gap;
+
+    const TrainsReading reading = ReadPronto(code);
+    ASSERT_EQ(reading.error, "");
+    ASSERT_EQ(reading.trains.size(), 1u);
+    EXPECT_EQ(reading.trains[0].train.durations_us, expected);
+    // pronto2lirc cuts the remote's gap to the microsecond below; we round it.
+    EXPECT_NEAR(static_cast<double>(reading.trains[0].train.gap_after_us), static_cast<double>(gap),
+                1);
+  }
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST(LircdConfInput, KeymapKeysAreNamedAsTheFileNamesThem) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.err.find("aircon.conf: aircon/cool_24: \"cool_24\" is not a Linux key name (such as "
-                       "KEY_POWER); the lircd.conf names the key\n"),
+                       "KEY_POWER); its file names the key\n"),
             std::string::npos)
       << r.err;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "decode/durations.h"
+#include "decode/input_formats.h"
 #include "decode/timer_data.h"
 #include "decode/timer_text.h"
 #include "decode/train_builder.h"
@@ -130,11 +131,11 @@ TEST(ModeTwo, DurationsTextIsExactAndAnalysesAsTheTextWould) {
 
 TEST(ModeTwo, ForATimerDataMemoTheWholeCaptureIsOneDurationsText) {
   RecordingPrompter prompter;
-  EXPECT_EQ(TimerTextToDurations("space 5\n+1000 -2000 +3000 -150000 +4000 -5", kDefaultTimerPeriod,
-                                 prompter),
+  EXPECT_EQ(InputToDurations("space 5\n+1000 -2000 +3000 -150000 +4000 -5", kDefaultTimerPeriod,
+                             prompter),
             "\\1.000/2.000\\3.000/150.000\\4.000/0.005");
   EXPECT_TRUE(prompter.errors.empty());
-  EXPECT_EQ(TimerTextToDurations("+1000 -2000\nspace", kDefaultTimerPeriod, prompter), "");
+  EXPECT_EQ(InputToDurations("+1000 -2000\nspace", kDefaultTimerPeriod, prompter), "");
   EXPECT_EQ(prompter.errors, std::vector<std::string>{"Data error space! Index 2"});
 }
 

@@ -163,8 +163,11 @@ TEST(TavikDecode, BadUsageNamesWhatWasWrongThenTheUsage) {
       {"--period inf", "'inf'"},
       {"--period", "--period needs a value"},
       {"--save x.ird a b", "--save takes exactly one input"},
-      {"--from timer", "--from takes mode2, not 'timer'"},
-      {"--to json", "--to takes lirc, pronto, mode2 or keymap, not 'json'"},
+      {"--from json", "--from takes ird, durations, mode2"},
+      {"--from json", " timer (or list), not 'json'"},
+      {"--from ird", "--from ird reads files by name, not standard input or --encode"},
+      {"--to json", "--to takes lirc, pronto, mode2"},
+      {"--to json", " (or list), not 'json'"},
       {"--to keymap --json", "--to keymap writes one keymap of all inputs, not JSON"},
       {"--carrier 0", "not '0'"},
       {"--carrier 5000", "--carrier takes 1 to 1000 kHz, not '5000'"},
@@ -268,6 +271,68 @@ TEST(TavikDecode, ModeTwoIsRecognisedAndEachTrainDecodedOnItsOwn) {
   const RunResult bare = RunDecoder(dir, "--from mode2", "+9000 -4500 +560 -1690\n+560");
   EXPECT_EQ(bare.status, 0);
   EXPECT_EQ(bare.out.substr(0, bare.out.find('\n')), "\\9.000/4.500\\0.560/1.690\\0.560");
+}
+
+TEST(TavikDecode, FromAndToListTheirTablesAndFromForcesAReader) {
+  TempDir dir;
+  const RunResult readers = RunDecoder(dir, "--from list");
+  EXPECT_EQ(readers.status, 0);
+  EXPECT_EQ(readers.err, "");
+  for (const char* name : {"ird ", "durations ", "mode2 ", "timer "}) {
+    EXPECT_TRUE(Contains(readers.out, name)) << name << readers.out;
+  }
+  const RunResult writers = RunDecoder(dir, "--to list");
+  EXPECT_EQ(writers.status, 0);
+  for (const char* line :
+       {"lirc       lircd.conf (.conf)\n", "keymap     ir-keytable keymap (.toml)\n"}) {
+    EXPECT_TRUE(Contains(writers.out, line)) << line << writers.out;
+  }
+  // A durations text read as timer data fails as timer data; a timing file
+  // named otherwise is read as one when forced.
+  const RunResult timer = RunDecoder(dir, "--from timer", "\\9.00/4.50");
+  EXPECT_EQ(timer.status, 1);
+  const std::string saved = dir.Write("saved.txt", "[init]\nResult=\\9.00/4.50\\0.56\n");
+  const RunResult ird = RunDecoder(dir, "--from ird " + ShellQuote(saved));
+  EXPECT_EQ(ird.status, 0) << ird.err;
+  EXPECT_EQ(ird.out.substr(0, 15), "Start 0 : 9.00\n");
+}
+
+TEST(TavikDecode, OtherToolsFilesGiveNamedTrainsAndTheirErrorsNameFileAndLine) {
+  TempDir dir;
+  const std::string remote = dir.Write(
+      "tv.ir",
+      "Filetype: IR signals file\nVersion: 1\n#\nname: KEY_POWER\ntype: parsed\nprotocol: NEC\n"
+      "address: 12 00 00 00\ncommand: ED 00 00 00\n#\nname: KEY_MUTE\ntype: parsed\n"
+      "protocol: RC5\naddress: 05 00 00 00\ncommand: 0C 00 00 00\n");
+  const RunResult plain = RunDecoder(dir, ShellQuote(remote));
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_TRUE(Contains(plain.out, "== " + remote + ", train 1 KEY_POWER ==\n")) << plain.out;
+  EXPECT_TRUE(Contains(plain.out, "Code    : nec:0x12ed\n"));
+  EXPECT_TRUE(Contains(plain.out, "== " + remote + ", train 2 KEY_MUTE ==\n"));
+  EXPECT_TRUE(Contains(plain.out, "Code    : rc5:0x50c\n"));
+
+  const RunResult json = RunDecoder(dir, "--json " + ShellQuote(remote));
+  EXPECT_TRUE(Contains(json.out, "\"train\":2,\"name\":\"KEY_MUTE\",")) << json.out;
+
+  // Each named key becomes a key of the keymap, in the kernel's sections.
+  const RunResult keymap = RunDecoder(dir, "--to keymap " + ShellQuote(remote));
+  EXPECT_EQ(keymap.status, 0) << keymap.err;
+  EXPECT_TRUE(Contains(keymap.out, "0x12ed = \"KEY_POWER\"\n")) << keymap.out;
+  EXPECT_TRUE(Contains(keymap.out, "0x50c = \"KEY_MUTE\"\n")) << keymap.out;
+
+  // A format that keeps a name takes the key from the file's name, as lircd.conf does.
+  const std::string power = dir.Write("KEY_POWER.mode2", "pulse 9000\nspace 4500\npulse 560\n");
+  const RunResult named = RunDecoder(dir, "--to arduino " + ShellQuote(power));
+  EXPECT_EQ(named.out.substr(0, 24), "const uint16_t KEY_POWER") << named.out;
+
+  const std::string bad = dir.Write("bad.pronto", "0000 006D 0001 0000\n0156 00XB\n");
+  const RunResult refused = RunDecoder(dir, "--to mode2 " + ShellQuote(bad));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_TRUE(Contains(refused.err, "tavik-decode: " + bad +
+                                        ": line 2: expected 2 words of burst pairs, four hex "
+                                        "digits each, not '00XB'\n"))
+      << refused.err;
 }
 
 TEST(TavikDecode, ABadModeTwoLineIsADataErrorAndNothingIsAnalysed) {

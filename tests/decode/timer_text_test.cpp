@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decode/input_formats.h"
 #include "decode/timer_data.h"
 #include "support/recording_prompter.h"
 
@@ -45,9 +46,11 @@ TEST(TimerText, RecognisedAndReadAsItsOwnFormat) {
        {}},
   };
   for (const TextCase& c : cases) {
-    EXPECT_EQ(RecogniseTimerText(c.text), c.form) << c.text;
+    std::string plain = c.text;
+    MakeInputPlain(plain);
+    EXPECT_EQ(RecogniseTimerText(plain), c.form) << c.text;
     RecordingPrompter prompter;
-    EXPECT_EQ(TimerTextToDurations(c.text, kDefaultTimerPeriod, prompter), c.durations) << c.text;
+    EXPECT_EQ(InputToDurations(c.text, kDefaultTimerPeriod, prompter), c.durations) << c.text;
     EXPECT_EQ(prompter.errors, c.errors) << c.text;
   }
 }

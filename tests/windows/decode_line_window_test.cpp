@@ -175,6 +175,30 @@ TEST_F(DecodeLineWindow, BadTimerPeriodClearsRecordAndResultButKeepsDisplays) {
   EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
 }
 
+// Calc and the open button take every format the door reads: a Pronto code
+// pasted, a .ir file opened, and a bad one refused with its line.
+TEST_F(DecodeLineWindow, OtherToolsFormatsThroughCalcAndOpen) {
+  Calc("0000 006D 0002 0000\n0156 00AB 0015 05F7\n");
+  EXPECT_TRUE(boxes_.boxes().empty());
+  EXPECT_EQ(Window().res->toPlainText().left(13), "\\8.993/4.497\\");
+
+  const std::string remote =
+      dir_.Write("remote.ir",
+                 "name: KEY_POWER\ntype: parsed\nprotocol: NEC\naddress: 00 00 00 00\n"
+                 "command: 12 00 00 00\n");
+  OpenFrom(remote);  // the decoder shows the bits as they come, least significant first
+  EXPECT_TRUE(boxes_.boxes().empty());
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x48 0xB7 ");
+
+  OpenFrom(dir_.Write("bad.ir", "name: KEY_POWER\ntype: parsed\nprotocol: NEC\naddress: 1\n"));
+  const std::vector<QString> errors = boxes_.Texts(BoxKind::kError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(
+      errors[0].contains("line 4: expected up to four hex bytes such as 07 00 00 00, not '1'"))
+      << errors[0].toStdString();
+  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x48 0xB7 ");
+}
+
 TEST_F(DecodeLineWindow, ModeTwoTextBecomesDurations) {
   std::string mode2 = "pulse 9000\nspace 4500\n";
   for (const char bit : std::string("00000000111111110001001011101101")) {
@@ -480,6 +504,7 @@ TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
       {"tv", "lircd.conf (*.conf)", "tv.conf", "begin remote\n"},
       {"box.conf", "mode2 (*.mode2)", "box.conf", "space 16777215\npulse 9000\n"},
       {"remote.txt", "Pronto hex (*.pronto)", "remote.txt", "0000 004A "},
+      {"tv", "GlobalCache sendir (*.sendir)", "tv.sendir", "sendir,1:1,1,56000,1,1,504,"},
   };
   FileDialogRecorder files;
   for (const Case& c : cases) {
@@ -491,7 +516,9 @@ TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tv")));
   EXPECT_EQ(
       files.requests().front().filter,
-      "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2);;ir-keytable keymap (*.toml)");
+      "lircd.conf (*.conf);;Pronto hex (*.pronto);;mode2 (*.mode2);;ir-keytable keymap (*.toml);;"
+      "multi-tool .ir signal (*.ir);;Broadlink base64 (*.broadlink);;ESPHome transmit_raw YAML "
+      "(*.yaml);;Arduino raw array (*.h);;GlobalCache sendir (*.sendir)");
   EXPECT_TRUE(boxes_.Texts(BoxKind::kError).empty());
 }
 

@@ -1,13 +1,15 @@
 // Choosing what an input holds and running the conversion, parse and decode on it.
 #include "tools/decode/analysis.h"
 
+#include <cmath>
+#include <cstdint>
 #include <ostream>
+#include <type_traits>
 
 #include "base/number_format.h"
 #include "base/prompter.h"
 #include "base/text.h"
 #include "decode/durations.h"
-#include "decode/lircd_conf_reader.h"
 #include "decode/mode2.h"
 #include "decode/timer_text.h"
 #include "tools/decode/messages.h"
@@ -37,15 +39,10 @@ class CliPrompter : public Prompter {
   std::ostream& messages_;
 };
 
-bool IsDurationsText(std::string_view text) {
-  const std::string_view trimmed = TrimLeftView(text);
-  return !trimmed.empty() && (trimmed.front() == '\\' || trimmed.front() == '/');
-}
-
 // The text is trimmed in place, so a long capture becomes the record's text
 // without a copy.
 void AnalyseDurations(std::string text, InputAnalysis& analysis, Prompter& prompter) {
-  const std::string_view kept = TrimView(WithoutByteOrderMark(text));
+  const std::string_view kept = TrimView(text);
   const auto start = static_cast<std::size_t>(kept.data() - text.data());
   text.resize(start + kept.size());
   text.erase(0, start);
@@ -74,8 +71,32 @@ void AnalyseAsCalc(std::string text, TimerTextForm form, double period, InputAna
 }
 
 // One analysis per train, each made when its turn comes and gone after it, so
-// a capture of many trains needs the memory of one; a bad line leaves a single
-// analysis holding its error.
+// a capture of many trains needs the memory of one.
+template <typename Train>
+void AnalyseTrains(const std::vector<Train>& trains, InputAnalysis& first, CliPrompter& prompter,
+                   const EachAnalysis& each) {
+  for (std::size_t t = 0; t < trains.size(); ++t) {
+    InputAnalysis analysis = first;
+    prompter.Retarget(analysis);
+    analysis.train = static_cast<int>(t + 1);
+    const PulseTrain* train = nullptr;
+    if constexpr (std::is_same_v<Train, NamedTrain>) {
+      analysis.name = trains[t].name;
+      train = &trains[t].train;
+      if (trains[t].carrier_khz > 0) {
+        analysis.carrier_hz = static_cast<std::uint32_t>(std::lround(trains[t].carrier_khz * 1000));
+      }
+    } else {
+      train = &trains[t];
+    }
+    if (train->gap_after_us > 0) analysis.gap_after_us = train->gap_after_us;
+    analysis.record = AnalyseTrain(*train, prompter);
+    analysis.converted = true;
+    each(analysis, trains.size());
+  }
+}
+
+// A bad line leaves a single analysis holding its error.
 void AnalyseModeTwo(std::string_view text, InputAnalysis& first, CliPrompter& prompter,
                     const EachAnalysis& each) {
   prompter.Retarget(first);
@@ -85,47 +106,29 @@ void AnalyseModeTwo(std::string_view text, InputAnalysis& first, CliPrompter& pr
     each(first, 1);
     return;
   }
-  for (std::size_t t = 0; t < trains->size(); ++t) {
-    InputAnalysis analysis = first;
-    prompter.Retarget(analysis);
-    analysis.train = static_cast<int>(t + 1);
-    if ((*trains)[t].gap_after_us > 0) analysis.gap_after_us = (*trains)[t].gap_after_us;
-    analysis.record = AnalyseTrain((*trains)[t], prompter);
-    analysis.converted = true;
-    each(analysis, trains->size());
-  }
+  AnalyseTrains(*trains, first, prompter, each);
 }
 
-// Each key of each remote as LIRC sends it when pressed and held for one
-// repeat; a file LIRC would
-// not read gives a single analysis holding the error.
-void AnalyseLircdConf(std::string_view text, InputAnalysis& first, CliPrompter& prompter,
-                      const EachAnalysis& each) {
-  // A press and one repeat: the repeat frame and the period go on to the exports.
-  LircdConfReading read =
-      ReadLircdConf(text, first.input == "-" ? "standard input" : first.input, 1);
-  if (!read.error.empty()) {
-    prompter.ShowError(read.error);
-    first.read_whole = false;
+// Another tool's file: its trains in turn, or one analysis holding the error.
+void AnalyseOtherTool(const InputReader& reader, std::string_view text, InputAnalysis& first,
+                      CliPrompter& prompter, const EachAnalysis& each) {
+  prompter.Retarget(first);
+  const TrainsReading reading = reader.read(text);
+  if (!reading.error.empty()) prompter.ShowError(reading.error);
+  if (!reading.error.empty() || reading.trains.empty()) {
+    first.read_whole = reading.error.empty();
     each(first, 1);
     return;
   }
-  for (LircdKeyTrain& key : read.keys) {
-    InputAnalysis analysis = first;
-    prompter.Retarget(analysis);
-    analysis.key = key.name;
-    if (key.carrier_hz > 0) analysis.carrier_hz = key.carrier_hz;
-    analysis.gap_after_us = key.train.gap_after_us;
-    analysis.record = AnalyseTrain(key.train, prompter);
-    analysis.converted = true;
-    each(analysis, read.keys.size());
-  }
+  AnalyseTrains(reading.trains, first, prompter, each);
 }
 
 }  // namespace
 
 bool IsTimingFileInput(const std::string& input, const Options& options) {
-  return input != "-" && !options.force_mode2 && EndsWithIgnoreCaseAscii(input, ".ird");
+  if (input == "-") return false;
+  if (options.from != nullptr) return options.from->kind == InputKind::kTimingFile;
+  return EndsWithIgnoreCaseAscii(input, ".ird");
 }
 
 void AnalyseInput(const std::string& input, std::string content, const Options& options,
@@ -135,21 +138,21 @@ void AnalyseInput(const std::string& input, std::string content, const Options& 
   analysis.save.TimerPeriod = options.period;
   CliPrompter prompter(analysis, options.drop_long_first, messages);
 
-  const std::string_view text = WithoutByteOrderMark(content);
-  if (!options.force_mode2 && LooksLikeLircdConf(text)) {
-    AnalyseLircdConf(text, analysis, prompter, each);
-    return;
-  }
-  const TimerTextForm form =
-      options.force_mode2 ? TimerTextForm::kModeTwo : RecogniseTimerText(text);
-  if (form == TimerTextForm::kModeTwo) {
-    AnalyseModeTwo(text, analysis, prompter, each);
-    return;
-  }
-  if (IsDurationsText(text)) {
-    AnalyseDurations(std::move(content), analysis, prompter);
-  } else {
-    AnalyseAsCalc(std::move(content), form, options.period, analysis, prompter);
+  MakeInputPlain(content);
+  const InputReader& reader = options.from != nullptr ? *options.from : RecogniseInput({}, content);
+  switch (reader.kind) {
+    case InputKind::kModeTwo:
+      AnalyseModeTwo(content, analysis, prompter, each);
+      return;
+    case InputKind::kTrains:
+      AnalyseOtherTool(reader, content, analysis, prompter, each);
+      return;
+    case InputKind::kDurations:
+      AnalyseDurations(std::move(content), analysis, prompter);
+      break;
+    default:
+      AnalyseAsCalc(std::move(content), TimerTextForm::kTimerData, options.period, analysis,
+                    prompter);
   }
   each(analysis, 1);
 }

@@ -1,5 +1,6 @@
 // One input of the command-line decoder analysed as the Decode Line window does:
-// timer data, a durations text, a timing file, or each train of a mode2 capture.
+// timer data, a durations text, a timing file, or each train of a mode2 capture
+// or of another IR tool's file.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "decode/input_formats.h"
 #include "decode/ir_code.h"
 #include "decode/ir_time.h"
 #include "decode/timer_data.h"
@@ -21,7 +23,7 @@ namespace tavik::cli {
 struct Options {
   double period = kDefaultTimerPeriod;  // seconds per timer count
   bool drop_long_first = false;         // the answer to "Ignore first data time"
-  bool force_mode2 = false;             // read every input as mode2 text
+  const InputReader* from = nullptr;    // the reader --from forces on every input
 };
 
 struct LoadedFile {
@@ -37,8 +39,8 @@ struct InputAnalysis {
   bool read_whole = true;  // false after an error in the input's own format: nothing is exported
   std::optional<LoadedFile> file;            // for a timing file: what the load read
   TStoreData save;                           // what --save writes, less the durations
-  std::optional<int> train;                  // for mode2: which train, from 1
-  std::string key;                           // for a lircd.conf: the key, "remote/key"
+  std::optional<int> train;                  // for mode2 and named trains: which train, from 1
+  std::string name;                          // the train's name in its file (a key, a signal)
   std::optional<std::int64_t> gap_after_us;  // for mode2: the silence that ended the train
   std::vector<IrCode> codes;                 // the frames the protocol recogniser named
   // The carrier where the input gives one: a lircd.conf remote's frequency, or
@@ -51,9 +53,10 @@ struct InputAnalysis {
 // Called with each analysis of an input in turn, and how many the input has.
 using EachAnalysis = std::function<void(InputAnalysis& analysis, std::size_t count)>;
 
-// `content` is the input's text. A mode2 capture gives one analysis per train
-// (at least one), each made only when `each` is about to take it. Messages also
-// go to `messages`.
+// `content` is the input's text, read by the reader --from names or the one
+// that recognises it. A mode2 capture or another tool's file gives one
+// analysis per train (at least one), each made only when `each` is about to
+// take it. Messages also go to `messages`.
 void AnalyseInput(const std::string& input, std::string content, const Options& options,
                   std::ostream& messages, const EachAnalysis& each);
 
@@ -63,7 +66,7 @@ void AnalyseInput(const std::string& input, std::string content, const Options& 
                                               const Options& options, std::ostream& messages);
 
 // Whether `input` is read as a timing file: a file name ending in ".ird", unless
-// mode2 is forced.
+// --from names another reader, or any file when it names that one.
 [[nodiscard]] bool IsTimingFileInput(const std::string& input, const Options& options);
 
 }  // namespace tavik::cli

@@ -1,6 +1,7 @@
 // Parsing tavik-decode's options; every refusal names the option and the value.
 #include "tools/decode/arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -25,7 +26,12 @@ double PositiveReal(const std::string& option, const std::string& text, const ch
 
 ExportFormat FormatNamed(const std::string& name) {
   if (const auto format = ExportFormatNamed(name)) return *format;
-  throw UsageError("--to takes " + ExportFormatNames() + ", not '" + name + "'");
+  throw UsageError("--to takes " + ExportFormatNames() + " (or list), not '" + name + "'");
+}
+
+const InputReader* ReaderNamed(const std::string& name) {
+  if (const InputReader* reader = InputReaderNamed(name)) return reader;
+  throw UsageError("--from takes " + InputReaderNames() + " (or list), not '" + name + "'");
 }
 
 constexpr int kMostRepeats = 1000;
@@ -72,15 +78,14 @@ void CheckLircArguments(const Arguments& arguments) {
 }  // namespace
 
 std::string DecodeUsage() {
-  return "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--from mode2]\n"
-         "                    [--to lirc|pronto|mode2|keymap] [--name REMOTE]\n"
-         "                    [--carrier KHZ] [--json]\n"
+  return "usage: tavik-decode [--period SECONDS] [--drop-long-first] [--from FORMAT]\n"
+         "                    [--to FORMAT] [--name REMOTE] [--carrier KHZ] [--json]\n"
          "                    [--save FILE.ird] [INPUT... | --encode CODE [--repeat N]]\n"
          "       tavik-decode --device /dev/lircN [--count N] [--timeout SECONDS] [--wideband]\n"
          "                    [--json] [--period SECONDS] [--drop-long-first]\n"
          "       tavik-decode --send /dev/lircN [--carrier KHZ] [--duty-cycle PERCENT]\n"
          "                    [INPUT... | --encode CODE [--repeat N]]\n"
-         "       tavik-decode --help | --version\n"
+         "       tavik-decode --from list | --to list | --help | --version\n"
          "  INPUT is a file or \"-\" for standard input (the default). A file ending in \".ird\" "
          "is\n"
          "  a timing file; input starting with \"\\\" or \"/\" is a durations text; LIRC mode2 "
@@ -90,7 +95,9 @@ std::string DecodeUsage() {
          "  silence) analysed on its own; anything else is timer data converted with --period\n"
          "  (default " +
          FormatFixed(kDefaultTimerPeriod, 10) +
-         " s), \"R: \" prefixes copied from the log ignored.\n"
+         " s), \"R: \" prefixes copied from the log ignored. The other IR tools' formats\n"
+         "  are recognised by their content; --from FORMAT forces a reader, --from list\n"
+         "  shows them all.\n"
          "  The summary writes durations in milliseconds: a mark after \"\\\", a space after\n"
          "  \"/\" (\"\\9.00/4.49\" is a 9 ms mark, then a 4.49 ms space). Protocol is the\n"
          "  framing shape of the first two durations: Proto1 about 2:1 or 1:2 (a leader,\n"
@@ -98,10 +105,10 @@ std::string DecodeUsage() {
          "  once), Proto3 a first over 4.5 times the second (bits from the second),\n"
          "  Unknown any other, or more than two lengths of bit. Code names each frame's\n"
          "  remote-control code as the Linux IR tools do (nec:0x48).\n"
-         "  --to writes each analysis as a lircd.conf remote, Pronto hex (carrier --carrier,\n"
-         "  else a lircd.conf input's own, else 38 kHz) or mode2 text instead of the\n"
-         "  summary; a remote is named after its file, and so is its key when that is a\n"
-         "  Linux key name (else \"captured\").\n"
+         "  --to writes each analysis in another format instead of the summary (--to list\n"
+         "  shows them): a lircd.conf remote, Pronto hex (carrier --carrier, else the\n"
+         "  input's own, else 38 kHz), mode2 text and more; a remote is named after its\n"
+         "  file, and so is its key when that is a Linux key name (else \"captured\").\n"
          "  --to lirc --name REMOTE writes one remote of that name with a key for each\n"
          "  input, named after its file (KEY_POWER.mode2 gives KEY_POWER): parametric\n"
          "  (SPACE_ENC, RC5, RC6) where that reproduces the captures, with their frame\n"
@@ -146,10 +153,18 @@ Arguments ParseArguments(int argc, char** argv) {
       arguments.options.drop_long_first = true;
     } else if (argument == "--from") {
       const std::string from = value();
-      if (from != "mode2") throw UsageError("--from takes mode2, not '" + from + "'");
-      arguments.options.force_mode2 = true;
+      if (from == "list") {
+        arguments.list = List::kReaders;
+      } else {
+        arguments.options.from = ReaderNamed(from);
+      }
     } else if (argument == "--to") {
-      arguments.to = FormatNamed(value());
+      const std::string to = value();
+      if (to == "list") {
+        arguments.list = List::kWriters;
+      } else {
+        arguments.to = FormatNamed(to);
+      }
     } else if (argument == "--device") {
       arguments.lirc.listen = value();
     } else if (argument == "--send") {
@@ -198,6 +213,13 @@ Arguments ParseArguments(int argc, char** argv) {
     throw UsageError("--repeat goes with --encode");
   }
   if (arguments.inputs.empty()) arguments.inputs.push_back("-");
+  const bool timing_file =
+      arguments.options.from != nullptr && arguments.options.from->kind == InputKind::kTimingFile;
+  if (timing_file &&
+      (arguments.encode || std::find(arguments.inputs.begin(), arguments.inputs.end(), "-") !=
+                               arguments.inputs.end())) {
+    throw UsageError("--from ird reads files by name, not standard input or --encode");
+  }
   if (arguments.json && arguments.to == ExportFormat::kKeymap) {
     throw UsageError("--to keymap writes one keymap of all inputs, not JSON");
   }

@@ -23,11 +23,15 @@ struct LircArguments {
   std::optional<unsigned> duty_cycle;  // percent, where the device takes one
 };
 
+// What --from list or --to list asks to be shown instead of a run.
+enum class List { kNone, kReaders, kWriters };
+
 struct Arguments {
   Options options;
   bool json = false;
   bool help = false;
   bool version = false;
+  List list = List::kNone;
   std::optional<ExportFormat> to;     // the export instead of the summary
   std::optional<std::string> remote;  // --to lirc: one remote of this name with every input
   double carrier_khz = 38;

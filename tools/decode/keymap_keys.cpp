@@ -12,13 +12,13 @@ KeymapKey KeyOfInput(const std::string& input) {
 
 void TakeFirstCode(std::vector<KeymapKey>& keys, const InputAnalysis& analysis) {
   KeymapKey& last = keys.back();
-  if (analysis.key.empty()) {
+  if (analysis.name.empty()) {
     if (!last.code) last.code = FirstCode(analysis.codes);
     return;
   }
-  KeymapKey key{KeyOfInput(analysis.input).source + ": " + analysis.key,
-                analysis.key.substr(analysis.key.find('/') + 1), FirstCode(analysis.codes),
-                "the lircd.conf"};
+  KeymapKey key{KeyOfInput(analysis.input).source + ": " + analysis.name,
+                analysis.name.substr(analysis.name.find('/') + 1), FirstCode(analysis.codes),
+                "its file"};
   // The file's own key stands until its first lircd.conf key takes its place.
   if (last.source == KeyOfInput(analysis.input).source && !last.code) {
     last = std::move(key);

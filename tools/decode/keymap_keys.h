@@ -13,8 +13,9 @@ namespace tavik::cli {
 // none.
 [[nodiscard]] KeymapKey KeyOfInput(const std::string& input);
 
-// The key's code is the first recognised over all the input's trains; a
-// lircd.conf's keys are keys of their own, each named as the file names it,
+// The key's code is the first recognised over all the input's trains; the
+// named trains of a file of keys (a lircd.conf's remote/key, a keymap's or an
+// .ir file's signals) are keys of their own, each named as the file names it,
 // the first in place of the one its file's name gave.
 void TakeFirstCode(std::vector<KeymapKey>& keys, const InputAnalysis& analysis);
 

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "decode/input_formats.h"
 #include "decode/protocol_recogniser.h"
 #include "lirc/lirc_receiver.h"
 #include "tools/decode/analysis.h"
@@ -103,7 +104,7 @@ class Listener {
 
   void Print(const LircTrain& train) {
     Options options = arguments_.options;
-    options.force_mode2 = true;
+    options.from = InputReaderNamed("mode2");
     const std::string& device = *arguments_.lirc.listen;
     ++trains_;
     AnalyseInput(

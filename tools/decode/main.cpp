@@ -107,15 +107,17 @@ struct Run {
   ExportOptions OptionsFor(const InputAnalysis& analysis) {
     ExportOptions options;
     options.carrier_khz = CarrierKhz(analysis);
-    if (arguments.to == ExportFormat::kLirc) {
-      if (analysis.input != "-") NameAfterFile(options, analysis.input);
+    if (analysis.input != "-") NameAfterFile(options, analysis.input);
+    if (!analysis.name.empty()) {  // the key its own file gave it
+      options.key = analysis.name;
+      options.file = analysis.name;
       // A lircd.conf's key keeps its remote's name and its own.
-      if (const std::size_t slash = analysis.key.find('/'); slash != std::string::npos) {
-        options.name = analysis.key.substr(0, slash);
-        options.key = analysis.key.substr(slash + 1);
+      if (const std::size_t slash = analysis.name.find('/'); slash != std::string::npos) {
+        options.name = analysis.name.substr(0, slash);
+        options.key = analysis.name.substr(slash + 1);
       }
-      options.name = names.Next(options.name);
     }
+    if (arguments.to == ExportFormat::kLirc) options.name = names.Next(options.name);
     if (analysis.gap_after_us) {
       options.gap_after_ms = static_cast<double>(*analysis.gap_after_us) / 1000.0;
     }
@@ -254,6 +256,14 @@ int Main(int argc, char** argv) {
   }
   if (arguments.help) {
     std::cout << DecodeUsage();
+    return kExitClean;
+  }
+  if (arguments.list == List::kReaders) {
+    std::cout << InputReaderList();
+    return kExitClean;
+  }
+  if (arguments.list == List::kWriters) {
+    std::cout << ExportFormatList();
     return kExitClean;
   }
   if (arguments.version) {

@@ -61,7 +61,7 @@ void PrintJson(std::ostream& out, const InputAnalysis& analysis, const ExportRes
   JsonObject object;
   object.Text("input", analysis.input);
   if (analysis.train) object.Integer("train", *analysis.train);
-  if (!analysis.key.empty()) object.Text("key", analysis.key);
+  if (!analysis.name.empty()) object.Text("name", analysis.name);
   object.Text("durations", analysis.durations())
       .Integer("count", r.Count)
       .Integer("protocol", r.Protocol)
@@ -96,7 +96,7 @@ void PrintPlain(std::ostream& out, const InputAnalysis& analysis, bool with_head
   if (with_header) {
     out << "== " << EscapeControls(analysis.input);
     if (analysis.train) out << ", train " << *analysis.train;
-    if (!analysis.key.empty()) out << ", " << EscapeControls(analysis.key);
+    if (!analysis.name.empty()) out << " " << EscapeControls(analysis.name);
     out << " ==\n";
   }
   if (analysis.converted) out << analysis.durations() << '\n';

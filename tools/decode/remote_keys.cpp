@@ -12,7 +12,7 @@ bool RemoteKeys::Take(const InputAnalysis& analysis) {
   captures_.emplace_back(analysis.record, analysis.codes);
   if (!carrier_hz_) carrier_hz_ = analysis.carrier_hz;
   // A lircd.conf's key keeps its name.
-  const std::string name = !analysis.key.empty()   ? analysis.key.substr(analysis.key.find('/') + 1)
+  const std::string name = !analysis.name.empty()   ? analysis.name.substr(analysis.name.find('/') + 1)
                            : analysis.input == "-" ? kLircKeyName
                                                    : KeyNameOfFile(analysis.input);
   keys_.push_back({name, &captures_.back().first, &captures_.back().second});
