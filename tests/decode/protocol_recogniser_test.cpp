@@ -204,6 +204,116 @@ TEST(ProtocolRecogniser, KaseikyoIsNamedWithItsVendorWhenItsCheckByteHolds) {
   EXPECT_EQ(Named(wrong_check), std::vector<std::string>());
 }
 
+// XMP's sixteen nibbles as sent: a 210 µs mark before each nibble's space,
+// 760 µs and 136 µs a unit, the halves 13.8 ms apart, and a last mark.
+std::vector<std::int32_t> Xmp(const std::vector<int>& nibbles) {
+  std::vector<std::int32_t> train;
+  for (std::size_t k = 0; k < nibbles.size(); ++k) {
+    if (k == 8) train.insert(train.end(), {210, 13800});
+    train.insert(train.end(), {210, 760 + 136 * nibbles[k]});
+  }
+  train.push_back(210);
+  return train;
+}
+
+// The nibbles with each half's check nibble (the second) set so that the
+// half adds up to a multiple of 16.
+std::vector<int> Checked(std::vector<int> nibbles) {
+  for (const std::size_t half : {0u, 8u}) {
+    nibbles[half + 1] = 0;
+    int sum = 0;
+    for (std::size_t k = half; k < half + 8; ++k) sum += nibbles[k];
+    nibbles[half + 1] = (16 - sum % 16) % 16;
+  }
+  return nibbles;
+}
+
+std::vector<std::string> NamedUs(const std::vector<std::int32_t>& train) {
+  std::vector<std::string> texts;
+  for (const IrCode& code : RecogniseCodes(train)) texts.push_back(CodeText(code));
+  return texts;
+}
+
+TEST(ProtocolRecogniser, XmpIsNamedWhenItsChecksHoldAndRepeatsWithItsToggle) {
+  // Subdevice 0x2b, OEM 0x44, device 0x1a; toggle 0, function bytes 0x3c 0x4d;
+  // each half's nibbles add up to a multiple of 16.
+  const std::vector<int> first = {2, 1, 11, 15, 4, 4, 1, 10, 2, 3, 0, 11, 3, 12, 4, 13};
+  ASSERT_EQ(Checked(first), first);
+  std::vector<int> held = first;
+  held[10] = 8;  // the toggle of a key held
+  held = Checked(held);
+  std::vector<std::int32_t> train = Xmp(first);
+  for (const auto& frame : {Xmp(held), Xmp(held)}) {
+    train.push_back(80000);
+    train.insert(train.end(), frame.begin(), frame.end());
+  }
+  EXPECT_EQ(NamedUs(train),
+            (std::vector<std::string>{"xmp:0x1a2b3c4d", "xmp repeat", "xmp repeat"}));
+  struct Bad {
+    const char* what;
+    int nibble;
+    int value;
+    bool checked;  // the check nibbles set to hold again
+  };
+  const Bad bad[] = {
+      {"first check nibble wrong", 1, 5, false},
+      {"second check nibble wrong", 9, 4, false},
+      {"fourth nibble not 15", 3, 14, true},
+      {"subdevice's high nibbles differ", 8, 3, true},
+      {"subdevice's low nibbles differ", 11, 10, true},
+  };
+  for (const Bad& b : bad) {
+    std::vector<int> nibbles = first;
+    nibbles[b.nibble] = b.value;
+    if (b.checked) nibbles = Checked(nibbles);
+    EXPECT_EQ(NamedUs(Xmp(nibbles)), std::vector<std::string>()) << b.what;
+  }
+  std::vector<std::int32_t> halves_close = Xmp(first);
+  halves_close[17] = 6000;
+  EXPECT_EQ(NamedUs(halves_close), std::vector<std::string>());
+}
+
+TEST(ProtocolRecogniser, Mcir2NeedsItsHeaderAndItsLength) {
+  // An 8-half mark, then bits MSB first in halves of 333 µs, a 1 mark first.
+  const auto mcir2 = [](std::uint64_t bits, int count) {
+    std::vector<std::int32_t> train = {2667};
+    bool mark = true;
+    const auto half = [&](bool level) {
+      if (level == mark) {
+        train.back() += 333;
+      } else {
+        train.push_back(333);
+        mark = level;
+      }
+    };
+    for (int k = count - 1; k >= 0; --k) {
+      const bool one = (bits >> k) & 1;
+      half(one);
+      half(!one);
+    }
+    if (!mark) train.pop_back();
+    return train;
+  };
+  EXPECT_EQ(NamedUs(mcir2(std::uint64_t{4} << 32 | 0xab040102, 37)),
+            std::vector<std::string>{"mcir2-kbd:0x40102"});
+  EXPECT_EQ(NamedUs(mcir2(std::uint64_t{1} << 29 | 0x1fc0a0, 34)),
+            std::vector<std::string>{"mcir2-mse:0x1fc0a0"});
+  struct Bad {
+    const char* what;
+    std::uint64_t bits;
+    int count;
+  };
+  const Bad bad[] = {
+      {"keyboard header, mouse length", std::uint64_t{4} << 29 | 0x1fc0a0, 34},
+      {"mouse header, keyboard length", std::uint64_t{1} << 32 | 0x40102, 37},
+      {"another header", std::uint64_t{2} << 32 | 0x40102, 37},
+      {"a bit short", std::uint64_t{4} << 31 | 0x40102, 36},
+  };
+  for (const Bad& b : bad) {
+    EXPECT_EQ(NamedUs(mcir2(b.bits, b.count)), std::vector<std::string>()) << b.what;
+  }
+}
+
 TEST(ProtocolRecogniser, NoiseIsNotNamed) {
   std::mt19937 random(19);
   std::uniform_real_distribution<double> duration(0.1, 12.0);
