@@ -42,6 +42,7 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"kaseikyo", "", ""},
     {"samsung36", "", ""},
     {"lg28", "", ""},
+    {"proton", "", ""},
 }};
 
 const ProtocolNames& NamesOf(IrProtocol protocol) {

@@ -39,9 +39,10 @@ enum class IrProtocol : std::uint8_t {
   kKaseikyo,  // outside the kernel's protocols from here on
   kSamsung36,
   kLg28,
+  kProton,
 };
 
-inline constexpr std::size_t kIrProtocolCount = 27;
+inline constexpr std::size_t kIrProtocolCount = 28;
 
 struct IrCode {
   IrProtocol protocol = IrProtocol::kNec;

@@ -50,6 +50,8 @@ constexpr PulseDistance kSharp{0, 0, 320, 1000, 2000};
 constexpr PulseDistance kKaseikyo{3456, 1728, 432, 432, 1296};
 constexpr PulseDistance kSamsung36{4500, 4500, 500, 500, 1500};
 constexpr PulseDistance kLg28{9000, 4200, 500, 550, 1500};
+constexpr PulseDistance kProton{8000, 4000, 500, 500, 1500};
+constexpr std::int32_t kProtonHalvesSpaceUs = 4000;
 constexpr std::int32_t kSamsung36HalvesSpaceUs = 4500;
 constexpr std::int32_t kSamsung36CheckSpaceUs = 68;  // the small pause before ~F
 constexpr std::int32_t kSharpEchoUs = 40000;
@@ -162,6 +164,17 @@ Train EncodeLg28(std::uint64_t scancode) {
   out.MsbFirst(static_cast<std::uint32_t>(scancode >> 16), 8);
   out.MsbFirst(function, 16);
   out.MsbFirst(sum, 4);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+// Proton: the device, a mark and 4 ms, the function, each LSB first.
+Train EncodeProton(std::uint32_t scancode) {
+  PulseDistanceWriter out(kProton);
+  out.LsbFirst(scancode >> 8, 8);
+  out.Trailer();
+  out.Space(kProtonHalvesSpaceUs);
+  out.LsbFirst(scancode, 8);
   out.Trailer();
   return std::move(out).Take();
 }
@@ -383,6 +396,7 @@ std::uint64_t ScancodeMask(IrProtocol protocol) {
     case IrProtocol::kNec:
     case IrProtocol::kRc6Mode0:
     case IrProtocol::kJvc:
+    case IrProtocol::kProton:
       return 0xffff;
     case IrProtocol::kNecX:
     case IrProtocol::kRc6Mode6a24:
@@ -495,6 +509,8 @@ std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
       return EncodeSamsung36(code.scancode);
     case IrProtocol::kLg28:
       return EncodeLg28(code.scancode);
+    case IrProtocol::kProton:
+      return EncodeProton(s);
   }
   return {};
 }

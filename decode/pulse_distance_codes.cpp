@@ -31,6 +31,8 @@ constexpr PulseDistanceTiming kKaseikyoBits{432, 864, 1728, 5000, 216};
 // Samsung 36-bit's halves lie 4.5 ms apart: a shorter gap ends each.
 constexpr PulseDistanceTiming kSamsung36Bits{500, 1000, 2000, 3500, 250};
 constexpr PulseDistanceTiming kLg28Bits{500, 1050, 2000, 5000, 250};
+// Proton's halves lie 4 ms apart: a shorter gap ends each.
+constexpr PulseDistanceTiming kProtonBits{500, 1000, 2000, 3000, 250};
 
 constexpr double kNecLeaderMark = 9000;
 constexpr double kSamsungLeaderMark = 4500;  // Samsung's NEC variant
@@ -42,6 +44,9 @@ constexpr double kKaseikyoLeaderMark = 3456;
 constexpr double kKaseikyoLeaderSpace = 1728;
 constexpr double kSamsung36HalvesSpace = 4500;
 constexpr double kLgLeaderSpace = 4200;
+constexpr double kProtonLeaderMark = 8000;
+constexpr double kProtonLeaderSpace = 4000;
+constexpr double kProtonHalvesSpace = 4000;
 constexpr double kXboxLeaderMark = 4000;
 constexpr double kXboxLeaderSpace = 3900;
 // The 40 ms between Sharp's two halves.
@@ -245,6 +250,23 @@ std::optional<Frame> MatchLg28(Durations d, std::size_t at) {
   return Frame{{IrProtocol::kLg28, device << 16 | function}, bits->end};
 }
 
+// Proton: an 8 ms / 4 ms leader, the device, a mark and 4 ms, then the
+// function, each 8 bits LSB first.
+std::optional<Frame> MatchProton(Durations d, std::size_t at) {
+  const auto leader = MatchLeader(d, at, kProtonLeaderMark, kProtonLeaderSpace);
+  if (!leader) return std::nullopt;
+  const auto first = ReadBits(d, at + 2, kProtonBits, leader->scale);
+  if (!first || first->count != 8 || first->end >= d.size()) return std::nullopt;
+  const double between = d[first->end] / leader->scale;
+  if (between < 0.75 * kProtonHalvesSpace || between > 1.25 * kProtonHalvesSpace) {
+    return std::nullopt;
+  }
+  const auto second = ReadBits(d, first->end + 1, kProtonBits, leader->scale);
+  if (!second || second->count != 8) return std::nullopt;
+  const std::uint64_t device = LsbFirst(first->value, 0, 8);
+  return Frame{{IrProtocol::kProton, device << 8 | LsbFirst(second->value, 0, 8)}, second->end};
+}
+
 }  // namespace
 
 std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Context& context) {
@@ -254,6 +276,7 @@ std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Conte
   if (auto frame = MatchKaseikyo(d, at)) return frame;
   if (auto frame = MatchSamsung36(d, at)) return frame;
   if (auto frame = MatchLg28(d, at)) return frame;
+  if (auto frame = MatchProton(d, at)) return frame;
   if (auto frame = MatchSharp(d, at, kSharpBits)) return frame;
   return MatchSharp(d, at, kSharpKernelBits);
 }

@@ -42,6 +42,7 @@ TEST(CodeFields, EachProtocolsFieldsFromItsScancode) {
       {"kaseikyo:0x200280040f", "vendor 8194, device 128, subdevice 4, function 15"},
       {"samsung36:0x2001704", "device 32, subdevice 1, extension 7, function 4"},
       {"lg28:0x88c05b", "device 136, function 49243"},
+      {"proton:0x1234", "device 18, function 52"},
   };
   for (const Case& c : cases) {
     const ParsedCode parsed = ParseCode(c.code);

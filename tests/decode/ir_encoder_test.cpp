@@ -57,6 +57,9 @@ std::vector<Sent> AllCodes() {
                    {"lg28:0x0"},
                    {"lg28:0x88c05b"},
                    {"lg28:0xffffff"},
+                   {"proton:0x0"},
+                   {"proton:0x1234"},
+                   {"proton:0xffff"},
                });
   return codes;
 }

@@ -191,6 +191,32 @@ TEST(ProtocolRecogniser, Lg28IsNamedWhenItsNibbleSumHolds) {
   for (const Bad& b : bad) EXPECT_EQ(Named(lg(b.bits)), std::vector<std::string>()) << b.what;
 }
 
+TEST(ProtocolRecogniser, ProtonIsNamedWhenItsHalvesStandApartAsTheyShould) {
+  // Device 0x12 and function 0x34, each LSB first, 4 ms apart.
+  const auto proton = [](double leader_mark, double between, const char* device) {
+    return Join({{leader_mark, 4.00},
+                 Bits(device, 0.50, 0.50, 1.50),
+                 {0.50, between},
+                 Bits("00101100", 0.50, 0.50, 1.50),
+                 {0.50}});
+  };
+  const Train good = proton(8.00, 4.00, "01001000");
+  EXPECT_EQ(Named(Join({good, {40.0}, good})),
+            (std::vector<std::string>{"proton:0x1234", "proton:0x1234"}));
+  struct Bad {
+    const char* what;
+    Train train;
+  };
+  const Bad bad[] = {
+      {"halves 8 ms apart", proton(8.00, 8.00, "01001000")},
+      {"halves 2 ms apart", proton(8.00, 2.00, "01001000")},
+      {"device a bit short", proton(8.00, 4.00, "0100100")},
+      {"a leader of 12 ms", proton(12.00, 4.00, "01001000")},
+      {"first half alone", Join({{8.00, 4.00}, Bits("01001000", 0.50, 0.50, 1.50), {0.50}})},
+  };
+  for (const Bad& b : bad) EXPECT_EQ(Named(b.train), std::vector<std::string>()) << b.what;
+}
+
 TEST(ProtocolRecogniser, KaseikyoIsNamedWithItsVendorWhenItsCheckByteHolds) {
   // Panasonic's vendor 0x2002, device 0x80, subdevice 0, function 0x3d and their exclusive or.
   const Train kaseikyo =
