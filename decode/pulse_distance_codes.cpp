@@ -96,6 +96,26 @@ std::optional<Bits> LeaderAndBits(Durations d, std::size_t at, double leader_mar
   return bits;
 }
 
+// A frame in two halves: a leader, then exactly `first_count` bits, a mark and
+// about `between` µs, then exactly `second_count` bits.
+struct Halves {
+  Bits first;
+  Bits second;
+};
+std::optional<Halves> LeaderAndHalves(Durations d, std::size_t at, double leader_mark,
+                                      double leader_space, const PulseDistanceTiming& timing,
+                                      int first_count, double between, int second_count) {
+  const auto leader = MatchLeader(d, at, leader_mark, leader_space);
+  if (!leader) return std::nullopt;
+  const auto first = ReadBits(d, at + 2, timing, leader->scale);
+  if (!first || first->count != first_count || first->end >= d.size()) return std::nullopt;
+  const double space = d[first->end] / leader->scale;
+  if (space < 0.75 * between || space > 1.25 * between) return std::nullopt;
+  const auto second = ReadBits(d, first->end + 1, timing, leader->scale);
+  if (!second || second->count != second_count) return std::nullopt;
+  return Halves{*first, *second};
+}
+
 bool IsNecFamily(IrProtocol protocol) {
   return protocol == IrProtocol::kNec || protocol == IrProtocol::kNecX ||
          protocol == IrProtocol::kNec32;
@@ -219,23 +239,18 @@ std::optional<Frame> MatchKaseikyo(Durations d, std::size_t at) {
 // Samsung 36-bit: the NEC leader Samsung uses, device and subdevice, a mark
 // and 4.5 ms, then a 4-bit extension, the function and its complement, LSB first.
 std::optional<Frame> MatchSamsung36(Durations d, std::size_t at) {
-  const auto leader = MatchLeader(d, at, kSamsungLeaderMark, kNecLeaderSpace);
-  if (!leader) return std::nullopt;
-  const auto first = ReadBits(d, at + 2, kSamsung36Bits, leader->scale);
-  if (!first || first->count != 16 || first->end >= d.size()) return std::nullopt;
-  const double between = d[first->end] / leader->scale;
-  if (between < 0.75 * kSamsung36HalvesSpace || between > 1.25 * kSamsung36HalvesSpace) {
-    return std::nullopt;
-  }
-  const auto second = ReadBits(d, first->end + 1, kSamsung36Bits, leader->scale);
-  if (!second || second->count != 20) return std::nullopt;
-  const std::uint64_t function = LsbFirst(second->value, 4, 8);
-  if ((function ^ LsbFirst(second->value, 12, 8)) != 0xff) return std::nullopt;
-  const std::uint64_t device = LsbFirst(first->value, 0, 8);
-  const std::uint64_t subdevice = LsbFirst(first->value, 8, 8);
-  const std::uint64_t extension = LsbFirst(second->value, 0, 4);
+  const auto halves = LeaderAndHalves(d, at, kSamsungLeaderMark, kNecLeaderSpace, kSamsung36Bits,
+                                      16, kSamsung36HalvesSpace, 20);
+  if (!halves) return std::nullopt;
+  const Bits& first = halves->first;
+  const Bits& second = halves->second;
+  const std::uint64_t function = LsbFirst(second.value, 4, 8);
+  if ((function ^ LsbFirst(second.value, 12, 8)) != 0xff) return std::nullopt;
+  const std::uint64_t device = LsbFirst(first.value, 0, 8);
+  const std::uint64_t subdevice = LsbFirst(first.value, 8, 8);
+  const std::uint64_t extension = LsbFirst(second.value, 0, 4);
   return Frame{{IrProtocol::kSamsung36, device << 20 | subdevice << 12 | extension << 8 | function},
-               second->end};
+               second.end};
 }
 
 // LG 28-bit: NEC's leader mark, the device, a 16-bit function and the sum of
@@ -253,18 +268,12 @@ std::optional<Frame> MatchLg28(Durations d, std::size_t at) {
 // Proton: an 8 ms / 4 ms leader, the device, a mark and 4 ms, then the
 // function, each 8 bits LSB first.
 std::optional<Frame> MatchProton(Durations d, std::size_t at) {
-  const auto leader = MatchLeader(d, at, kProtonLeaderMark, kProtonLeaderSpace);
-  if (!leader) return std::nullopt;
-  const auto first = ReadBits(d, at + 2, kProtonBits, leader->scale);
-  if (!first || first->count != 8 || first->end >= d.size()) return std::nullopt;
-  const double between = d[first->end] / leader->scale;
-  if (between < 0.75 * kProtonHalvesSpace || between > 1.25 * kProtonHalvesSpace) {
-    return std::nullopt;
-  }
-  const auto second = ReadBits(d, first->end + 1, kProtonBits, leader->scale);
-  if (!second || second->count != 8) return std::nullopt;
-  const std::uint64_t device = LsbFirst(first->value, 0, 8);
-  return Frame{{IrProtocol::kProton, device << 8 | LsbFirst(second->value, 0, 8)}, second->end};
+  const auto halves = LeaderAndHalves(d, at, kProtonLeaderMark, kProtonLeaderSpace, kProtonBits, 8,
+                                      kProtonHalvesSpace, 8);
+  if (!halves) return std::nullopt;
+  const std::uint64_t device = LsbFirst(halves->first.value, 0, 8);
+  return Frame{{IrProtocol::kProton, device << 8 | LsbFirst(halves->second.value, 0, 8)},
+               halves->second.end};
 }
 
 }  // namespace
