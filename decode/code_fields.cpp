@@ -74,6 +74,7 @@ std::vector<CodeField> CodeFields(const IrCode& code) {
               {"function", bits(0, 8)}};
     case IrProtocol::kLg28:
       return {{"device", bits(16, 8)}, {"function", bits(0, 16)}};
+    case IrProtocol::kMitsubishi:
     case IrProtocol::kProton:
       return {{"device", bits(8, 8)}, {"function", bits(0, 8)}};
   }

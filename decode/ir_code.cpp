@@ -43,6 +43,7 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"samsung36", "", ""},
     {"lg28", "", ""},
     {"proton", "", ""},
+    {"mitsubishi", "", ""},
 }};
 
 const ProtocolNames& NamesOf(IrProtocol protocol) {

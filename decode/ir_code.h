@@ -40,9 +40,10 @@ enum class IrProtocol : std::uint8_t {
   kSamsung36,
   kLg28,
   kProton,
+  kMitsubishi,
 };
 
-inline constexpr std::size_t kIrProtocolCount = 28;
+inline constexpr std::size_t kIrProtocolCount = 29;
 
 struct IrCode {
   IrProtocol protocol = IrProtocol::kNec;

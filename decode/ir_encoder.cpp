@@ -51,6 +51,7 @@ constexpr PulseDistance kKaseikyo{3456, 1728, 432, 432, 1296};
 constexpr PulseDistance kSamsung36{4500, 4500, 500, 500, 1500};
 constexpr PulseDistance kLg28{9000, 4200, 500, 550, 1500};
 constexpr PulseDistance kProton{8000, 4000, 500, 500, 1500};
+constexpr PulseDistance kMitsubishi{0, 0, 300, 900, 2100};
 constexpr std::int32_t kProtonHalvesSpaceUs = 4000;
 constexpr std::int32_t kSamsung36HalvesSpaceUs = 4500;
 constexpr std::int32_t kSamsung36CheckSpaceUs = 68;  // the small pause before ~F
@@ -174,6 +175,15 @@ Train EncodeProton(std::uint32_t scancode) {
   out.LsbFirst(scancode >> 8, 8);
   out.Trailer();
   out.Space(kProtonHalvesSpaceUs);
+  out.LsbFirst(scancode, 8);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+// Mitsubishi: the device and the function, LSB first, without leader.
+Train EncodeMitsubishi(std::uint32_t scancode) {
+  PulseDistanceWriter out(kMitsubishi);
+  out.LsbFirst(scancode >> 8, 8);
   out.LsbFirst(scancode, 8);
   out.Trailer();
   return std::move(out).Take();
@@ -397,6 +407,7 @@ std::uint64_t ScancodeMask(IrProtocol protocol) {
     case IrProtocol::kRc6Mode0:
     case IrProtocol::kJvc:
     case IrProtocol::kProton:
+    case IrProtocol::kMitsubishi:
       return 0xffff;
     case IrProtocol::kNecX:
     case IrProtocol::kRc6Mode6a24:
@@ -511,6 +522,8 @@ std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
       return EncodeLg28(code.scancode);
     case IrProtocol::kProton:
       return EncodeProton(s);
+    case IrProtocol::kMitsubishi:
+      return EncodeMitsubishi(s);
   }
   return {};
 }

@@ -33,6 +33,12 @@ constexpr PulseDistanceTiming kSamsung36Bits{500, 1000, 2000, 3500, 250};
 constexpr PulseDistanceTiming kLg28Bits{500, 1050, 2000, 5000, 250};
 // Proton's halves lie 4 ms apart: a shorter gap ends each.
 constexpr PulseDistanceTiming kProtonBits{500, 1000, 2000, 3000, 250};
+constexpr PulseDistanceTiming kMitsubishiBits{300, 1200, 2400, 5000, 300};
+// Mitsubishi's marks are a quarter of a 0's period, JVC's (whose repeats have
+// no leader either, and whose periods are 14 % shorter) a half: at the clock
+// its periods show, a mark longer than this on average is no Mitsubishi mark,
+// however a receiver stretched it.
+constexpr double kMitsubishiLongestMark = 500;
 
 constexpr double kNecLeaderMark = 9000;
 constexpr double kSamsungLeaderMark = 4500;  // Samsung's NEC variant
@@ -276,6 +282,40 @@ std::optional<Frame> MatchProton(Durations d, std::size_t at) {
                halves->second.end};
 }
 
+// The 16 bits of a Mitsubishi frame from the mark at `at`: no leader, marks a
+// quarter of a 0's period.
+std::optional<Bits> MitsubishiBits(Durations d, std::size_t at) {
+  auto bits = ReadBits(d, at, kMitsubishiBits, 1);
+  if (!bits || bits->count != 16) return std::nullopt;
+  double marks = 0;
+  double periods = 0;
+  double nominal = 0;
+  for (int k = 0; k < 16; ++k) {
+    marks += d[at + 2 * k];
+    periods += static_cast<double>(d[at + 2 * k]) + d[at + 2 * k + 1];
+    nominal += (bits->value >> k) & 1 ? kMitsubishiBits.one : kMitsubishiBits.zero;
+  }
+  if (marks / 16 / (periods / nominal) > kMitsubishiLongestMark) return std::nullopt;
+  return bits;
+}
+
+// Mitsubishi 16-bit: the device and the function, LSB first, without leader or
+// check, so named only when the frame before or after repeats its bits.
+std::optional<Frame> MatchMitsubishi(Durations d, std::size_t at, const Context& context) {
+  const auto bits = MitsubishiBits(d, at);
+  if (!bits) return std::nullopt;
+  const std::uint64_t scancode = LsbFirst(bits->value, 0, 8) << 8 | LsbFirst(bits->value, 8, 8);
+  const bool after_same = context.previous != nullptr &&
+                          context.previous->protocol == IrProtocol::kMitsubishi &&
+                          context.previous->scancode == scancode;
+  if (!after_same) {
+    if (bits->end >= d.size()) return std::nullopt;
+    const auto next = MitsubishiBits(d, bits->end + 1);
+    if (!next || next->value != bits->value) return std::nullopt;
+  }
+  return Frame{{IrProtocol::kMitsubishi, scancode}, bits->end};
+}
+
 }  // namespace
 
 std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Context& context) {
@@ -286,6 +326,7 @@ std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Conte
   if (auto frame = MatchSamsung36(d, at)) return frame;
   if (auto frame = MatchLg28(d, at)) return frame;
   if (auto frame = MatchProton(d, at)) return frame;
+  if (auto frame = MatchMitsubishi(d, at, context)) return frame;
   if (auto frame = MatchSharp(d, at, kSharpBits)) return frame;
   return MatchSharp(d, at, kSharpKernelBits);
 }

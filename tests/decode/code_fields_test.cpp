@@ -43,6 +43,7 @@ TEST(CodeFields, EachProtocolsFieldsFromItsScancode) {
       {"samsung36:0x2001704", "device 32, subdevice 1, extension 7, function 4"},
       {"lg28:0x88c05b", "device 136, function 49243"},
       {"proton:0x1234", "device 18, function 52"},
+      {"mitsubishi:0x1234", "device 18, function 52"},
   };
   for (const Case& c : cases) {
     const ParsedCode parsed = ParseCode(c.code);

@@ -60,6 +60,9 @@ std::vector<Sent> AllCodes() {
                    {"proton:0x0"},
                    {"proton:0x1234"},
                    {"proton:0xffff"},
+                   {"mitsubishi:0x0"},
+                   {"mitsubishi:0x1234"},
+                   {"mitsubishi:0xffff"},
                });
   return codes;
 }

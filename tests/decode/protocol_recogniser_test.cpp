@@ -217,6 +217,35 @@ TEST(ProtocolRecogniser, ProtonIsNamedWhenItsHalvesStandApartAsTheyShould) {
   for (const Bad& b : bad) EXPECT_EQ(Named(b.train), std::vector<std::string>()) << b.what;
 }
 
+TEST(ProtocolRecogniser, MitsubishiIsNamedOnlyWhenAFrameRepeatsIt) {
+  // Device 0x12 and function 0x34 LSB first, without leader.
+  const auto mitsubishi = [](const char* bits) {
+    return Join({Bits(bits, 0.30, 0.90, 2.10), {0.30}});
+  };
+  const Train frame = mitsubishi("0100100000101100");
+  const Train other = mitsubishi("0100100000101101");
+  EXPECT_EQ(
+      Named(Join({frame, {24.0}, frame, {24.0}, frame})),
+      (std::vector<std::string>{"mitsubishi:0x1234", "mitsubishi:0x1234", "mitsubishi:0x1234"}));
+  struct Bad {
+    const char* what;
+    Train train;
+  };
+  const Bad bad[] = {
+      {"one frame alone", frame},
+      {"two frames of different bits", Join({frame, {24.0}, other})},
+      {"repeats of a JVC frame without its leader", Join({JvcBits(), {22.0}, JvcBits()})},
+      {"the same, their marks shortened", Join({Bits("0100100000101100", 0.48, 0.58, 1.63),
+                                                {0.48},
+                                                {22.0},
+                                                Bits("0100100000101100", 0.48, 0.58, 1.63),
+                                                {0.48}})},
+      {"15 bits twice",
+       Join({mitsubishi("010010000010110"), {24.0}, mitsubishi("010010000010110")})},
+  };
+  for (const Bad& b : bad) EXPECT_EQ(Named(b.train), std::vector<std::string>()) << b.what;
+}
+
 TEST(ProtocolRecogniser, KaseikyoIsNamedWithItsVendorWhenItsCheckByteHolds) {
   // Panasonic's vendor 0x2002, device 0x80, subdevice 0, function 0x3d and their exclusive or.
   const Train kaseikyo =
