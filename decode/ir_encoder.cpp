@@ -109,8 +109,9 @@ Train EncodeSanyo(std::uint32_t scancode) {
   return std::move(out).Take();
 }
 
-Train EncodeJvc(std::uint32_t scancode) {
-  PulseDistanceWriter out(kJvc);
+// JVC and Mitsubishi: the scancode's high byte, then its low byte, LSB first.
+Train EncodeTwoBytes(const PulseDistance& timing, std::uint32_t scancode) {
+  PulseDistanceWriter out(timing);
   out.LsbFirst(scancode >> 8, 8);
   out.LsbFirst(scancode, 8);
   out.Trailer();
@@ -175,15 +176,6 @@ Train EncodeProton(std::uint32_t scancode) {
   out.LsbFirst(scancode >> 8, 8);
   out.Trailer();
   out.Space(kProtonHalvesSpaceUs);
-  out.LsbFirst(scancode, 8);
-  out.Trailer();
-  return std::move(out).Take();
-}
-
-// Mitsubishi: the device and the function, LSB first, without leader.
-Train EncodeMitsubishi(std::uint32_t scancode) {
-  PulseDistanceWriter out(kMitsubishi);
-  out.LsbFirst(scancode >> 8, 8);
   out.LsbFirst(scancode, 8);
   out.Trailer();
   return std::move(out).Take();
@@ -498,7 +490,7 @@ std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
     case IrProtocol::kSony20:
       return EncodeSony(code);
     case IrProtocol::kJvc:
-      return EncodeJvc(s);
+      return EncodeTwoBytes(kJvc, s);
     case IrProtocol::kSanyo:
       return EncodeSanyo(s);
     case IrProtocol::kSharp:
@@ -523,7 +515,7 @@ std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
     case IrProtocol::kProton:
       return EncodeProton(s);
     case IrProtocol::kMitsubishi:
-      return EncodeMitsubishi(s);
+      return EncodeTwoBytes(kMitsubishi, s);
   }
   return {};
 }
