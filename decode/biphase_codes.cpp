@@ -1,4 +1,4 @@
-// The bi-phase protocols RC-5 and RC-6: every bit is two halves of opposite
+// The bi-phase protocols RC-5, RC-6 and the MCE keyboard's: every bit is two halves of opposite
 // level, and a mark or space covers one to three halves. A frame is first cut
 // into halves, then every duration is checked against the half length the
 // frame as a whole shows, so a receiver's clock and stretch are taken out.
@@ -8,17 +8,12 @@
 #include <cstdint>
 
 #include "decode/code_matchers.h"
+#include "decode/whole_units.h"
 
 namespace tavik::recognise {
 namespace {
 
 constexpr int kMostHalves = 96;
-// How far a duration may lie from its count of halves once the frame's clock
-// and stretch are taken out: the jitter of its two edges.
-constexpr double kJitterUs = 130;
-// The kernel's decoders take a duration within half a unit of a whole count;
-// a little under that keeps the count itself from being in doubt.
-constexpr double kMarginUnits = 0.45;
 
 class Halves {
  public:
@@ -39,55 +34,28 @@ class Halves {
     return level_[at];
   }
 
+  // The bits of one half each from the start, a 1 being a mark first when
+  // `one_is_mark`, else a space first. A last half missing is a space, which
+  // the silence after the frame swallows.
+  struct Bits {
+    std::uint64_t value = 0;
+    int count = 0;
+  };
+  [[nodiscard]] std::optional<Bits> ReadBits(bool one_is_mark) {
+    if (count_ % 2 != 0) Push(false, 1);
+    Bits bits;
+    for (int h = 0; h < count_; h += 2, ++bits.count) {
+      const auto first = FirstHalf(h, 1);
+      if (!first) return std::nullopt;
+      bits.value = bits.value << 1 | static_cast<std::uint64_t>(*first == one_is_mark);
+    }
+    return bits;
+  }
+
  private:
   std::array<bool, kMostHalves> level_{};
   int count_ = 0;
 };
-
-// The half-bit count of every duration of a frame, in order.
-class Units {
- public:
-  bool Push(int units) {
-    if (count_ == kMostHalves) return false;
-    units_[count_++] = static_cast<std::uint8_t>(units);
-    return true;
-  }
-
-  // Every duration from `from` on fits its count, with the half length the
-  // frame shows (near `nominal`) and the stretch its marks show, within the
-  // edges' jitter or the kernel's margin, whichever is more.
-  [[nodiscard]] bool Fit(Durations d, std::size_t from, double nominal) const {
-    double total = 0;
-    int total_units = 0;
-    for (int i = 0; i < count_; ++i) {
-      total += d[from + i];
-      total_units += units_[i];
-    }
-    const double unit = total / total_units;
-    if (unit < 0.85 * nominal || unit > 1.15 * nominal) return false;
-    double stretch = 0;
-    int marks = 0;
-    for (int i = 0; i < count_; i += 2, ++marks) stretch += d[from + i] - unit * units_[i];
-    stretch /= marks;
-    for (int i = 0; i < count_; ++i) {
-      const double off = d[from + i] + (i % 2 == 0 ? -stretch : stretch) - unit * units_[i];
-      const double tolerance = std::max(kJitterUs + 0.05 * unit * units_[i], kMarginUnits * unit);
-      if (std::abs(off) > tolerance) return false;
-    }
-    return true;
-  }
-
- private:
-  std::array<std::uint8_t, kMostHalves> units_{};
-  int count_ = 0;
-};
-
-// Halves in a duration, roughly: 0 when it is no whole number of them up to `most`.
-int RoughUnits(double duration, double unit, int most) {
-  const double x = duration / unit;
-  const long k = std::lround(x);
-  return (k >= 1 && k <= most && std::abs(x - k) < 0.5) ? static_cast<int>(k) : 0;
-}
 
 // RC-5: halves of 889 µs; a 1 is space then mark, so the first half of the
 // start bit lies in the silence before. RC-5X has 4 halves of pause after its
@@ -162,6 +130,56 @@ std::optional<Frame> Rc6Frame(const Halves& halves, std::size_t end) {
   return Frame{code, end};
 }
 
+// The MCE remote keyboard's protocol (MCIR-2): an 8-half mark, then a 5-bit
+// header (4 for a key, 1 for the mouse) and 32 or 29 bits, MSB first, in
+// halves of 333 µs; a 1 is mark then space. The kernel keeps the low 24 bits
+// of a key's and the low 21 of the mouse's.
+constexpr double kMcir2Unit = 1000.0 / 3;
+constexpr int kMcir2LeaderUnits = 8;
+constexpr double kMcir2LeaderMark = kMcir2LeaderUnits * kMcir2Unit;
+constexpr double kMcir2MinGap = 3.5 * kMcir2Unit;
+constexpr int kMcir2HeaderBits = 5;
+constexpr std::uint64_t kMcir2KeyboardHeader = 4;
+constexpr std::uint64_t kMcir2MouseHeader = 1;
+constexpr int kMcir2KeyboardBits = 32;
+constexpr int kMcir2MouseBits = 29;
+constexpr std::uint64_t kMcir2KeyboardScancode = 0xffffff;
+constexpr std::uint64_t kMcir2MouseScancode = 0x1fffff;
+constexpr double kMcir2UsualShift = 75;  // half of what receivers add to a mark
+
+// The frame after the leader at `at`, each duration's halves counted at
+// `scale` with marks `shift` µs longer.
+std::optional<Frame> Mcir2Frame(Durations d, std::size_t at, double scale, double shift) {
+  const double unit = kMcir2Unit * scale;
+  Halves halves;
+  Units units;
+  units.Push(kMcir2LeaderUnits);
+  std::size_t j = at + 1;
+  for (; !EndsFrame(d, j, kMcir2MinGap, scale); j += 2) {
+    const int space = RoughUnits(d[j] + shift, unit, 2);
+    if (space == 0 || !halves.Push(false, space) || !units.Push(space)) return std::nullopt;
+    const int mark = RoughUnits(d[j + 1] - shift, unit, 2);
+    if (mark == 0 || !halves.Push(true, mark) || !units.Push(mark)) return std::nullopt;
+  }
+  if (!units.Fit(d, at, kMcir2Unit)) return std::nullopt;
+  const auto read = halves.ReadBits(true);
+  if (!read) return std::nullopt;
+  const std::uint64_t bits = read->value;
+  const int count = read->count;
+  if (count < kMcir2HeaderBits) return std::nullopt;
+  const std::uint64_t header = bits >> (count - kMcir2HeaderBits);
+  const int body_bits = count - kMcir2HeaderBits;
+  IrCode code;
+  if (header == kMcir2KeyboardHeader && body_bits == kMcir2KeyboardBits) {
+    code = {IrProtocol::kMcir2Kbd, bits & kMcir2KeyboardScancode};
+  } else if (header == kMcir2MouseHeader && body_bits == kMcir2MouseBits) {
+    code = {IrProtocol::kMcir2Mse, bits & kMcir2MouseScancode};
+  } else {
+    return std::nullopt;
+  }
+  return Frame{code, j};
+}
+
 }  // namespace
 
 std::optional<Frame> MatchRc5(Durations d, std::size_t at) {
@@ -200,16 +218,9 @@ std::optional<Frame> MatchRc5(Durations d, std::size_t at) {
     total_units += space_units;
   }
   if (!units.Fit(d, at, kRc5Unit)) return std::nullopt;
-  // A last 0 ends in a space, which the silence after the frame swallows.
-  if (halves.count() % 2 != 0) halves.Push(false, 1);
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (int h = 0; h < halves.count(); h += 2, ++count) {
-    const auto first = halves.FirstHalf(h, 1);
-    if (!first) return std::nullopt;
-    bits = bits << 1 | static_cast<std::uint32_t>(!*first);
-  }
-  return Rc5Frame(bits, count, paused, j + 1);
+  const auto bits = halves.ReadBits(false);
+  if (!bits) return std::nullopt;
+  return Rc5Frame(static_cast<std::uint32_t>(bits->value), bits->count, paused, j + 1);
 }
 
 std::optional<Frame> MatchRc6(Durations d, std::size_t at) {
@@ -233,6 +244,19 @@ std::optional<Frame> MatchRc6(Durations d, std::size_t at) {
   // A last 1 ends in a space, which the silence after the frame swallows.
   if (halves.count() % 2 != 0) halves.Push(false, 1);
   return Rc6Frame(halves, j + 1);
+}
+
+std::optional<Frame> MatchMcir2(Durations d, std::size_t at) {
+  // The first header bit is a 0, whose first half is the leader's space.
+  const auto leader = MatchLeader(d, at, kMcir2LeaderMark, kMcir2Unit);
+  if (!leader) return std::nullopt;
+  // Its halves are short beside their jitter: when the leader's stretch,
+  // itself jittered, splits some duration wrongly, half the usual one does
+  // better. Any misread is off by a whole half, which the fit finds.
+  for (const double shift : {leader->shift, kMcir2UsualShift}) {
+    if (auto frame = Mcir2Frame(d, at, leader->scale, shift)) return frame;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavik::recognise

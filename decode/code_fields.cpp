@@ -49,6 +49,19 @@ std::vector<CodeField> CodeFields(const IrCode& code) {
     case IrProtocol::kRcMm24:
     case IrProtocol::kRcMm32:
       return {{"data", s}};
+    case IrProtocol::kXmp:  // the subdevice goes first, the device after the OEM code
+      return {{"subdevice", bits(16, 8)},
+              {"device", bits(24, 8)},
+              {"function", bits(8, 8)},
+              {"function2", bits(0, 8)}};
+    case IrProtocol::kMcir2Kbd:  // the kernel reads a key and the modifier keys held
+      return {{"data", bits(16, 8)}, {"key", bits(8, 8)}, {"modifiers", bits(0, 8)}};
+    case IrProtocol::kMcir2Mse:  // y and x move in 7-bit two's complement
+      return {{"y", bits(14, 7)},
+              {"x", bits(7, 7)},
+              {"right", bits(6, 1)},
+              {"left", bits(5, 1)},
+              {"data", bits(0, 5)}};
     case IrProtocol::kKaseikyo:
       return {{"vendor", bits(24, 16)},
               {"device", bits(16, 8)},
@@ -61,6 +74,9 @@ std::vector<CodeField> CodeFields(const IrCode& code) {
               {"function", bits(0, 8)}};
     case IrProtocol::kLg28:
       return {{"device", bits(16, 8)}, {"function", bits(0, 16)}};
+    case IrProtocol::kMitsubishi:
+    case IrProtocol::kProton:
+      return {{"device", bits(8, 8)}, {"function", bits(0, 8)}};
   }
   return {};
 }

@@ -57,5 +57,7 @@ struct Distortion {
 [[nodiscard]] std::optional<Frame> MatchRc5(Durations d, std::size_t at);
 [[nodiscard]] std::optional<Frame> MatchRc6(Durations d, std::size_t at);
 [[nodiscard]] std::optional<Frame> MatchRcMm(Durations d, std::size_t at);
+[[nodiscard]] std::optional<Frame> MatchXmp(Durations d, std::size_t at);
+[[nodiscard]] std::optional<Frame> MatchMcir2(Durations d, std::size_t at);
 
 }  // namespace tavik::recognise

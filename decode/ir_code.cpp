@@ -36,9 +36,14 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"rc-mm-12", "rc-mm", "rc-mm-12"},
     {"rc-mm-24", "rc-mm", "rc-mm-24"},
     {"rc-mm-32", "rc-mm", "rc-mm-32"},
+    {"xmp", "xmp", ""},
+    {"mcir2-kbd", "mce_kbd", "mcir2-kbd"},
+    {"mcir2-mse", "mce_kbd", "mcir2-mse"},
     {"kaseikyo", "", ""},
     {"samsung36", "", ""},
     {"lg28", "", ""},
+    {"proton", "", ""},
+    {"mitsubishi", "", ""},
 }};
 
 const ProtocolNames& NamesOf(IrProtocol protocol) {

@@ -33,12 +33,17 @@ enum class IrProtocol : std::uint8_t {
   kRcMm12,
   kRcMm24,
   kRcMm32,
+  kXmp,
+  kMcir2Kbd,
+  kMcir2Mse,
   kKaseikyo,  // outside the kernel's protocols from here on
   kSamsung36,
   kLg28,
+  kProton,
+  kMitsubishi,
 };
 
-inline constexpr std::size_t kIrProtocolCount = 24;
+inline constexpr std::size_t kIrProtocolCount = 29;
 
 struct IrCode {
   IrProtocol protocol = IrProtocol::kNec;

@@ -1,7 +1,10 @@
 // The encoders, one per family, from the timings the recogniser reads.
 #include "decode/ir_encoder.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
+#include <utility>
 
 namespace tavik {
 namespace {
@@ -47,6 +50,9 @@ constexpr PulseDistance kSharp{0, 0, 320, 1000, 2000};
 constexpr PulseDistance kKaseikyo{3456, 1728, 432, 432, 1296};
 constexpr PulseDistance kSamsung36{4500, 4500, 500, 500, 1500};
 constexpr PulseDistance kLg28{9000, 4200, 500, 550, 1500};
+constexpr PulseDistance kProton{8000, 4000, 500, 500, 1500};
+constexpr PulseDistance kMitsubishi{0, 0, 300, 900, 2100};
+constexpr std::int32_t kProtonHalvesSpaceUs = 4000;
 constexpr std::int32_t kSamsung36HalvesSpaceUs = 4500;
 constexpr std::int32_t kSamsung36CheckSpaceUs = 68;  // the small pause before ~F
 constexpr std::int32_t kSharpEchoUs = 40000;
@@ -103,8 +109,9 @@ Train EncodeSanyo(std::uint32_t scancode) {
   return std::move(out).Take();
 }
 
-Train EncodeJvc(std::uint32_t scancode) {
-  PulseDistanceWriter out(kJvc);
+// JVC and Mitsubishi: the scancode's high byte, then its low byte, LSB first.
+Train EncodeTwoBytes(const PulseDistance& timing, std::uint32_t scancode) {
+  PulseDistanceWriter out(timing);
   out.LsbFirst(scancode >> 8, 8);
   out.LsbFirst(scancode, 8);
   out.Trailer();
@@ -159,6 +166,17 @@ Train EncodeLg28(std::uint64_t scancode) {
   out.MsbFirst(static_cast<std::uint32_t>(scancode >> 16), 8);
   out.MsbFirst(function, 16);
   out.MsbFirst(sum, 4);
+  out.Trailer();
+  return std::move(out).Take();
+}
+
+// Proton: the device, a mark and 4 ms, the function, each LSB first.
+Train EncodeProton(std::uint32_t scancode) {
+  PulseDistanceWriter out(kProton);
+  out.LsbFirst(scancode >> 8, 8);
+  out.Trailer();
+  out.Space(kProtonHalvesSpaceUs);
+  out.LsbFirst(scancode, 8);
   out.Trailer();
   return std::move(out).Take();
 }
@@ -292,6 +310,75 @@ Train EncodeRcMm(const IrCode& code) {
   return std::move(out).Take();
 }
 
+// XMP: a 210 µs mark before each nibble's space (760 µs and 136 µs a unit)
+// and after the last; the halves 13.8 ms apart. The OEM code is 0x44 and
+// the toggle 0, as a first frame has them.
+Train EncodeXmp(std::uint64_t scancode) {
+  const auto nibble = [scancode](int first) { return static_cast<int>(scancode >> first) & 0xf; };
+  std::array<int, 16> n = {nibble(20), 0,          nibble(16), 15,       4, 4,
+                           nibble(28), nibble(24), nibble(20), 0,        0, nibble(16),
+                           nibble(12), nibble(8),  nibble(4),  nibble(0)};
+  for (const int half : {0, 8}) {
+    int sum = 0;
+    for (int k = half; k < half + 8; ++k) sum += n[k];
+    n[half + 1] = (16 - sum % 16) % 16;  // each half's nibbles add up to a multiple of 16
+  }
+  TrainWriter out;
+  for (int k = 0; k < 16; ++k) {
+    if (k == 8) {
+      out.Mark(210);
+      out.Space(13800);
+    }
+    out.Mark(210);
+    out.Space(760 + 136 * n[k]);
+  }
+  out.Mark(210);
+  return std::move(out).Take();
+}
+
+// The levels of whole units as marks and spaces of `unit` µs each, a run of
+// units rounded as a whole, as the kernel's encoders round their nanoseconds.
+class UnitWriter {
+ public:
+  explicit UnitWriter(double unit) : unit_(unit) {}
+  void Add(bool mark, int units) {
+    if (units == 0) return;
+    if (!runs_.empty() && runs_.back().first == mark) {
+      runs_.back().second += units;
+    } else {
+      runs_.emplace_back(mark, units);
+    }
+  }
+  Train Take() && {
+    TrainWriter out;
+    for (const auto& [mark, units] : runs_) {
+      const auto us = static_cast<std::int32_t>(std::lround(units * unit_));
+      mark ? out.Mark(us) : out.Space(us);
+    }
+    return std::move(out).Take();
+  }
+
+ private:
+  double unit_;
+  std::vector<std::pair<bool, int>> runs_;
+};
+
+// MCIR-2: an 8-unit mark, the header (4 for a key, 1 for the mouse) and 32 or
+// 29 bits, MSB first, a 1 as a mark unit then a space unit.
+Train EncodeMcir2(const IrCode& code) {
+  const bool keyboard = code.protocol == IrProtocol::kMcir2Kbd;
+  const int body_bits = keyboard ? 32 : 29;
+  const std::uint64_t bits = std::uint64_t{keyboard ? 4u : 1u} << body_bits | code.scancode;
+  UnitWriter out(1000.0 / 3);
+  out.Add(true, 8);
+  for (int k = body_bits + 5 - 1; k >= 0; --k) {
+    const bool one = (bits >> k) & 1;
+    out.Add(one, 1);
+    out.Add(!one, 1);
+  }
+  return std::move(out).Take();
+}
+
 std::optional<std::uint64_t> ParseScancode(std::string_view text) {
   int base = 10;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -311,6 +398,8 @@ std::uint64_t ScancodeMask(IrProtocol protocol) {
     case IrProtocol::kNec:
     case IrProtocol::kRc6Mode0:
     case IrProtocol::kJvc:
+    case IrProtocol::kProton:
+    case IrProtocol::kMitsubishi:
       return 0xffff;
     case IrProtocol::kNecX:
     case IrProtocol::kRc6Mode6a24:
@@ -342,7 +431,10 @@ std::uint64_t ScancodeMask(IrProtocol protocol) {
     case IrProtocol::kSamsung36:
       return 0xfffffff;
     case IrProtocol::kLg28:
+    case IrProtocol::kMcir2Kbd:
       return 0xffffff;
+    case IrProtocol::kMcir2Mse:
+      return 0x1fffff;
     default:
       return 0xffffffff;
   }
@@ -398,7 +490,7 @@ std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
     case IrProtocol::kSony20:
       return EncodeSony(code);
     case IrProtocol::kJvc:
-      return EncodeJvc(s);
+      return EncodeTwoBytes(kJvc, s);
     case IrProtocol::kSanyo:
       return EncodeSanyo(s);
     case IrProtocol::kSharp:
@@ -409,12 +501,21 @@ std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
     case IrProtocol::kRcMm24:
     case IrProtocol::kRcMm32:
       return EncodeRcMm(code);
+    case IrProtocol::kXmp:
+      return EncodeXmp(code.scancode);
+    case IrProtocol::kMcir2Kbd:
+    case IrProtocol::kMcir2Mse:
+      return EncodeMcir2(code);
     case IrProtocol::kKaseikyo:
       return EncodeKaseikyo(code.scancode);
     case IrProtocol::kSamsung36:
       return EncodeSamsung36(code.scancode);
     case IrProtocol::kLg28:
       return EncodeLg28(code.scancode);
+    case IrProtocol::kProton:
+      return EncodeProton(s);
+    case IrProtocol::kMitsubishi:
+      return EncodeTwoBytes(kMitsubishi, s);
   }
   return {};
 }

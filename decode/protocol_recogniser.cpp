@@ -82,7 +82,8 @@ using recognise::Durations;
 using recognise::Frame;
 
 // After a frame no protocol fits, the search goes on after the next space at
-// least this long: longer than any space inside a frame of these protocols,
+// least this long: longer than any space inside a frame of these protocols
+// (but the 13.8 ms between XMP's halves, a second half alone being no frame),
 // so a later frame is never read from the middle of an unknown one.
 constexpr std::int32_t kFrameGapUs = 6000;
 
@@ -91,7 +92,9 @@ std::optional<Frame> MatchAny(Durations d, std::size_t at, const Context& contex
   if (auto frame = recognise::MatchSony(d, at)) return frame;
   if (auto frame = recognise::MatchRc6(d, at)) return frame;
   if (auto frame = recognise::MatchRc5(d, at)) return frame;
-  return recognise::MatchRcMm(d, at);
+  if (auto frame = recognise::MatchMcir2(d, at)) return frame;
+  if (auto frame = recognise::MatchRcMm(d, at)) return frame;
+  return recognise::MatchXmp(d, at);
 }
 
 // Rounded half up, as std::round does for the positive values kept, without

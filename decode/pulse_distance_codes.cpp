@@ -31,6 +31,14 @@ constexpr PulseDistanceTiming kKaseikyoBits{432, 864, 1728, 5000, 216};
 // Samsung 36-bit's halves lie 4.5 ms apart: a shorter gap ends each.
 constexpr PulseDistanceTiming kSamsung36Bits{500, 1000, 2000, 3500, 250};
 constexpr PulseDistanceTiming kLg28Bits{500, 1050, 2000, 5000, 250};
+// Proton's halves lie 4 ms apart: a shorter gap ends each.
+constexpr PulseDistanceTiming kProtonBits{500, 1000, 2000, 3000, 250};
+constexpr PulseDistanceTiming kMitsubishiBits{300, 1200, 2400, 5000, 300};
+// Mitsubishi's marks are a quarter of a 0's period, JVC's (whose repeats have
+// no leader either, and whose periods are 14 % shorter) a half: at the clock
+// its periods show, a mark longer than this on average is no Mitsubishi mark,
+// however a receiver stretched it.
+constexpr double kMitsubishiLongestMark = 500;
 
 constexpr double kNecLeaderMark = 9000;
 constexpr double kSamsungLeaderMark = 4500;  // Samsung's NEC variant
@@ -42,6 +50,9 @@ constexpr double kKaseikyoLeaderMark = 3456;
 constexpr double kKaseikyoLeaderSpace = 1728;
 constexpr double kSamsung36HalvesSpace = 4500;
 constexpr double kLgLeaderSpace = 4200;
+constexpr double kProtonLeaderMark = 8000;
+constexpr double kProtonLeaderSpace = 4000;
+constexpr double kProtonHalvesSpace = 4000;
 constexpr double kXboxLeaderMark = 4000;
 constexpr double kXboxLeaderSpace = 3900;
 // The 40 ms between Sharp's two halves.
@@ -89,6 +100,26 @@ std::optional<Bits> LeaderAndBits(Durations d, std::size_t at, double leader_mar
   auto bits = ReadBits(d, at + 2, timing, leader->scale);
   if (!bits || bits->count != count) return std::nullopt;
   return bits;
+}
+
+// A frame in two halves: a leader, then exactly `first_count` bits, a mark and
+// about `between` µs, then exactly `second_count` bits.
+struct Halves {
+  Bits first;
+  Bits second;
+};
+std::optional<Halves> LeaderAndHalves(Durations d, std::size_t at, double leader_mark,
+                                      double leader_space, const PulseDistanceTiming& timing,
+                                      int first_count, double between, int second_count) {
+  const auto leader = MatchLeader(d, at, leader_mark, leader_space);
+  if (!leader) return std::nullopt;
+  const auto first = ReadBits(d, at + 2, timing, leader->scale);
+  if (!first || first->count != first_count || first->end >= d.size()) return std::nullopt;
+  const double space = d[first->end] / leader->scale;
+  if (space < 0.75 * between || space > 1.25 * between) return std::nullopt;
+  const auto second = ReadBits(d, first->end + 1, timing, leader->scale);
+  if (!second || second->count != second_count) return std::nullopt;
+  return Halves{*first, *second};
 }
 
 bool IsNecFamily(IrProtocol protocol) {
@@ -214,23 +245,18 @@ std::optional<Frame> MatchKaseikyo(Durations d, std::size_t at) {
 // Samsung 36-bit: the NEC leader Samsung uses, device and subdevice, a mark
 // and 4.5 ms, then a 4-bit extension, the function and its complement, LSB first.
 std::optional<Frame> MatchSamsung36(Durations d, std::size_t at) {
-  const auto leader = MatchLeader(d, at, kSamsungLeaderMark, kNecLeaderSpace);
-  if (!leader) return std::nullopt;
-  const auto first = ReadBits(d, at + 2, kSamsung36Bits, leader->scale);
-  if (!first || first->count != 16 || first->end >= d.size()) return std::nullopt;
-  const double between = d[first->end] / leader->scale;
-  if (between < 0.75 * kSamsung36HalvesSpace || between > 1.25 * kSamsung36HalvesSpace) {
-    return std::nullopt;
-  }
-  const auto second = ReadBits(d, first->end + 1, kSamsung36Bits, leader->scale);
-  if (!second || second->count != 20) return std::nullopt;
-  const std::uint64_t function = LsbFirst(second->value, 4, 8);
-  if ((function ^ LsbFirst(second->value, 12, 8)) != 0xff) return std::nullopt;
-  const std::uint64_t device = LsbFirst(first->value, 0, 8);
-  const std::uint64_t subdevice = LsbFirst(first->value, 8, 8);
-  const std::uint64_t extension = LsbFirst(second->value, 0, 4);
+  const auto halves = LeaderAndHalves(d, at, kSamsungLeaderMark, kNecLeaderSpace, kSamsung36Bits,
+                                      16, kSamsung36HalvesSpace, 20);
+  if (!halves) return std::nullopt;
+  const Bits& first = halves->first;
+  const Bits& second = halves->second;
+  const std::uint64_t function = LsbFirst(second.value, 4, 8);
+  if ((function ^ LsbFirst(second.value, 12, 8)) != 0xff) return std::nullopt;
+  const std::uint64_t device = LsbFirst(first.value, 0, 8);
+  const std::uint64_t subdevice = LsbFirst(first.value, 8, 8);
+  const std::uint64_t extension = LsbFirst(second.value, 0, 4);
   return Frame{{IrProtocol::kSamsung36, device << 20 | subdevice << 12 | extension << 8 | function},
-               second->end};
+               second.end};
 }
 
 // LG 28-bit: NEC's leader mark, the device, a 16-bit function and the sum of
@@ -245,6 +271,51 @@ std::optional<Frame> MatchLg28(Durations d, std::size_t at) {
   return Frame{{IrProtocol::kLg28, device << 16 | function}, bits->end};
 }
 
+// Proton: an 8 ms / 4 ms leader, the device, a mark and 4 ms, then the
+// function, each 8 bits LSB first.
+std::optional<Frame> MatchProton(Durations d, std::size_t at) {
+  const auto halves = LeaderAndHalves(d, at, kProtonLeaderMark, kProtonLeaderSpace, kProtonBits, 8,
+                                      kProtonHalvesSpace, 8);
+  if (!halves) return std::nullopt;
+  const std::uint64_t device = LsbFirst(halves->first.value, 0, 8);
+  return Frame{{IrProtocol::kProton, device << 8 | LsbFirst(halves->second.value, 0, 8)},
+               halves->second.end};
+}
+
+// The 16 bits of a Mitsubishi frame from the mark at `at`: no leader, marks a
+// quarter of a 0's period.
+std::optional<Bits> MitsubishiBits(Durations d, std::size_t at) {
+  auto bits = ReadBits(d, at, kMitsubishiBits, 1);
+  if (!bits || bits->count != 16) return std::nullopt;
+  double marks = 0;
+  double periods = 0;
+  double nominal = 0;
+  for (int k = 0; k < 16; ++k) {
+    marks += d[at + 2 * k];
+    periods += static_cast<double>(d[at + 2 * k]) + d[at + 2 * k + 1];
+    nominal += (bits->value >> k) & 1 ? kMitsubishiBits.one : kMitsubishiBits.zero;
+  }
+  if (marks / 16 / (periods / nominal) > kMitsubishiLongestMark) return std::nullopt;
+  return bits;
+}
+
+// Mitsubishi 16-bit: the device and the function, LSB first, without leader or
+// check, so named only when the frame before or after repeats its bits.
+std::optional<Frame> MatchMitsubishi(Durations d, std::size_t at, const Context& context) {
+  const auto bits = MitsubishiBits(d, at);
+  if (!bits) return std::nullopt;
+  const std::uint64_t scancode = LsbFirst(bits->value, 0, 8) << 8 | LsbFirst(bits->value, 8, 8);
+  const bool after_same = context.previous != nullptr &&
+                          context.previous->protocol == IrProtocol::kMitsubishi &&
+                          context.previous->scancode == scancode;
+  if (!after_same) {
+    if (bits->end >= d.size()) return std::nullopt;
+    const auto next = MitsubishiBits(d, bits->end + 1);
+    if (!next || next->value != bits->value) return std::nullopt;
+  }
+  return Frame{{IrProtocol::kMitsubishi, scancode}, bits->end};
+}
+
 }  // namespace
 
 std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Context& context) {
@@ -254,6 +325,8 @@ std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Conte
   if (auto frame = MatchKaseikyo(d, at)) return frame;
   if (auto frame = MatchSamsung36(d, at)) return frame;
   if (auto frame = MatchLg28(d, at)) return frame;
+  if (auto frame = MatchProton(d, at)) return frame;
+  if (auto frame = MatchMitsubishi(d, at, context)) return frame;
   if (auto frame = MatchSharp(d, at, kSharpBits)) return frame;
   return MatchSharp(d, at, kSharpKernelBits);
 }

@@ -2,6 +2,7 @@
 // run the Qt-free analysis, the graph windows and the timing files.
 #include "windows/decode_line_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -39,6 +40,7 @@
 #include "ui/window_state.h"
 #include "windows/durations_rows.h"
 #include "windows/graph_window.h"
+#include "windows/new_from_code_dialog.h"
 #include "windows/timer_data_rows.h"
 
 namespace tavik {
@@ -241,6 +243,24 @@ void TForm3::WireControls() {
           [this] { RunGuarded([this] { SpeedButton1Click(); }); });
   connect(cb, &QComboBox::activated, this, [this] { RunGuarded([this] { cbClick(); }); });
   connect(data, &QPlainTextEdit::textChanged, this, [this] { dataChange(); });
+
+  // "New from code...": the train of a code, analysed as if its durations had
+  // been pasted in place of what was on show.
+  auto* new_from_code = new QAction(QStringLiteral("&New from code..."), this);
+  new_from_code->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  new_from_code->setShortcutContext(Qt::WindowShortcut);
+  addAction(new_from_code);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(new_from_code, &QAction::triggered, this, [this] {
+    OpenNewFromCodeDialog(this, [this](const std::string& durations) {
+      data->clear();
+      res->SetText(durations);
+      ClearIRTime(record_);
+      BoxPrompter prompter;
+      ParseDurations(Durations(), record_, prompter);
+      ShowSummary(record_);
+    });
+  });
 }
 
 // Escape presses "Close" wherever the focus is in the window, as in a dialog:

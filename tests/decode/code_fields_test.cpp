@@ -36,9 +36,14 @@ TEST(CodeFields, EachProtocolsFieldsFromItsScancode) {
       {"sharp:0x1234", "device 18, function 52"},
       {"xbox_dvd:0xa0b", "function 2571"},
       {"rc-mm-32:0xffffffff", "data 4294967295"},
+      {"xmp:0x1a2b3c4d", "subdevice 43, device 26, function 60, function2 77"},
+      {"mcir2-kbd:0xab0102", "data 171, key 1, modifiers 2"},
+      {"mcir2-mse:0x1fc0a0", "y 127, x 1, right 0, left 1, data 0"},
       {"kaseikyo:0x200280040f", "vendor 8194, device 128, subdevice 4, function 15"},
       {"samsung36:0x2001704", "device 32, subdevice 1, extension 7, function 4"},
       {"lg28:0x88c05b", "device 136, function 49243"},
+      {"proton:0x1234", "device 18, function 52"},
+      {"mitsubishi:0x1234", "device 18, function 52"},
   };
   for (const Case& c : cases) {
     const ParsedCode parsed = ParseCode(c.code);

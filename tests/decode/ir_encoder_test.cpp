@@ -36,6 +36,15 @@ std::vector<Sent> AllCodes() {
                    // Bit 15 is the toggle, but not in the OEM range (bits 18 and 19 set).
                    {"rc-mm-32:0x12348678", "rc-mm-32:0x12340678"},
                    {"rc-mm-32:0xc8000"},
+                   {"xmp:0x0"},
+                   {"xmp:0x1a2b3c4d"},
+                   {"xmp:0xffffffff"},
+                   {"mcir2-kbd:0x0"},
+                   {"mcir2-kbd:0x40102"},
+                   {"mcir2-kbd:0xffffff"},
+                   {"mcir2-mse:0x0"},
+                   {"mcir2-mse:0x1fc0a0"},
+                   {"mcir2-mse:0x1fffff"},
                    {"kaseikyo:0x0"},
                    {"kaseikyo:0x200280040f"},
                    {"kaseikyo:0x3254010203"},
@@ -48,11 +57,17 @@ std::vector<Sent> AllCodes() {
                    {"lg28:0x0"},
                    {"lg28:0x88c05b"},
                    {"lg28:0xffffff"},
+                   {"proton:0x0"},
+                   {"proton:0x1234"},
+                   {"proton:0xffff"},
+                   {"mitsubishi:0x0"},
+                   {"mitsubishi:0x1234"},
+                   {"mitsubishi:0xffff"},
                });
   return codes;
 }
 
-constexpr int kRcMmJitterUs = 20;
+constexpr int kSmallJitterUs = 20;
 
 std::vector<std::string> Named(const std::vector<std::int32_t>& train) {
   std::vector<std::string> texts;
@@ -74,12 +89,14 @@ TEST(IrEncoder, EveryProtocolNamesBackThroughAReceiversDistortion) {
     const std::vector<std::int32_t> train = EncodeTrain(*parsed.code, 2);
     const std::vector<std::string> expected(3, trip.named);
     for (const testing::Distortion& how : testing::kDistortions) {
-      // RC-MM's values lie 167 µs apart: edges jittered by 40 µs or more move
-      // a period by up to twice that, past half the step, and no check bits
-      // catch it (the kernel's decoder reads such a frame wrong as well).
-      const bool rc_mm = parsed.code->protocol >= IrProtocol::kRcMm12 &&
-                         parsed.code->protocol <= IrProtocol::kRcMm32;
-      if (rc_mm && how.jitter > kRcMmJitterUs) continue;
+      // RC-MM's values lie 167 µs apart and XMP's 136 µs: edges jittered by
+      // 40 µs or more move a period by up to twice that, past half the step
+      // (RC-MM has no check bits to catch it; the kernel's decoders read such
+      // frames wrong as well).
+      const bool close_values = (parsed.code->protocol >= IrProtocol::kRcMm12 &&
+                                 parsed.code->protocol <= IrProtocol::kRcMm32) ||
+                                parsed.code->protocol == IrProtocol::kXmp;
+      if (close_values && how.jitter > kSmallJitterUs) continue;
       const std::vector<std::int32_t> received = testing::Distorted(train, how, ++seed);
       EXPECT_EQ(Named(received), expected)
           << trip.code << ", " << how.what << ": " << Listed(received);
@@ -87,14 +104,15 @@ TEST(IrEncoder, EveryProtocolNamesBackThroughAReceiversDistortion) {
   }
 }
 
-TEST(IrEncoder, RcMmNamesBackThroughASmallJitter) {
+TEST(IrEncoder, RcMmAndXmpNameBackThroughASmallJitter) {
   unsigned seed = 100;
-  for (const char* text : {"rc-mm-12:0x5a3", "rc-mm-24:0xffffff", "rc-mm-32:0x12345678"}) {
+  for (const char* text : {"rc-mm-12:0x5a3", "rc-mm-24:0xffffff", "rc-mm-32:0x12345678",
+                           "xmp:0x1a2b3c4d", "xmp:0xffffffff"}) {
     const std::vector<std::int32_t> train = EncodeTrain(*ParseCode(text).code, 2);
     for (const testing::Distortion how :
-         {testing::Distortion{"small jitter", 1.0, 80, kRcMmJitterUs},
-          testing::Distortion{"slow, stretched, small jitter", 0.92, 150, kRcMmJitterUs},
-          testing::Distortion{"fast, stretched, small jitter", 1.08, 150, kRcMmJitterUs}}) {
+         {testing::Distortion{"small jitter", 1.0, 80, kSmallJitterUs},
+          testing::Distortion{"slow, stretched, small jitter", 0.92, 150, kSmallJitterUs},
+          testing::Distortion{"fast, stretched, small jitter", 1.08, 150, kSmallJitterUs}}) {
       for (int run = 0; run < 20; ++run) {
         const std::vector<std::int32_t> received = testing::Distorted(train, how, ++seed);
         EXPECT_EQ(Named(received), std::vector<std::string>(3, text))

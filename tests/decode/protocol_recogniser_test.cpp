@@ -191,6 +191,61 @@ TEST(ProtocolRecogniser, Lg28IsNamedWhenItsNibbleSumHolds) {
   for (const Bad& b : bad) EXPECT_EQ(Named(lg(b.bits)), std::vector<std::string>()) << b.what;
 }
 
+TEST(ProtocolRecogniser, ProtonIsNamedWhenItsHalvesStandApartAsTheyShould) {
+  // Device 0x12 and function 0x34, each LSB first, 4 ms apart.
+  const auto proton = [](double leader_mark, double between, const char* device) {
+    return Join({{leader_mark, 4.00},
+                 Bits(device, 0.50, 0.50, 1.50),
+                 {0.50, between},
+                 Bits("00101100", 0.50, 0.50, 1.50),
+                 {0.50}});
+  };
+  const Train good = proton(8.00, 4.00, "01001000");
+  EXPECT_EQ(Named(Join({good, {40.0}, good})),
+            (std::vector<std::string>{"proton:0x1234", "proton:0x1234"}));
+  struct Bad {
+    const char* what;
+    Train train;
+  };
+  const Bad bad[] = {
+      {"halves 8 ms apart", proton(8.00, 8.00, "01001000")},
+      {"halves 2 ms apart", proton(8.00, 2.00, "01001000")},
+      {"device a bit short", proton(8.00, 4.00, "0100100")},
+      {"a leader of 12 ms", proton(12.00, 4.00, "01001000")},
+      {"first half alone", Join({{8.00, 4.00}, Bits("01001000", 0.50, 0.50, 1.50), {0.50}})},
+  };
+  for (const Bad& b : bad) EXPECT_EQ(Named(b.train), std::vector<std::string>()) << b.what;
+}
+
+TEST(ProtocolRecogniser, MitsubishiIsNamedOnlyWhenAFrameRepeatsIt) {
+  // Device 0x12 and function 0x34 LSB first, without leader.
+  const auto mitsubishi = [](const char* bits) {
+    return Join({Bits(bits, 0.30, 0.90, 2.10), {0.30}});
+  };
+  const Train frame = mitsubishi("0100100000101100");
+  const Train other = mitsubishi("0100100000101101");
+  EXPECT_EQ(
+      Named(Join({frame, {24.0}, frame, {24.0}, frame})),
+      (std::vector<std::string>{"mitsubishi:0x1234", "mitsubishi:0x1234", "mitsubishi:0x1234"}));
+  struct Bad {
+    const char* what;
+    Train train;
+  };
+  const Bad bad[] = {
+      {"one frame alone", frame},
+      {"two frames of different bits", Join({frame, {24.0}, other})},
+      {"repeats of a JVC frame without its leader", Join({JvcBits(), {22.0}, JvcBits()})},
+      {"the same, their marks shortened", Join({Bits("0100100000101100", 0.48, 0.58, 1.63),
+                                                {0.48},
+                                                {22.0},
+                                                Bits("0100100000101100", 0.48, 0.58, 1.63),
+                                                {0.48}})},
+      {"15 bits twice",
+       Join({mitsubishi("010010000010110"), {24.0}, mitsubishi("010010000010110")})},
+  };
+  for (const Bad& b : bad) EXPECT_EQ(Named(b.train), std::vector<std::string>()) << b.what;
+}
+
 TEST(ProtocolRecogniser, KaseikyoIsNamedWithItsVendorWhenItsCheckByteHolds) {
   // Panasonic's vendor 0x2002, device 0x80, subdevice 0, function 0x3d and their exclusive or.
   const Train kaseikyo =
@@ -202,6 +257,116 @@ TEST(ProtocolRecogniser, KaseikyoIsNamedWithItsVendorWhenItsCheckByteHolds) {
   Train wrong_check = kaseikyo;
   wrong_check[2 + 2 * 47 + 1] = 0.43;  // the check byte's last bit 1 made 0
   EXPECT_EQ(Named(wrong_check), std::vector<std::string>());
+}
+
+// XMP's sixteen nibbles as sent: a 210 µs mark before each nibble's space,
+// 760 µs and 136 µs a unit, the halves 13.8 ms apart, and a last mark.
+std::vector<std::int32_t> Xmp(const std::vector<int>& nibbles) {
+  std::vector<std::int32_t> train;
+  for (std::size_t k = 0; k < nibbles.size(); ++k) {
+    if (k == 8) train.insert(train.end(), {210, 13800});
+    train.insert(train.end(), {210, 760 + 136 * nibbles[k]});
+  }
+  train.push_back(210);
+  return train;
+}
+
+// The nibbles with each half's check nibble (the second) set so that the
+// half adds up to a multiple of 16.
+std::vector<int> Checked(std::vector<int> nibbles) {
+  for (const std::size_t half : {0u, 8u}) {
+    nibbles[half + 1] = 0;
+    int sum = 0;
+    for (std::size_t k = half; k < half + 8; ++k) sum += nibbles[k];
+    nibbles[half + 1] = (16 - sum % 16) % 16;
+  }
+  return nibbles;
+}
+
+std::vector<std::string> NamedUs(const std::vector<std::int32_t>& train) {
+  std::vector<std::string> texts;
+  for (const IrCode& code : RecogniseCodes(train)) texts.push_back(CodeText(code));
+  return texts;
+}
+
+TEST(ProtocolRecogniser, XmpIsNamedWhenItsChecksHoldAndRepeatsWithItsToggle) {
+  // Subdevice 0x2b, OEM 0x44, device 0x1a; toggle 0, function bytes 0x3c 0x4d;
+  // each half's nibbles add up to a multiple of 16.
+  const std::vector<int> first = {2, 1, 11, 15, 4, 4, 1, 10, 2, 3, 0, 11, 3, 12, 4, 13};
+  ASSERT_EQ(Checked(first), first);
+  std::vector<int> held = first;
+  held[10] = 8;  // the toggle of a key held
+  held = Checked(held);
+  std::vector<std::int32_t> train = Xmp(first);
+  for (const auto& frame : {Xmp(held), Xmp(held)}) {
+    train.push_back(80000);
+    train.insert(train.end(), frame.begin(), frame.end());
+  }
+  EXPECT_EQ(NamedUs(train),
+            (std::vector<std::string>{"xmp:0x1a2b3c4d", "xmp repeat", "xmp repeat"}));
+  struct Bad {
+    const char* what;
+    int nibble;
+    int value;
+    bool checked;  // the check nibbles set to hold again
+  };
+  const Bad bad[] = {
+      {"first check nibble wrong", 1, 5, false},
+      {"second check nibble wrong", 9, 4, false},
+      {"fourth nibble not 15", 3, 14, true},
+      {"subdevice's high nibbles differ", 8, 3, true},
+      {"subdevice's low nibbles differ", 11, 10, true},
+  };
+  for (const Bad& b : bad) {
+    std::vector<int> nibbles = first;
+    nibbles[b.nibble] = b.value;
+    if (b.checked) nibbles = Checked(nibbles);
+    EXPECT_EQ(NamedUs(Xmp(nibbles)), std::vector<std::string>()) << b.what;
+  }
+  std::vector<std::int32_t> halves_close = Xmp(first);
+  halves_close[17] = 6000;
+  EXPECT_EQ(NamedUs(halves_close), std::vector<std::string>());
+}
+
+TEST(ProtocolRecogniser, Mcir2NeedsItsHeaderAndItsLength) {
+  // An 8-half mark, then bits MSB first in halves of 333 µs, a 1 mark first.
+  const auto mcir2 = [](std::uint64_t bits, int count) {
+    std::vector<std::int32_t> train = {2667};
+    bool mark = true;
+    const auto half = [&](bool level) {
+      if (level == mark) {
+        train.back() += 333;
+      } else {
+        train.push_back(333);
+        mark = level;
+      }
+    };
+    for (int k = count - 1; k >= 0; --k) {
+      const bool one = (bits >> k) & 1;
+      half(one);
+      half(!one);
+    }
+    if (!mark) train.pop_back();
+    return train;
+  };
+  EXPECT_EQ(NamedUs(mcir2(std::uint64_t{4} << 32 | 0xab040102, 37)),
+            std::vector<std::string>{"mcir2-kbd:0x40102"});
+  EXPECT_EQ(NamedUs(mcir2(std::uint64_t{1} << 29 | 0x1fc0a0, 34)),
+            std::vector<std::string>{"mcir2-mse:0x1fc0a0"});
+  struct Bad {
+    const char* what;
+    std::uint64_t bits;
+    int count;
+  };
+  const Bad bad[] = {
+      {"keyboard header, mouse length", std::uint64_t{4} << 29 | 0x1fc0a0, 34},
+      {"mouse header, keyboard length", std::uint64_t{1} << 32 | 0x40102, 37},
+      {"another header", std::uint64_t{2} << 32 | 0x40102, 37},
+      {"a bit short", std::uint64_t{4} << 31 | 0x40102, 36},
+  };
+  for (const Bad& b : bad) {
+    EXPECT_EQ(NamedUs(mcir2(b.bits, b.count)), std::vector<std::string>()) << b.what;
+  }
 }
 
 TEST(ProtocolRecogniser, NoiseIsNotNamed) {

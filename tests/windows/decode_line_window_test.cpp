@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -40,6 +41,7 @@
 #include "support/temp_dir.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
+#include "windows/new_from_code_dialog.h"
 
 namespace tavik {
 namespace {
@@ -932,6 +934,29 @@ TEST_F(DecodeLineWindow, ButtonsArePressedWithAltAndTheirUnderlinedLetter) {
     EXPECT_EQ(clicks, 1);
   }
   EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(DecodeLineWindow, NewFromCodeShowsTheTrainOfACodeInPlaceOfWhatWasOnShow) {
+  Analyse();
+  Window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+  // The item is in the window's context menu and on Ctrl+N.
+  QStringList items;
+  for (const QAction* action : Window().actions()) items << action->text();
+  EXPECT_TRUE(items.contains("&New from code...")) << items.join(", ").toStdString();
+  QTest::keyClick(&Window(), Qt::Key_N, Qt::ControlModifier);
+  auto* dialog = Window().findChild<NewFromCodeDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  dialog->protocol->setCurrentText("rc5");
+  QTest::keyClicks(dialog->scancode, "0x1e01");
+  dialog->repeats->setValue(1);
+  QTest::keyClick(dialog->scancode, Qt::Key_Return);
+  EXPECT_EQ(Window().code->text(), "rc5:0x1e01 x2");
+  EXPECT_EQ(Window().Durations().substr(0, 7), "\\0.889/");
+  EXPECT_EQ(Window().TimerData(), "");  // the old capture's timer data is no part of it
+  EXPECT_EQ(Window().logichex->text(), QString::fromStdString(Window().IRTime().LogicHex));
+  EXPECT_NE(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
 }
 
 TEST_F(DecodeLineWindow, ComesBackAsLargeAsTheUserLeftIt) {
