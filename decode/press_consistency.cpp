@@ -2,6 +2,8 @@
 #include "decode/press_consistency.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
 
 #include "base/number_format.h"
