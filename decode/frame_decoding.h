@@ -1,0 +1,35 @@
+// A train of a frame and its repeats decoded frame by frame: each frame gets
+// the table-free decoder's bits and bytes of its own, so the repeats of a held
+// key read as what they carry rather than as the tail of one long frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "decode/ir_code.h"
+#include "decode/ir_time.h"
+
+namespace tavik {
+
+struct FrameBits {
+  std::size_t first = 0;  // index of the frame's first duration in the record
+  std::size_t count = 0;  // its durations, from its first mark to its last; the gap is not one
+  std::string bits;       // '0' and '1' in the order the decoder read them
+  std::vector<std::uint8_t> bytes;  // eight bits each, first bit highest; a short last byte
+                                    // keeps its bits at the top, as the decoder's hex does
+  std::optional<IrCode> code;       // what the recogniser named the frame, if anything
+  std::string error;                // set when the decoder could not analyse the frame
+};
+
+// The bytes of `bits` ('0'/'1'), eight to a byte, first bit highest.
+[[nodiscard]] std::vector<std::uint8_t> PackBits(const std::string& bits);
+
+// Every frame of `record`, which Decode has analysed: the record is cut at the
+// spaces the decoder classed as the gap after a frame, and each frame is
+// decoded alone. A record without such a space is one frame.
+[[nodiscard]] std::vector<FrameBits> DecodeFrames(const TIRTime& record);
+
+}  // namespace tavik
