@@ -34,7 +34,7 @@ QString ReadProblem(const std::string& path) {
 // UTF-8, so a name that is not (Latin-1 from an older system, say) would be
 // changed on its way and name a file that does not exist. Only the texts
 // shown to the user are decoded.
-void OpenTimingFileAtStart(const std::string& path) {
+void OpenTimingFileAtStart(TForm3& decode_line, const std::string& path) {
   const QString problem = ReadProblem(path);
   if (!problem.isEmpty()) {
     ErrorBox(problem);
@@ -42,12 +42,12 @@ void OpenTimingFileAtStart(const std::string& path) {
   }
   std::error_code ignored;
   const std::string absolute = std::filesystem::absolute(path, ignored).string();
-  Form3->ShowAndRaise();
+  decode_line.ShowAndRaise();
   const std::string opened = absolute.empty() ? path : absolute;
-  RunGuarded([&] { Form3->OpenTimingFile(opened); });
+  RunGuarded([&] { decode_line.OpenTimingFile(opened); });
   // As a file picked in the open dialog: the next save offers its name, and the
   // timing files' dialog starts in its folder.
-  if (!Form3->FileName().isEmpty())
+  if (!decode_line.FileName().isEmpty())
     CountAsOpened(QFile::decodeName(opened.c_str()), TForm3::kTimingFileFolder);
 }
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "decode/timer_data.h"
 #include "decode/timing_file.h"
 #include "decode/train_builder.h"
@@ -28,20 +29,18 @@
 namespace tavik {
 namespace {
 
-// The two windows as the program makes them; a message box would wait for a click.
+// The windows as the program makes them; a message box would wait for a click.
 struct Windows {
-  Windows() {
+  Windows() : program(std::make_unique<Program>()) {
     SetMessageBoxHook([](BoxKind, const QString&) { return IDOK; });
-    Form1 = new TForm1;
-    Form3 = new TForm3;
+    Form3 = &program->DecodeLine();
   }
   ~Windows() {
-    delete Form3;
     Form3 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    program.reset();
     SetMessageBoxHook({});
   }
+  std::unique_ptr<Program> program;
 };
 
 // `counts` timer counts of NEC-like frames (0.56 marks, 0.56 and 1.69 spaces).
@@ -55,16 +54,17 @@ std::string TimerData(int counts) {
 // selected in the log, added to the timer data, "Calc" and the summary shown.
 void BM_AddToTimerDataAndCalc(benchmark::State& state) {
   Windows windows;
-  Form1->AddLog("R: " + TimerData(static_cast<int>(state.range(0))));
+  MainWindow& main_window = windows.program->Main();
+  main_window.AddLog("R: " + TimerData(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     state.PauseTiming();
     Form3->data->clear();
     state.ResumeTiming();
-    QTextCursor cursor(Form1->m->document());
+    QTextCursor cursor(main_window.Log().document());
     cursor.setPosition(3);
     cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
-    Form1->m->setTextCursor(cursor);
-    Form1->AddToHiTimer1->trigger();
+    main_window.Log().setTextCursor(cursor);
+    main_window.Item(QStringLiteral("Add to Timer Data"))->trigger();
     Form3->BitBtn1->click();
     Form3->repaint();
   }

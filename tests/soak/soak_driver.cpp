@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "base/program_paths.h"
 #include "tools/devsim/ir_capture.h"
 #include "ui/dialogs.h"
@@ -92,13 +93,20 @@ qsizetype PictureBytes() {
   return bytes;
 }
 
-SoakDriver::SoakDriver(std::uint32_t seed, std::chrono::milliseconds duration, std::string dir,
-                       Watchdog& watchdog)
-    : random_(seed),
+SoakDriver::SoakDriver(Program& program, std::uint32_t seed, std::chrono::milliseconds duration,
+                       std::string dir, Watchdog& watchdog)
+    : program_(program),
+      random_(seed),
       duration_(duration),
       dir_(std::move(dir)),
       watchdog_(watchdog),
-      log_(Form1->m) {}
+      log_(&program.Main().Log()) {}
+
+QAction* SoakDriver::Item(const char* caption) const {
+  QAction* item = program_.Main().Item(QString::fromLatin1(caption));
+  if (item == nullptr) std::abort();  // the driver names a caption the window lacks
+  return item;
+}
 
 SoakDriver::~SoakDriver() {
   SetMessageBoxHook({});
@@ -155,7 +163,7 @@ bool SoakDriver::Start() {
   end_ = started_ + duration_;
   connect(&step_timer_, &QTimer::timeout, this, [this] { Step(); });
   step_timer_.start(50);
-  Form1->Open1->trigger();
+  Item("Open COM port")->trigger();
   return true;
 }
 
@@ -213,11 +221,11 @@ void SoakDriver::Step() {
       step_timer_.stop();
       Count(log_.Take());
       const Activity doing(watchdog_, "Exit");
-      Form1->Exit1->trigger();
+      Item("Exit")->trigger();
       // "Exit" must end the event loop; if it does not, that is a failure.
       QTimer::singleShot(5000, this, [this] {
         Fail("\"Exit\" did not end the program within 5 s (main window " +
-             std::string(Form1->isVisible() ? "shown" : "closed") + ", event loops " +
+             std::string(program_.Main().isVisible() ? "shown" : "closed") + ", event loops " +
              std::to_string(QThread::currentThread()->loopLevel()) + ")");
         QCoreApplication::exit(1);
       });
@@ -231,7 +239,7 @@ void SoakDriver::Step() {
       reconnect_pending_ = true;
       reconnect_at_ = Clock::now() + std::chrono::milliseconds(Random(100, 2000));
     }
-    if (reconnect_pending_ && Clock::now() >= reconnect_at_ && Form1->Open1->isEnabled()) {
+    if (reconnect_pending_ && Clock::now() >= reconnect_at_ && Item("Open COM port")->isEnabled()) {
       Reconnect();
       return;
     }
@@ -289,46 +297,46 @@ devsim::Behaviour SoakDriver::RandomFault() {
 }
 
 void SoakDriver::DeviceStep() {
-  if (!Form1->Open1->isEnabled()) return;
+  if (!Item("Open COM port")->isEnabled()) return;
   // Captures arrive only in "Dectect IR code" mode: switch it on now and then.
   QAction* action = nullptr;
-  if (!Form1->DectectIRcode1->isChecked() && Chance(20)) {
-    action = Form1->DectectIRcode1;
+  if (!Item("Dectect IR code")->isChecked() && Chance(20)) {
+    action = Item("Dectect IR code");
   } else {
-    const std::vector<QAction*> commands = {Form1->echo1,
-                                            Form1->Info1,
-                                            Form1->Reset1,
-                                            Form1->N30kHz1,
-                                            Form1->N33kHz1,
-                                            Form1->N36kHz1,
-                                            Form1->N37kHz1,
-                                            Form1->N38kHz1,
-                                            Form1->N40kHz1,
-                                            Form1->N56kHz1,
-                                            Form1->Detectfrequency1,
-                                            Form1->DectectIRcode1,
-                                            Form1->RepeaterTSOP1,
-                                            Form1->RepeaterIRDA1,
-                                            Form1->Getstatus1,
-                                            Form1->Getstatus1,
-                                            Form1->SendIRcode1,
-                                            Form1->SendEpromIRcode1,
-                                            Form1->SendFlashIRcode1,
-                                            Form1->Gettemperature1,
-                                            Form1->Gettemperature1,
-                                            Form1->GetROMdata1,
-                                            Form1->SetConfiguration1};
+    const std::vector<QAction*> commands = {Item("Echo"),
+                                            Item("Info"),
+                                            Item("Reset"),
+                                            Item("30kHz"),
+                                            Item("33kHz"),
+                                            Item("36kHz"),
+                                            Item("37kHz"),
+                                            Item("38kHz"),
+                                            Item("40kHz"),
+                                            Item("56kHz"),
+                                            Item("Detect frequency"),
+                                            Item("Dectect IR code"),
+                                            Item("Repeater TSOP"),
+                                            Item("Repeater IRDA"),
+                                            Item("Get status"),
+                                            Item("Get status"),
+                                            Item("Send IR code"),
+                                            Item("Send Eprom IR code"),
+                                            Item("Send Flash IR code"),
+                                            Item("Get temperature"),
+                                            Item("Get temperature"),
+                                            Item("Get ROM data"),
+                                            Item("Set Configuration")};
     action = commands[static_cast<std::size_t>(Random(0, int(commands.size()) - 1))];
-    if (Chance(3)) action = Chance(50) ? Form1->Open1 : Form1->Close1;
+    if (Chance(3)) action = Chance(50) ? Item("Open COM port") : Item("Close COM port");
   }
   const Activity doing(watchdog_, "command " + Caption(action));
   RunCommand(action);
 }
 
 void SoakDriver::RunCommand(QAction* action) {
-  const bool port_command = action == Form1->Open1 || action == Form1->Close1;
-  const bool thermometer = action == Form1->Gettemperature1 || action == Form1->GetROMdata1;
-  if (action == Form1->Gettemperature1) {
+  const bool port_command = action == Item("Open COM port") || action == Item("Close COM port");
+  const bool thermometer = action == Item("Get temperature") || action == Item("Get ROM data");
+  if (action == Item("Get temperature")) {
     temperature_ = static_cast<std::int16_t>(Random(-55 * 16, 125 * 16));
     sim_->SetTemperature(temperature_);
   }
@@ -353,6 +361,9 @@ void SoakDriver::RunCommand(QAction* action) {
   Count(log_.Take());
   checked_in_flight_ = checked;
   action->trigger();
+  // The command runs in the event loop; the other kinds of steps go on meanwhile.
+  while (program_.Main().DeviceCommandRunning())
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (!checked) {
     checked_in_flight_ = false;
     MarkDirty(300);  // what a command without checks left on the line
@@ -430,7 +441,7 @@ void SoakDriver::Reconnect() {
   }
   ++figures_.reopened;
   MarkDirty(1500);
-  Form1->Open1->trigger();
+  Item("Open COM port")->trigger();
 }
 
 void SoakDriver::LookForCapture() {
@@ -442,7 +453,7 @@ void SoakDriver::LookForCapture() {
   }
   // The capture stands in one of the lines added since it was sent.
   const QString wire = HexRendering(devsim::CapturedIrCode());
-  QTextBlock block = Form1->m->document()->begin();
+  QTextBlock block = program_.Main().Log().document()->begin();
   for (int i = 0; i < log_.Lines() - capture_log_lines_ && block.isValid();
        ++i, block = block.next()) {
     const qsizetype at = block.text().indexOf(wire);
@@ -450,11 +461,11 @@ void SoakDriver::LookForCapture() {
     capture_pending_ = false;
     const Activity doing(watchdog_, "capture: Add to Timer Data, Calc");
     SelectAndCalc(block.blockNumber(), int(at), int(wire.size()));
-    const QString shown = Form3->logichex->text().trimmed();
+    const QString shown = program_.DecodeLine().logichex->text().trimmed();
     if (shown == CapturedCodeHex()) {
       ++figures_.captures_decoded;
       if (GraphCount < kMaxGraphs && Chance(50)) {
-        Form3->BitBtn3->click();  // "Graph"
+        program_.DecodeLine().BitBtn3->click();  // "Graph"
         NoteGraphMade();
       }
     } else {
@@ -467,15 +478,15 @@ void SoakDriver::LookForCapture() {
 // Selects part of one log line, "Add to Timer Data", then "Calc" with the
 // capture timer's period.
 void SoakDriver::SelectAndCalc(int block_number, int from, int length) {
-  const QTextBlock block = Form1->m->document()->findBlockByNumber(block_number);
+  const QTextBlock block = program_.Main().Log().document()->findBlockByNumber(block_number);
   QTextCursor cursor(block);
   cursor.setPosition(block.position() + from);
   cursor.setPosition(block.position() + from + length, QTextCursor::KeepAnchor);
-  Form1->m->setTextCursor(cursor);
-  Form1->AddToHiTimer1->trigger();
-  Form3->irtimer->setText(QString::number(devsim::kCaptureTimerSeconds, 'f', 10));
+  program_.Main().Log().setTextCursor(cursor);
+  Item("Add to Timer Data")->trigger();
+  program_.DecodeLine().irtimer->setText(QString::number(devsim::kCaptureTimerSeconds, 'f', 10));
   answer_ = IDYES;
-  Form3->BitBtn1->click();
+  program_.DecodeLine().BitBtn1->click();
 }
 
 void SoakDriver::NoteGraphMade() {
@@ -496,19 +507,19 @@ void SoakDriver::WindowStep() {
   const Activity doing(watchdog_, std::string("Decode Line window: ") + kNames[choice]);
   switch (choice) {
     case 0:
-      Form1->Decodeline1->trigger();
+      Item("Decode Line")->trigger();
       break;
     case 1:
-      Form3->BitBtn1->click();  // "Calc"
+      program_.DecodeLine().BitBtn1->click();  // "Calc"
       break;
     case 2:
-      if (GraphCount < kMaxGraphs) Form3->BitBtn3->click();  // "Graph"
+      if (GraphCount < kMaxGraphs) program_.DecodeLine().BitBtn3->click();  // "Graph"
       break;
     case 3: {
       next_file_ =
           QString::fromStdString(dir_ + "/timing-" + std::to_string(Random(0, 2)) + ".ird");
       const QString path = next_file_;
-      Form3->BitBtn4->click();  // save
+      program_.DecodeLine().BitBtn4->click();  // save
       if (std::ifstream(path.toStdString()) &&
           std::find(saved_files_.begin(), saved_files_.end(), path) == saved_files_.end())
         saved_files_.push_back(path);
@@ -522,34 +533,34 @@ void SoakDriver::WindowStep() {
       } else if (Chance(50)) {
         next_file_ = QString::fromStdString(dir_ + "/missing.ird");
       }
-      Form1->DecodeGraph1->trigger();
+      Item("Open Graph")->trigger();
       break;
     case 5:
-      if (Form3->cb->count() > 0) {
-        Form3->cb->setCurrentIndex(Random(0, Form3->cb->count() - 1));
-        Form3->cbClick();
+      if (program_.DecodeLine().cb->count() > 0) {
+        program_.DecodeLine().cb->setCurrentIndex(Random(0, program_.DecodeLine().cb->count() - 1));
+        program_.DecodeLine().cbClick();
       }
       break;
     case 6:
-      Form3->BitBtn2->click();  // "Close"
+      program_.DecodeLine().BitBtn2->click();  // "Close"
       break;
     case 7:
-      Form1->About1->trigger();
+      Item("About")->trigger();
       break;
     case 8:
-      Form1->SelectAll1->trigger();
-      Form1->Copy1->trigger();
+      Item("Select All")->trigger();
+      Item("Copy")->trigger();
       break;
     case 9:
       if (Chance(10)) {
         next_file_ = QString::fromStdString(dir_ + "/log.txt");
-        Form1->SaveLogAs1->trigger();
+        Item("Save log as...")->trigger();
       }
       break;
     case 10:
       if (depth_ == 1 && Chance(10)) {
         Count(log_.Take());
-        Form1->ClearLog1->trigger();
+        Item("Clear log")->trigger();
         log_.Reset();
         capture_pending_ = false;
       }
@@ -558,7 +569,8 @@ void SoakDriver::WindowStep() {
       const int lines = log_.Lines();
       if (lines == 0) break;
       const int number = Random(0, std::min(lines, 50) - 1);
-      const int length = int(Form1->m->document()->findBlockByNumber(number).text().size());
+      const int length =
+          int(program_.Main().Log().document()->findBlockByNumber(number).text().size());
       const int from = Random(0, length);
       SelectAndCalc(number, from, Random(0, length - from));
       break;

@@ -22,6 +22,10 @@
 
 class QAction;
 
+namespace tavik {
+class Program;
+}
+
 namespace tavik::soak {
 
 struct SoakFigures {
@@ -53,11 +57,11 @@ class SoakDriver : public QObject {
  public:
   // `dir` holds the settings file (ProgramDir) and the files the run writes.
   // `watchdog` is told what each step does.
-  SoakDriver(std::uint32_t seed, std::chrono::milliseconds duration, std::string dir,
-             Watchdog& watchdog);
+  SoakDriver(Program& program, std::uint32_t seed, std::chrono::milliseconds duration,
+             std::string dir, Watchdog& watchdog);
   ~SoakDriver() override;
 
-  // Window thread, once Form1 and Form3 exist: starts a device and the steps.
+  // Window thread, once the program's windows exist: starts a device and the steps.
   // At the end of the time the driver chooses "Exit".
   bool Start();
   // After the event loop ended, while the windows still exist.
@@ -78,6 +82,8 @@ class SoakDriver : public QObject {
  private:
   using Clock = std::chrono::steady_clock;
 
+  // The main window's menu item of that caption.
+  [[nodiscard]] QAction* Item(const char* caption) const;
   void Step();
   void DeviceStep();
   void WindowStep();
@@ -104,6 +110,7 @@ class SoakDriver : public QObject {
   void Unplugged();
   void NoteGraphMade();
 
+  Program& program_;
   std::mt19937 random_;
   Clock::time_point started_;
   Clock::time_point end_;

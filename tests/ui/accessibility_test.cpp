@@ -8,10 +8,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/device_session.h"
 #include "app/main_window.h"
+#include "app/program.h"
 #include "support/box_recorder.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
@@ -31,8 +34,9 @@ QAccessibleInterface* Reader(QObject* object) {
 }
 
 TEST(Accessibility, EveryTopLevelWindowIsAnnouncedAsAWindowByItsCaption) {
-  TForm1 main_window;
-  TForm3 decode_line;
+  Program program;
+  MainWindow& main_window = program.Main();
+  TForm3& decode_line = program.DecodeLine();
   TForm4* graph = NewGraph("", QStringLiteral("\\9.00/4.50\\0.56"), &decode_line);
   for (QWidget* window : std::initializer_list<QWidget*>{&main_window, &decode_line, graph}) {
     QAccessibleInterface* iface = Reader(window);
@@ -84,19 +88,23 @@ void PrintTo(const ItemAsRead& item, std::ostream* out) {
 TEST(Accessibility, MenusAreReadAsMenusWithTheirItemsNamedAndChecked) {
   // The Decode Line window installs the answer for the program's own windows,
   // which must leave menus to Qt.
-  TForm3 decode_line;
-  TForm1 main_window;
-  main_window.N38kHz1->setChecked(true);
-  for (QMenu* menu :
-       {main_window.Program1, main_window.Device1, main_window.ir1, main_window.Setfrequencie1,
-        main_window.Temperature1, main_window.PopupMenu1}) {
+  Program program;
+  MainWindow& main_window = program.Main();
+  main_window.SetFrequencyMenu(0x10, 0);  // 38 kHz checked
+  std::vector<QMenu*> menus;
+  for (QAction* title : main_window.menuBar()->actions()) menus.push_back(title->menu());
+  QMenu* carrier_menu = main_window.Item(QStringLiteral("Set frequency"))->menu();
+  menus.push_back(carrier_menu);
+  menus.push_back(&main_window.LogMenu());
+  ASSERT_EQ(menus.size(), 6u);
+  for (QMenu* menu : menus) {
     SCOPED_TRACE(menu->title().toStdString());
     const std::vector<ItemAsRead> read = ReadMenu(menu);
     EXPECT_FALSE(read.empty());
     EXPECT_EQ(read, ItemsShown(menu));
   }
   // The carrier menu: seven checkable items, one checked.
-  const std::vector<ItemAsRead> carriers = ReadMenu(main_window.Setfrequencie1);
+  const std::vector<ItemAsRead> carriers = ReadMenu(carrier_menu);
   EXPECT_EQ(std::count_if(carriers.begin(), carriers.end(),
                           [](const ItemAsRead& item) { return item.checkable; }),
             7);
@@ -106,11 +114,12 @@ TEST(Accessibility, MenusAreReadAsMenusWithTheirItemsNamedAndChecked) {
 }
 
 TEST(Accessibility, AnItemFocusedInAMenuIsAnnouncedByName) {
-  TForm3 decode_line;
-  TForm1 main_window;
+  Program program;
+  MainWindow& main_window = program.Main();
   // A menu reports the item it highlights as a focus event on itself that names
   // the item's place; the reader asks the menu's interface for that child.
-  for (QMenu* menu : {main_window.Device1, main_window.PopupMenu1}) {
+  QMenu* device_menu = main_window.menuBar()->actions()[1]->menu();
+  for (QMenu* menu : {device_menu, &main_window.LogMenu()}) {
     for (QAction* action : menu->actions()) {
       if (action->isSeparator()) continue;
       SCOPED_TRACE(action->text().toStdString());
@@ -125,21 +134,32 @@ TEST(Accessibility, AnItemFocusedInAMenuIsAnnouncedByName) {
 }
 
 TEST(Accessibility, NamedStatusPanelsHandOnWhatTheyShowAndKeepItCurrent) {
-  TForm1 form;
-  QAccessibleInterface* port = Reader(form.sb1Panel2);
-  EXPECT_EQ(port->text(QAccessible::Name), "Serial port");
+  Program program;
+  MainWindow& form = program.Main();
+  DeviceSession& session = program.Session();
+  QLabel* panels[3] = {};
+  for (QLabel* label : form.findChildren<QLabel*>()) {
+    if (label->accessibleName() == "Carrier frequency") panels[0] = label;
+    if (label->accessibleName() == "Last command sent") panels[1] = label;
+    if (label->accessibleName() == "Serial port") panels[2] = label;
+  }
+  ASSERT_TRUE(panels[0] != nullptr && panels[1] != nullptr && panels[2] != nullptr);
+  QAccessibleInterface* port = Reader(panels[2]);
   EXPECT_EQ(port->text(QAccessible::Description), "closed");
-  const QLabel* panels[] = {form.sb1Panel0, form.sb1Panel1, form.sb1Panel2};
+  // Each panel as its owner sets it: the frequency menu, the session's frame
+  // and port.
+  form.SetFrequencyMenu(0x10, 0);
+  emit session.CommandShown(QStringLiteral("Sending data..."));
+  emit session.PortShown(QStringLiteral("/dev/ttyUSB0 115200 baud"));
   const QString shown[] = {" 38kHz ", "Sending data...", "/dev/ttyUSB0 115200 baud"};
   for (int panel = 0; panel < 3; ++panel) {
-    form.SetStatusPanel(panel, shown[panel]);
-    QAccessibleInterface* iface = Reader(const_cast<QLabel*>(panels[panel]));
+    QAccessibleInterface* iface = Reader(panels[panel]);
     EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty());
     EXPECT_NE(iface->text(QAccessible::Name), shown[panel]);
     EXPECT_EQ(iface->text(QAccessible::Description), shown[panel]);
   }
-  form.SetStatusPanel(1, QString());
-  EXPECT_EQ(Reader(form.sb1Panel1)->text(QAccessible::Description), "");
+  emit session.CommandShown(QString());
+  EXPECT_EQ(Reader(panels[1])->text(QAccessible::Description), "");
 }
 
 TEST(Accessibility, TheDecodeLineSummaryHandsOnItsStatistics) {

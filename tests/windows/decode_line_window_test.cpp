@@ -27,13 +27,13 @@
 #include <filesystem>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "app/start_file.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
 #include "base/text.h"
 #include "decode/timing_file.h"
 #include "decode/train_builder.h"
-#include "device/frequency_state.h"
 #include "support/box_recorder.h"
 #include "support/config_home.h"
 #include "support/file_dialog_recorder.h"
@@ -68,16 +68,14 @@ class DecodeLineWindow : public ::testing::Test {
   // The file dialogs' folders of one test do not carry over into the next.
   testing::ConfigHome config_;
 
-  DecodeLineWindow() {
-    Form1 = new TForm1;
-    Form3 = new TForm3;
-  }
+  DecodeLineWindow() : program_(std::make_unique<Program>()) { Form3 = &program_->DecodeLine(); }
   ~DecodeLineWindow() override {
-    delete Form3;
     Form3 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    program_.reset();
   }
+
+  std::unique_ptr<Program> program_;
+  MainWindow& Main() { return program_->Main(); }
 
   TForm3& Window() { return *Form3; }
   void Calc(const std::string& timer_data) {
@@ -108,15 +106,15 @@ class DecodeLineWindow : public ::testing::Test {
 TEST_F(DecodeLineWindow, LogSelectionThroughCalcToTheSummary) {
   // The counts selected from their start up to the next line's start: the
   // selection ends in a paragraph separator, which must become a line break.
-  Form1->AddLog("T: next line");
-  Form1->AddLog("R: " + NecTimerData());
-  QTextCursor cursor(Form1->m->document());
+  Main().AddLog("T: next line");
+  Main().AddLog("R: " + NecTimerData());
+  QTextCursor cursor(Main().Log().document());
   cursor.setPosition(3);
   cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
   cursor.movePosition(QTextCursor::StartOfLine, QTextCursor::KeepAnchor);
-  Form1->m->setTextCursor(cursor);
+  Main().Log().setTextCursor(cursor);
   ASSERT_TRUE(cursor.selectedText().endsWith(QChar(0x2029)));
-  Form1->AddToHiTimer1->trigger();
+  Main().Item(QStringLiteral("Add to Timer Data"))->trigger();
 
   EXPECT_TRUE(Window().isVisible());
   EXPECT_EQ(Window().TimerData(), NecTimerData() + "\n");
@@ -130,12 +128,12 @@ TEST_F(DecodeLineWindow, LogSelectionThroughCalcToTheSummary) {
 
 TEST_F(DecodeLineWindow, BlankSelectionChangesNothingAndShowsNothing) {
   Window().data->setPlainText("kept");
-  Form1->AddLog("R: 01 85");
-  Form1->AddLog("   ");
-  QTextCursor cursor(Form1->m->document());
+  Main().AddLog("R: 01 85");
+  Main().AddLog("   ");
+  QTextCursor cursor(Main().Log().document());
   cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
-  Form1->m->setTextCursor(cursor);
-  Form1->AddToHiTimer1->trigger();
+  Main().Log().setTextCursor(cursor);
+  Main().Item(QStringLiteral("Add to Timer Data"))->trigger();
   EXPECT_EQ(Window().data->toPlainText(), "kept");
   EXPECT_FALSE(Window().isVisible());
 }
@@ -422,7 +420,7 @@ TEST_F(DecodeLineWindow, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersItsNa
   const Way ways[] = {
       {"the open dialog", "remotes", "tv", [this](const std::string& path) { OpenFrom(path); }},
       {"the command line", "desktop", "radio",
-       [](const std::string& path) { OpenTimingFileAtStart(path); }},
+       [this](const std::string& path) { OpenTimingFileAtStart(Window(), path); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
@@ -467,7 +465,7 @@ TEST_F(DecodeLineWindow, ClearTimerDataAsksAndEmptiesOnlyTheTimerData) {
 // last set on the device.
 TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
   Analyse();
-  Form1->SetFrequencyMenu(0x40, 0);  // as a status report naming 56 kHz does
+  Main().SetFrequencyMenu(0x40, 0);  // as a status report naming 56 kHz does
   struct Case {
     const char* typed;
     const char* filter;
@@ -774,7 +772,7 @@ TEST_F(DecodeLineWindow, EscapeClosesAndCloseKeepsEverything) {
        std::initializer_list<QWidget*>{Window().data, Window().res, Window().cb, Window().logic,
                                        Window().irtimer, Window().BitBtn1, Window().ExportButton}) {
     SCOPED_TRACE(control->accessibleName().toStdString());
-    Form1->Decodeline1->trigger();
+    Main().Item(QStringLiteral("Decode Line"))->trigger();
     ASSERT_TRUE(Window().isVisible());
     QApplication::setActiveWindow(&Window());
     control->setFocus();
@@ -926,17 +924,17 @@ TEST_F(DecodeLineWindow, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
   SaveTo(path);
   delete Form3;
   Form3 = new TForm3;
-  OpenTimingFileAtStart(path);
+  OpenTimingFileAtStart(Window(), path);
   EXPECT_TRUE(Window().isVisible());
   ASSERT_EQ(GraphCount, 1);
   EXPECT_TRUE(GraphForms[1]->windowTitle().endsWith(QString::fromStdString(path)));
 
-  OpenTimingFileAtStart(dir_.File("missing.ird"));
-  OpenTimingFileAtStart(dir_.path().string());
+  OpenTimingFileAtStart(Window(), dir_.File("missing.ird"));
+  OpenTimingFileAtStart(Window(), dir_.path().string());
   // A FIFO would block a plain open until someone writes to it.
   const std::string fifo = dir_.File("pipe.ird");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  OpenTimingFileAtStart(fifo);
+  OpenTimingFileAtStart(Window(), fifo);
   const auto errors = boxes_.Texts(BoxKind::kError);
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_TRUE(errors[0].contains("does not exist"));
@@ -956,7 +954,7 @@ TEST_F(DecodeLineWindow, StartFileWithANameThatIsNotUtf8Opens) {
   std::filesystem::rename(saved, latin1);
   delete Form3;
   Form3 = new TForm3;
-  OpenTimingFileAtStart(latin1);
+  OpenTimingFileAtStart(Window(), latin1);
   const auto errors = boxes_.Texts(BoxKind::kError);
   EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
   ASSERT_EQ(GraphCount, 1);
