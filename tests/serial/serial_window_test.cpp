@@ -168,6 +168,29 @@ TEST_F(SerialWindow, BurstsFiftyMillisecondsApartMakeOneLineThreeHundredTwo) {
   EXPECT_EQ(boxes_.beeps(), 0);
 }
 
+// A burst becomes one line once the line has been quiet for the quiet time,
+// never sooner; a burst that fills the receive buffer ends without it (how
+// soon is measured in bench/serial_bench.cpp).
+TEST_F(SerialWindow, BurstEndsAfterTheQuietTimeOrWhenItFillsTheBuffer) {
+  ASSERT_TRUE(Run("Open COM port"));
+  const struct {
+    std::size_t bytes;
+    bool quiet_time;
+  } bursts[] = {{4, true}, {9999, true}, {10000, false}};
+  for (const auto& burst : bursts) {
+    SCOPED_TRACE(burst.bytes);
+    Form().Log().clear();
+    const auto sent = Clock::now();
+    sim_.SendUnsolicited(std::string(burst.bytes, 'A'));
+    ASSERT_TRUE(EventsUntil([this] { return !Log().isEmpty(); }, 5000, 1));
+    const auto took = Clock::now() - sent;
+    // One line for the whole burst (after "Buffer full" when the bytes held
+    // before leave no room for it).
+    EXPECT_EQ(Log().first().size(), qsizetype(3 + burst.bytes * 3 - 1));
+    if (burst.quiet_time) EXPECT_GE(took, std::chrono::milliseconds(100));
+  }
+}
+
 TEST_F(SerialWindow, OverlongBurstReportsBufferFull) {
   ASSERT_TRUE(Run("Open COM port"));
   sim_.SendUnsolicited(std::string(10001, 'A'));
