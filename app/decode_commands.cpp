@@ -9,15 +9,15 @@
 namespace tavik {
 
 void TForm1::Decodeline1Click() {
-  Form3->ShowAndRaise();
+  if (decode_line_) decode_line_->ShowAndRaise();
 }
 
 void TForm1::AddToHiTimer1Click() {
   const std::optional<std::string> timer_data =
       TimerDataFromSelection(m->textCursor().selectedText().toStdString());
-  if (!timer_data) return;
-  Form3->SetTimerData(QString::fromStdString(*timer_data));
-  Form3->ShowAndRaise();
+  if (!timer_data || !decode_line_) return;
+  decode_line_->SetTimerData(QString::fromStdString(*timer_data));
+  decode_line_->ShowAndRaise();
 }
 
 void TForm1::DecodeGraph1Click() {
@@ -25,8 +25,9 @@ void TForm1::DecodeGraph1Click() {
 }
 
 void TForm1::BitBtn3Click() {
-  Form3->ShowAndRaise();
-  Form3->BitBtn5Click();
+  if (!decode_line_) return;
+  decode_line_->ShowAndRaise();
+  decode_line_->OpenChosenTimingFile();
 }
 
 }  // namespace tavik

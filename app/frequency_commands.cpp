@@ -54,7 +54,7 @@ void TForm1::SetFrequencyMenu(std::uint8_t code, std::uint8_t flags) {
   const FrequencyMenu menu = FrequencyMenuFor(code, flags);
   ClearFrequencyChecks();
   FreqCode = code;
-  if (Form3) Form3->SetCarrierKhz(CarrierKhz(code));
+  if (decode_line_) decode_line_->SetCarrierKhz(CarrierKhz(code));
   if (menu.checked) FrequencyItems(*this)[*menu.checked]->setChecked(true);
   SetStatusPanel(0, QString::fromStdString(menu.panel_text));
   SetModeChecks(menu.modes.detect_frequency, menu.modes.detect_ir_code, menu.modes.repeater_tsop,

@@ -21,6 +21,8 @@ class QPlainTextEdit;
 
 namespace tavik {
 
+class DecodeLineWindow;
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -99,7 +101,9 @@ class TForm1 : public QMainWindow {
   void GetROMdata1Click();
   void SetConfiguration1Click();
 
-  // Line decoding (decode_commands.cpp).
+  // Line decoding (decode_commands.cpp), in the Decode Line window the
+  // program hands over; nothing without one.
+  void SetDecodeLineWindow(DecodeLineWindow* window) { decode_line_ = window; }
   void Decodeline1Click();
   void DecodeGraph1Click();
   void AddToHiTimer1Click();
@@ -181,6 +185,7 @@ class TForm1 : public QMainWindow {
   bool TryPortSettings(const PortSettings& chosen);
 
   bool device_command_running_ = false;
+  DecodeLineWindow* decode_line_ = nullptr;
   std::vector<QAction*> device_actions_;
   // The port opens by itself once, at the first activation.
   bool FirstActivation = true;

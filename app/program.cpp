@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "app/main_window.h"
@@ -21,20 +22,23 @@ int RunWindows(const std::string& timing_file) {
   QApplication::setQuitOnLastWindowClosed(false);
   UseFocusRings();
   Form1 = new TForm1;
-  Form3 = new TForm3;
+  auto decode_line = std::make_unique<DecodeLineWindow>();
+  Form1->SetDecodeLineWindow(decode_line.get());
   Form1->show();
   // The main window starts active, as on a desktop whose window manager does not
   // activate new windows by itself (a bare X server, for one).
   Form1->activateWindow();
   if (!timing_file.empty()) {
-    QTimer::singleShot(0, Form1, [timing_file] { OpenTimingFileAtStart(timing_file); });
+    QTimer::singleShot(0, Form1, [&decode_line, timing_file] {
+      OpenTimingFileAtStart(*decode_line, timing_file);
+    });
   }
   const int result = QApplication::exec();
 
   // The Decode Line window, and with it every graph window, goes first; the
   // main window's destruction releases the port.
-  delete Form3;
-  Form3 = nullptr;
+  Form1->SetDecodeLineWindow(nullptr);
+  decode_line.reset();
   delete Form1;
   Form1 = nullptr;
   return result;

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "app/main_window.h"
 #include "app/program.h"
 #include "decode/timing_file.h"
 #include "support/box_recorder.h"
+#include "support/named_control.h"
 #include "support/temp_dir.h"
 #include "ui/dialogs.h"
 #include "windows/decode_line_window.h"
@@ -28,8 +30,21 @@ constexpr int kHangMs = 5000;
 // Qt keeps its windows in a hash: each run meets them in another order.
 constexpr int kRounds = 10;
 
+// The program's Decode Line window, found as any window of the run is.
+DecodeLineWindow* TheDecodeLineWindow() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* decode_line = qobject_cast<DecodeLineWindow*>(window)) return decode_line;
+  }
+  return nullptr;
+}
+
+GraphWindow* Graph(int number) {
+  const DecodeLineWindow* decode_line = TheDecodeLineWindow();
+  return decode_line != nullptr ? decode_line->Graphs().At(number) : nullptr;
+}
+
 void OpenAnotherGraph() {
-  Form3->BitBtn3->click();
+  testing::Named<QPushButton>(*TheDecodeLineWindow(), "Graph").click();
 }
 
 void Exit() {
@@ -52,13 +67,13 @@ const Ending kEndings[] = {
      [] {
        OpenAnotherGraph();
        OpenAnotherGraph();
-       GraphForms[2]->close();
+       Graph(2)->close();
        Form1->close();
      }},
     {"Exit with the Decode Line window hidden and its graph windows shown",
      [] {
        OpenAnotherGraph();
-       Form3->close();
+       TheDecodeLineWindow()->close();
        Exit();
      }},
     {"Exit while a graph window's box waits for its answer",
@@ -66,7 +81,7 @@ const Ending kEndings[] = {
        OpenAnotherGraph();
        QTimer::singleShot(0, Form1, Exit);
        SetMessageBoxHook({});  // the real, modal box
-       GraphForms[1]->Translatetologic1->trigger();
+       testing::ItemCaptioned(*Graph(1), "Show logic").trigger();
      }},
 };
 
@@ -91,7 +106,7 @@ class ProgramEnd : public ::testing::Test {
     QTimer graph_shown;
     graph_shown.setInterval(5);
     QObject::connect(&graph_shown, &QTimer::timeout, [&] {
-      if (ended || GraphCount < 1 || !GraphForms[1]->isVisible()) return;
+      if (ended || Graph(1) == nullptr || !Graph(1)->isVisible()) return;
       ended = true;
       end();
     });
@@ -109,7 +124,12 @@ class ProgramEnd : public ::testing::Test {
     if (hung)
       return ::testing::AssertionFailure() << "the program still ran after " << kHangMs << " ms";
     if (result != 0) return ::testing::AssertionFailure() << "the loop ended with " << result;
-    if (Form1 != nullptr || Form3 != nullptr || GraphCount != 0)
+    const auto left = [](QObject* window) {
+      return qobject_cast<DecodeLineWindow*>(window) != nullptr ||
+             qobject_cast<GraphWindow*>(window) != nullptr;
+    };
+    const QWidgetList widgets = QApplication::allWidgets();
+    if (Form1 != nullptr || std::any_of(widgets.cbegin(), widgets.cend(), left))
       return ::testing::AssertionFailure() << "a window of the program was left";
     for (const QWidget* window : QApplication::topLevelWidgets()) {
       if (window->isVisible())

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   tavik::Form1 = new tavik::TForm1;
-  tavik::Form3 = new tavik::TForm3;
+  auto decode_line = std::make_unique<tavik::DecodeLineWindow>();
+  tavik::Form1->SetDecodeLineWindow(decode_line.get());
   tavik::Form1->show();
   tavik::Form1->activateWindow();
   const long start_kb = tavik::soak::ResidentKb();
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
   const auto duration = std::chrono::milliseconds(static_cast<long long>(options.minutes * 60000));
   int result = 0;
   {
-    tavik::soak::SoakDriver driver(options.seed, duration, dir.path().string(), watchdog);
+    tavik::soak::SoakDriver driver(options.seed, duration, dir.path().string(), watchdog,
+                                   *decode_line);
     if (!driver.Start()) return 2;
     QApplication::exec();
     watchdog.Stop();
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
         "%lld characters\n",
         Mib(start_kb), Mib(driver.WarmResidentKb()), Mib(end_kb),
         Mib((driver.LogCharactersAdded() - driver.WarmLogCharacters()) * 2 / 1024),
-        Mib(driver.WarmPictureBytes() / 1024), Mib(tavik::soak::PictureBytes() / 1024), log.Lines(),
+        Mib(driver.WarmPictureBytes() / 1024), Mib(driver.PictureBytes() / 1024), log.Lines(),
         static_cast<long long>(log.Characters()));
     std::printf("resident memory every 30 s (MiB):");
     for (const long kb : driver.ResidentSamplesKb()) std::printf(" %.1f", Mib(kb));
@@ -131,8 +134,8 @@ int main(int argc, char** argv) {
     result = f.failure_count == 0 ? 0 : 1;
   }
   // The Decode Line window goes first; the main window's destruction releases the port.
-  delete tavik::Form3;
-  tavik::Form3 = nullptr;
+  tavik::Form1->SetDecodeLineWindow(nullptr);
+  decode_line.reset();
   delete tavik::Form1;
   tavik::Form1 = nullptr;
   std::fflush(stdout);
