@@ -22,7 +22,7 @@ void MainWindow::AddToTimerData() {
 
 void MainWindow::OpenGraph() {
   decode_line_.ShowAndRaise();
-  decode_line_.BitBtn5Click();
+  decode_line_.OpenChosenTimingFile();
 }
 
 }  // namespace tavik

@@ -71,7 +71,7 @@ class UpdatesSuspended {
 
 }  // namespace
 
-MainWindow::MainWindow(DeviceSession& session, TForm3& decode_line, QWidget* parent)
+MainWindow::MainWindow(DeviceSession& session, DecodeLineWindow& decode_line, QWidget* parent)
     : QMainWindow(parent),
       session_(session),
       decode_line_(decode_line),

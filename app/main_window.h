@@ -24,14 +24,14 @@ class QPlainTextEdit;
 namespace tavik {
 
 class DeviceSession;
-class TForm3;
+class DecodeLineWindow;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
   // `session` and `decode_line` outlive the window.
-  MainWindow(DeviceSession& session, TForm3& decode_line, QWidget* parent = nullptr);
+  MainWindow(DeviceSession& session, DecodeLineWindow& decode_line, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // Inserts one line at the top of the log, without its trailing blanks and
@@ -129,7 +129,7 @@ class MainWindow : public QMainWindow {
   [[nodiscard]] ModeChecks ShownModeChecks() const;
 
   DeviceSession& session_;
-  TForm3& decode_line_;
+  DecodeLineWindow& decode_line_;
   StartupSettings startup_;
 
   QPlainTextEdit* log_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "app/main_window.h"
@@ -17,7 +18,7 @@ namespace tavik {
 
 Program::Program(BurstTiming timing)
     : session_(std::make_unique<DeviceSession>([] { return SettingsFilePath(); }, timing)),
-      decode_line_(std::make_unique<TForm3>()),
+      decode_line_(std::make_unique<DecodeLineWindow>()),
       main_window_(std::make_unique<MainWindow>(*session_, *decode_line_)) {}
 
 Program::~Program() {

@@ -12,7 +12,7 @@ class QWidget;
 namespace tavik {
 
 class MainWindow;
-class TForm3;
+class DecodeLineWindow;
 
 class Program {
  public:
@@ -27,7 +27,7 @@ class Program {
 
   [[nodiscard]] DeviceSession& Session() { return *session_; }
   [[nodiscard]] MainWindow& Main() { return *main_window_; }
-  [[nodiscard]] TForm3& DecodeLine() { return *decode_line_; }
+  [[nodiscard]] DecodeLineWindow& DecodeLine() { return *decode_line_; }
 
   // Shows the main window, opens `timing_file` once the loop runs (when not
   // empty) and runs the message loop until the program ends; its exit code.
@@ -36,7 +36,7 @@ class Program {
 
  private:
   std::unique_ptr<DeviceSession> session_;
-  std::unique_ptr<TForm3> decode_line_;
+  std::unique_ptr<DecodeLineWindow> decode_line_;
   std::unique_ptr<MainWindow> main_window_;
 };
 

@@ -16,6 +16,7 @@
 
 #include "app/program.h"
 #include "support/box_recorder.h"
+#include "support/named_control.h"
 #include "windows/decode_line_window.h"
 
 namespace tavik {
@@ -152,12 +153,13 @@ TEST_F(ShownMainWindow, CtrlQEndsTheProgramAsExitDoesAndExitShowsIt) {
   int exits = 0;
   QObject::connect(exit, &QAction::triggered, [&exits] { ++exits; });
   // Also from another of the program's windows.
-  TForm3& decode_line = program_.DecodeLine();
+  DecodeLineWindow& decode_line = program_.DecodeLine();
   decode_line.show();
   decode_line.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&decode_line));
   QTimer::singleShot(0, &decode_line, [&decode_line] {
-    QTest::keyClick(decode_line.data, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(&testing::Named<QPlainTextEdit>(decode_line, "Timer data"), Qt::Key_Q,
+                    Qt::ControlModifier);
   });
   // A key that ends nothing fails the test instead of hanging it.
   QTimer guard;

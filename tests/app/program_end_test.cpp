@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "app/program.h"
 #include "decode/timing_file.h"
 #include "support/box_recorder.h"
+#include "support/named_control.h"
 #include "support/temp_dir.h"
 #include "ui/dialogs.h"
 #include "windows/decode_line_window.h"
@@ -29,8 +31,12 @@ constexpr int kHangMs = 5000;
 // Qt keeps its windows in a hash: each run meets them in another order.
 constexpr int kRounds = 10;
 
+GraphWindow* Graph(Program& program, int number) {
+  return program.DecodeLine().Graphs().At(number);
+}
+
 void OpenAnotherGraph(Program& program) {
-  program.DecodeLine().BitBtn3->click();
+  testing::Named<QPushButton>(program.DecodeLine(), "Graph").click();
 }
 
 void Exit(Program& program) {
@@ -53,7 +59,7 @@ const Ending kEndings[] = {
      [](Program& program) {
        OpenAnotherGraph(program);
        OpenAnotherGraph(program);
-       GraphForms[2]->close();
+       Graph(program, 2)->close();
        program.Main().close();
      }},
     {"Exit with the Decode Line window hidden and its graph windows shown",
@@ -67,7 +73,7 @@ const Ending kEndings[] = {
        OpenAnotherGraph(program);
        QTimer::singleShot(0, &program.Main(), [&program] { Exit(program); });
        SetMessageBoxHook({});  // the real, modal box
-       GraphForms[1]->Translatetologic1->trigger();
+       testing::ItemCaptioned(*Graph(program, 1), "Show logic").trigger();
      }},
 };
 
@@ -93,7 +99,7 @@ class ProgramEnd : public ::testing::Test {
     QTimer graph_shown;
     graph_shown.setInterval(5);
     QObject::connect(&graph_shown, &QTimer::timeout, [&] {
-      if (ended || GraphCount < 1 || !GraphForms[1]->isVisible()) return;
+      if (ended || Graph(*program, 1) == nullptr || !Graph(*program, 1)->isVisible()) return;
       ended = true;
       end(*program);
     });
@@ -112,7 +118,14 @@ class ProgramEnd : public ::testing::Test {
     if (hung)
       return ::testing::AssertionFailure() << "the program still ran after " << kHangMs << " ms";
     if (result != 0) return ::testing::AssertionFailure() << "the loop ended with " << result;
-    if (GraphCount != 0) return ::testing::AssertionFailure() << "a window of the program was left";
+    const auto left = [](QObject* window) {
+      return qobject_cast<MainWindow*>(window) != nullptr ||
+             qobject_cast<DecodeLineWindow*>(window) != nullptr ||
+             qobject_cast<GraphWindow*>(window) != nullptr;
+    };
+    const QWidgetList widgets = QApplication::allWidgets();
+    if (std::any_of(widgets.cbegin(), widgets.cend(), left))
+      return ::testing::AssertionFailure() << "a window of the program was left";
     for (const QWidget* window : QApplication::topLevelWidgets()) {
       if (window->isVisible())
         return ::testing::AssertionFailure()

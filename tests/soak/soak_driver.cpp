@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
+#include <QWheelEvent>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -21,6 +23,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "base/program_paths.h"
+#include "support/named_control.h"
 #include "tools/devsim/ir_capture.h"
 #include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
@@ -81,11 +84,11 @@ long ResidentKb() {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-qsizetype PictureBytes() {
+qsizetype SoakDriver::PictureBytes() const {
   qsizetype bytes = 0;
-  for (std::size_t i = 1; i < GraphForms.size(); ++i) {
-    if (GraphForms[i] == nullptr) continue;
-    bytes += GraphForms[i]->Picture().sizeInBytes();
+  for (int number = 1; number <= GraphCount(); ++number) {
+    if (const GraphWindow* graph = decode_line_.Graphs().At(number))
+      bytes += graph->Picture().sizeInBytes();
   }
   for (const QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible()) bytes += qsizetype(window->width()) * window->height() * 4;
@@ -100,12 +103,21 @@ SoakDriver::SoakDriver(Program& program, std::uint32_t seed, std::chrono::millis
       duration_(duration),
       dir_(std::move(dir)),
       watchdog_(watchdog),
+      decode_line_(program.DecodeLine()),
       log_(&program.Main().Log()) {}
 
 QAction* SoakDriver::Item(const char* caption) const {
   QAction* item = program_.Main().Item(QString::fromLatin1(caption));
   if (item == nullptr) std::abort();  // the driver names a caption the window lacks
   return item;
+}
+
+int SoakDriver::GraphCount() const {
+  return decode_line_.Graphs().Count();
+}
+
+void SoakDriver::Press(const char* button) {
+  testing::Named<QAbstractButton>(decode_line_, button).click();
 }
 
 SoakDriver::~SoakDriver() {
@@ -461,11 +473,11 @@ void SoakDriver::LookForCapture() {
     capture_pending_ = false;
     const Activity doing(watchdog_, "capture: Add to Timer Data, Calc");
     SelectAndCalc(block.blockNumber(), int(at), int(wire.size()));
-    const QString shown = program_.DecodeLine().logichex->text().trimmed();
+    const QString shown = testing::Named<QLineEdit>(decode_line_, "LogicHex").text().trimmed();
     if (shown == CapturedCodeHex()) {
       ++figures_.captures_decoded;
-      if (GraphCount < kMaxGraphs && Chance(50)) {
-        program_.DecodeLine().BitBtn3->click();  // "Graph"
+      if (GraphCount() < kMaxGraphs && Chance(50)) {
+        Press("Graph");
         NoteGraphMade();
       }
     } else {
@@ -484,9 +496,10 @@ void SoakDriver::SelectAndCalc(int block_number, int from, int length) {
   cursor.setPosition(block.position() + from + length, QTextCursor::KeepAnchor);
   program_.Main().Log().setTextCursor(cursor);
   Item("Add to Timer Data")->trigger();
-  program_.DecodeLine().irtimer->setText(QString::number(devsim::kCaptureTimerSeconds, 'f', 10));
+  testing::Named<QLineEdit>(decode_line_, "Timer period")
+      .setText(QString::number(devsim::kCaptureTimerSeconds, 'f', 10));
   answer_ = IDYES;
-  program_.DecodeLine().BitBtn1->click();
+  Press("Calc");
 }
 
 void SoakDriver::NoteGraphMade() {
@@ -497,7 +510,7 @@ void SoakDriver::NoteGraphMade() {
 }
 
 void SoakDriver::WindowStep() {
-  const int graphs_before = GraphCount;
+  const int graphs_before = GraphCount();
   answer_ = Chance(50) ? IDYES : IDNO;
   const int choice = Random(0, 12);
   const char* const kNames[] = {"Decode Line",      "Calc",        "Graph",     "save timing file",
@@ -510,23 +523,23 @@ void SoakDriver::WindowStep() {
       Item("Decode Line")->trigger();
       break;
     case 1:
-      program_.DecodeLine().BitBtn1->click();  // "Calc"
+      Press("Calc");
       break;
     case 2:
-      if (GraphCount < kMaxGraphs) program_.DecodeLine().BitBtn3->click();  // "Graph"
+      if (GraphCount() < kMaxGraphs) Press("Graph");
       break;
     case 3: {
       next_file_ =
           QString::fromStdString(dir_ + "/timing-" + std::to_string(Random(0, 2)) + ".ird");
       const QString path = next_file_;
-      program_.DecodeLine().BitBtn4->click();  // save
+      Press("Save");
       if (std::ifstream(path.toStdString()) &&
           std::find(saved_files_.begin(), saved_files_.end(), path) == saved_files_.end())
         saved_files_.push_back(path);
       break;
     }
     case 4:  // "Open Graph": a saved file, one that is not there, or cancelled
-      if (GraphCount >= kMaxGraphs) break;
+      if (GraphCount() >= kMaxGraphs) break;
       if (!saved_files_.empty() && Chance(70)) {
         next_file_ =
             saved_files_[static_cast<std::size_t>(Random(0, int(saved_files_.size()) - 1))];
@@ -536,13 +549,14 @@ void SoakDriver::WindowStep() {
       Item("Open Graph")->trigger();
       break;
     case 5:
-      if (program_.DecodeLine().cb->count() > 0) {
-        program_.DecodeLine().cb->setCurrentIndex(Random(0, program_.DecodeLine().cb->count() - 1));
-        program_.DecodeLine().cbClick();
+      if (auto& list = testing::Named<QComboBox>(decode_line_, "Graph windows"); list.count() > 0) {
+        const int item = Random(0, list.count() - 1);
+        list.setCurrentIndex(item);
+        emit list.activated(item);
       }
       break;
     case 6:
-      program_.DecodeLine().BitBtn2->click();  // "Close"
+      Press("Close");
       break;
     case 7:
       Item("About")->trigger();
@@ -576,12 +590,14 @@ void SoakDriver::WindowStep() {
       break;
     }
   }
-  if (GraphCount > graphs_before) NoteGraphMade();
+  if (GraphCount() > graphs_before) NoteGraphMade();
 }
 
 void SoakDriver::GraphStep() {
-  if (GraphCount == 0) return;
-  TForm4* graph = GraphForms[static_cast<std::size_t>(Random(1, GraphCount))];
+  if (GraphCount() == 0) return;
+  GraphWindow* graph = decode_line_.Graphs().At(Random(1, GraphCount()));
+  if (graph == nullptr) return;
+  QScrollBar& scroll_bar = testing::Named<QScrollBar>(*graph, "Scroll position");
   const Qt::KeyboardModifiers shift = Chance(30) ? Qt::ControlModifier : Qt::NoModifier;
   const int direction = Chance(50) ? 1 : -1;
   const int choice = Random(0, 6);
@@ -596,17 +612,22 @@ void SoakDriver::GraphStep() {
       break;
     case 2: {
       const QPoint turn = Chance(50) ? QPoint(0, 120 * direction) : QPoint(120 * direction, 0);
-      graph->FormMouseWheel(shift, turn, graph->KeyZoomPoint());
+      QWidget& picture = testing::Named<QWidget>(*graph, "Pulse graph");
+      const QPoint middle(picture.width() / 2, picture.height() / 2);
+      QWheelEvent wheel(middle, picture.mapToGlobal(middle), QPoint(), turn, Qt::NoButton, shift,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&picture, &wheel);
       break;
     }
     case 3: {
       const int keys[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left, Qt::Key_Right,
                           Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-      graph->sbKeyUp(keys[Random(0, 7)], shift);
+      QKeyEvent release(QEvent::KeyRelease, keys[Random(0, 7)], shift);
+      QApplication::sendEvent(&scroll_bar, &release);
       break;
     }
     case 4:
-      graph->sb->setValue(Random(graph->sb->minimum(), graph->sb->maximum()));
+      scroll_bar.setValue(Random(scroll_bar.minimum(), scroll_bar.maximum()));
       break;
     case 5:
       graph->resize(Random(200, 1000), Random(150, 700));

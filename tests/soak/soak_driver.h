@@ -23,8 +23,9 @@
 class QAction;
 
 namespace tavik {
+class DecodeLineWindow;
 class Program;
-}
+}  // namespace tavik
 
 namespace tavik::soak {
 
@@ -74,6 +75,9 @@ class SoakDriver : public QObject {
   [[nodiscard]] long WarmResidentKb() const { return warm_rss_kb_; }
   [[nodiscard]] qsizetype WarmLogCharacters() const { return warm_log_chars_; }
   [[nodiscard]] qsizetype WarmPictureBytes() const { return warm_picture_bytes_; }
+  // The bytes of the graph windows' pictures and of the shown windows' backing
+  // stores (four bytes a pixel), which grow and shrink with their sizes.
+  [[nodiscard]] qsizetype PictureBytes() const;
   // Resident memory in KiB, sampled every 30 s from the start.
   [[nodiscard]] const std::vector<long>& ResidentSamplesKb() const { return rss_samples_kb_; }
   // Every character the log took in, also those cleared since.
@@ -109,6 +113,9 @@ class SoakDriver : public QObject {
   // soon given to another one, which the program must not open instead.
   void Unplugged();
   void NoteGraphMade();
+  // A button of the Decode Line window, by the name it is announced by.
+  void Press(const char* button);
+  [[nodiscard]] int GraphCount() const;
 
   Program& program_;
   std::mt19937 random_;
@@ -117,6 +124,7 @@ class SoakDriver : public QObject {
   std::chrono::milliseconds duration_;
   std::string dir_;
   Watchdog& watchdog_;
+  DecodeLineWindow& decode_line_;
   QTimer step_timer_;
   LogWatch log_;
   std::unique_ptr<devsim::DeviceSimulator> sim_;
@@ -146,9 +154,5 @@ class SoakDriver : public QObject {
 
 // The process's resident memory in KiB.
 [[nodiscard]] long ResidentKb();
-
-// The bytes of the graph windows' pictures and of the shown windows' backing
-// stores (four bytes a pixel), which grow and shrink with their sizes.
-[[nodiscard]] qsizetype PictureBytes();
 
 }  // namespace tavik::soak

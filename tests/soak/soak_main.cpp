@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         "%lld characters\n",
         Mib(start_kb), Mib(driver.WarmResidentKb()), Mib(end_kb),
         Mib((driver.LogCharactersAdded() - driver.WarmLogCharacters()) * 2 / 1024),
-        Mib(driver.WarmPictureBytes() / 1024), Mib(tavik::soak::PictureBytes() / 1024), log.Lines(),
+        Mib(driver.WarmPictureBytes() / 1024), Mib(driver.PictureBytes() / 1024), log.Lines(),
         static_cast<long long>(log.Characters()));
     std::printf("resident memory every 30 s (MiB):");
     for (const long kb : driver.ResidentSamplesKb()) std::printf(" %.1f", Mib(kb));

@@ -16,8 +16,10 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "support/box_recorder.h"
+#include "support/named_control.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
+#include "windows/graph_windows.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -36,8 +38,9 @@ QAccessibleInterface* Reader(QObject* object) {
 TEST(Accessibility, EveryTopLevelWindowIsAnnouncedAsAWindowByItsCaption) {
   Program program;
   MainWindow& main_window = program.Main();
-  TForm3& decode_line = program.DecodeLine();
-  TForm4* graph = NewGraph("", QStringLiteral("\\9.00/4.50\\0.56"), &decode_line);
+  DecodeLineWindow& decode_line = program.DecodeLine();
+  GraphWindows graphs(&decode_line);
+  GraphWindow* graph = &graphs.Open("", QStringLiteral("\\9.00/4.50\\0.56"));
   for (QWidget* window : std::initializer_list<QWidget*>{&main_window, &decode_line, graph}) {
     QAccessibleInterface* iface = Reader(window);
     EXPECT_EQ(iface->role(), QAccessible::Window) << window->windowTitle().toStdString();
@@ -45,7 +48,6 @@ TEST(Accessibility, EveryTopLevelWindowIsAnnouncedAsAWindowByItsCaption) {
   }
   // Their controls are still found inside them.
   EXPECT_GT(Reader(&decode_line)->childCount(), 10);
-  FreeGraphs();
 }
 
 // A menu's items as a reader finds them: the caption it reads (without the
@@ -164,19 +166,21 @@ TEST(Accessibility, NamedStatusPanelsHandOnWhatTheyShowAndKeepItCurrent) {
 
 TEST(Accessibility, TheDecodeLineSummaryHandsOnItsStatistics) {
   testing::BoxRecorder boxes;
-  TForm3 window;
-  QAccessibleInterface* summary = Reader(window.datax);
-  TIRTime record;
-  record.Start0 = 9.0;
-  record.Protocol = 1;
-  window.ShowSummary(record);
+  DecodeLineWindow window;
+  QLabel& shown = testing::Named<QLabel>(window, "Summary");
+  QAccessibleInterface* summary = Reader(&shown);
+  auto& timer_data = testing::Named<QPlainTextEdit>(window, "Timer data");
+  QAbstractButton& calc = testing::Named<QAbstractButton>(window, "Calc");
+  // A 9.00 ms mark and a 4.49 ms space at the usual timer period.
+  timer_data.setPlainText(QStringLiteral("01 85 00 C2 00 18"));
+  calc.click();
   EXPECT_EQ(summary->text(QAccessible::Name), "Summary");
   EXPECT_TRUE(summary->text(QAccessible::Description).startsWith("Start 0 : 9.00\n"));
-  EXPECT_EQ(summary->text(QAccessible::Description), window.datax->text());
+  EXPECT_EQ(summary->text(QAccessible::Description), shown.text());
   // A "Calc" whose timer data does not convert empties the summary, for the reader too.
-  window.data->setPlainText(QStringLiteral("zz"));
-  window.BitBtn1->click();
-  EXPECT_EQ(window.datax->text(), "");
+  timer_data.setPlainText(QStringLiteral("zz"));
+  calc.click();
+  EXPECT_EQ(shown.text(), "");
   EXPECT_EQ(summary->text(QAccessible::Description), "");
 }
 
