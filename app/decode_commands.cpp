@@ -8,25 +8,21 @@
 
 namespace tavik {
 
-void TForm1::Decodeline1Click() {
-  Form3->ShowAndRaise();
+void MainWindow::ShowDecodeLine() {
+  decode_line_.ShowAndRaise();
 }
 
-void TForm1::AddToHiTimer1Click() {
+void MainWindow::AddToTimerData() {
   const std::optional<std::string> timer_data =
-      TimerDataFromSelection(m->textCursor().selectedText().toStdString());
+      TimerDataFromSelection(log_->textCursor().selectedText().toStdString());
   if (!timer_data) return;
-  Form3->SetTimerData(QString::fromStdString(*timer_data));
-  Form3->ShowAndRaise();
+  decode_line_.SetTimerData(QString::fromStdString(*timer_data));
+  decode_line_.ShowAndRaise();
 }
 
-void TForm1::DecodeGraph1Click() {
-  BitBtn3Click();
-}
-
-void TForm1::BitBtn3Click() {
-  Form3->ShowAndRaise();
-  Form3->BitBtn5Click();
+void MainWindow::OpenGraph() {
+  decode_line_.ShowAndRaise();
+  decode_line_.OpenChosenTimingFile();
 }
 
 }  // namespace tavik

@@ -1,4 +1,4 @@
-// The log's context menu: copy, select all, clear and save.
+// The log's context menu: clearing and saving the log.
 #include <QFile>
 #include <QPlainTextEdit>
 
@@ -12,28 +12,20 @@
 
 namespace tavik {
 
-void TForm1::Copy1Click() {
-  m->copy();
+void MainWindow::ClearLog() {
+  if (QuestionBox(QStringLiteral("Clear the log?")) == IDYES) log_->clear();
 }
 
-void TForm1::SelectAll1Click() {
-  m->selectAll();
-}
-
-void TForm1::ClearLog1Click() {
-  if (QuestionBox(QStringLiteral("Clear the log?")) == IDYES) m->clear();
-}
-
-void TForm1::SaveLogAs1Click() {
+void MainWindow::SaveLogAs() {
   const QString path = ChooseSaveFile(
       this, QStringLiteral("Save log as"), QStringLiteral("Text files (*.txt);;All files (*)"),
       QStringLiteral("txt"), QString::fromStdString(ProgramDir), QStringLiteral("Logs"));
   if (!path.isEmpty()) SaveLog(path);
 }
 
-void TForm1::SaveLog(const QString& path) const {
+void MainWindow::SaveLog(const QString& path) const {
   const std::string reason =
-      ReplaceRegularFile(QFile::encodeName(path).toStdString(), m->toPlainText().toStdString());
+      ReplaceRegularFile(QFile::encodeName(path).toStdString(), log_->toPlainText().toStdString());
   if (!reason.empty())
     throw CommandError(FillPattern(kUnableToWritePattern, {path.toStdString()}), reason);
 }

@@ -42,5 +42,6 @@ int main(int argc, char* argv[]) {
   // Ties the windows to the installed desktop entry and icon; nothing when not installed.
   QGuiApplication::setDesktopFileName(QStringLiteral("tavik"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavik")));
-  return tavik::RunWindows(options.timing_file);
+  tavik::Program program;
+  return program.Run(options.timing_file);
 }

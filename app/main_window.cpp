@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,13 +13,13 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <array>
 
+#include "app/device_session.h"
 #include "app/program.h"
 #include "base/settings.h"
-#include "serial/port_state.h"
 #include "ui/accessibility.h"
 #include "ui/dialogs.h"
-#include "ui/wait.h"
 #include "ui/window_state.h"
 
 namespace tavik {
@@ -41,6 +42,11 @@ QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortc
   action->setShortcut(shortcut);
   return action;
 }
+
+// The carrier items' captions, in the order of kFrequencies, each with the
+// letter that chooses it from the keyboard.
+constexpr std::array<const char*, kFrequencies.size()> kCarrierCaptions = {
+    "3&0kHz", "3&3kHz", "3&6kHz", "3&7kHz", "3&8kHz", "&40kHz", "&56kHz"};
 
 QAction* AddCheckItem(QMenu* menu, const QString& caption) {
   QAction* action = AddItem(menu, caption);
@@ -65,29 +71,35 @@ class UpdatesSuspended {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(DeviceSession& session, DecodeLineWindow& decode_line, QWidget* parent)
+    : QMainWindow(parent),
+      session_(session),
+      decode_line_(decode_line),
+      // Numbers are formatted and parsed with "." whatever the locale
+      // (base/number_format.h), so nothing here depends on it.
+      startup_(LoadStartupSettings(session.SettingsFile())) {
   setWindowTitle(QStringLiteral("Tavik"));
   CreateLogAndStatusBar();
   CreateMenus();
-  InitActionsConnections();
   CreateMenuKeys();
+  ConnectSession();
   const int menu_height = menuBar()->sizeHint().height();
   resize(kClientWidth, kClientHeight + menu_height);
   setMinimumSize(kMinOuterWidth - kFrameWidth, kMinOuterHeight - kFrameHeight);
   RestoreGeometry(this, kGeometryKey);
-  FormCreate();
 }
 
-TForm1::~TForm1() {
-  FormDestroy();
-  // The waits ended when this window closed; a window made after it waits again.
-  ResumeWaits();
+MainWindow::~MainWindow() {
+  // A command cut short by the end never finishes; nothing it started may
+  // call back into this window.
+  session_.Abandon();
+  ShowBusyCursor(false);
 }
 
-void TForm1::CreateLogAndStatusBar() {
-  m = new QPlainTextEdit(this);
-  m->setObjectName(QStringLiteral("m"));
-  m->setAccessibleName(QStringLiteral("Log"));
+void MainWindow::CreateLogAndStatusBar() {
+  log_ = new QPlainTextEdit(this);
+  log_->setObjectName(QStringLiteral("log"));
+  log_->setAccessibleName(QStringLiteral("Log"));
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
   font.setPixelSize(16);
@@ -95,241 +107,290 @@ void TForm1::CreateLogAndStatusBar() {
   // The log holds plain ASCII: without shaping, a device's largest burst (a line
   // of 30,000 characters) lays out in a fraction of the time.
   font.setStyleStrategy(QFont::PreferNoShaping);
-  m->setFont(font);
-  m->setLineWrapMode(QPlainTextEdit::NoWrap);
-  m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  log_->setFont(font);
+  log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // The log only grows at the top; an undo history of every inserted line would
   // grow with it and could undo the program's own lines.
-  m->setUndoRedoEnabled(false);
-  setCentralWidget(m);
+  log_->setUndoRedoEnabled(false);
+  setCentralWidget(log_);
 
-  QStatusBar* sb1 = statusBar();
-  sb1->setObjectName(QStringLiteral("sb1"));
-  sb1->setSizeGripEnabled(true);
-  sb1Panel0 = new QLabel(sb1);
-  sb1Panel0->setFixedWidth(150);
-  sb1Panel0->setFrameShape(QFrame::Panel);
-  sb1Panel0->setFrameShadow(QFrame::Sunken);
-  sb1Panel1 = new QLabel(sb1);
-  sb1Panel1->setMinimumWidth(50);
-  sb1Panel1->setFrameShape(QFrame::Panel);
-  sb1Panel1->setFrameShadow(QFrame::Sunken);
-  sb1Panel2 = new QLabel(sb1);
-  sb1Panel2->setFrameShape(QFrame::Panel);
-  sb1Panel2->setFrameShadow(QFrame::Sunken);
-  sb1Panel0->setAccessibleName(QStringLiteral("Carrier frequency"));
-  sb1Panel1->setAccessibleName(QStringLiteral("Last command sent"));
-  sb1Panel2->setAccessibleName(QStringLiteral("Serial port"));
-  SetLabelText(sb1Panel2, kPortClosedText);
-  sb1->addWidget(sb1Panel0);
-  sb1->addWidget(sb1Panel1, 1);
-  sb1->addWidget(sb1Panel2);
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("statusBar"));
+  bar->setSizeGripEnabled(true);
+  const auto panel = [bar](const QString& name) {
+    auto* label = new QLabel(bar);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAccessibleName(name);
+    return label;
+  };
+  carrier_panel_ = panel(QStringLiteral("Carrier frequency"));
+  carrier_panel_->setFixedWidth(150);
+  command_panel_ = panel(QStringLiteral("Last command sent"));
+  command_panel_->setMinimumWidth(50);
+  port_panel_ = panel(QStringLiteral("Serial port"));
+  SetLabelText(port_panel_, kPortClosedText);
+  bar->addWidget(carrier_panel_);
+  bar->addWidget(command_panel_, 1);
+  bar->addWidget(port_panel_);
 }
 
 // An "&" marks the letter that is underlined and chooses the item from the keyboard.
-void TForm1::CreateMenus() {
-  QMenuBar* bar = menuBar();
-  Program1 = bar->addMenu(QStringLiteral("&Program"));
-  About1 = AddItem(Program1, QStringLiteral("&About"));
-  Exit1 = AddItem(Program1, QStringLiteral("E&xit"));
-
-  Device1 = bar->addMenu(QStringLiteral("&Device"));
-  Open1 = AddItem(Device1, QStringLiteral("&Open COM port"));
-  Close1 = AddItem(Device1, QStringLiteral("&Close COM port"));
-  Device1->addSeparator();
-  echo1 = AddItem(Device1, QStringLiteral("&Echo"), QKeySequence(QStringLiteral("Ctrl+E")));
-  Info1 = AddItem(Device1, QStringLiteral("&Info"), QKeySequence(QStringLiteral("Ctrl+I")));
-  Reset1 = AddItem(Device1, QStringLiteral("&Reset"));
-  Device1->addSeparator();
-  PortSettings1 = AddItem(Device1, QStringLiteral("&Port settings..."));
-
-  ir1 = bar->addMenu(QStringLiteral("&IR"));
-  Setfrequencie1 = ir1->addMenu(QStringLiteral("Set &frequency"));
-  N30kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("3&0kHz"));
-  N33kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("3&3kHz"));
-  N36kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("3&6kHz"));
-  N37kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("3&7kHz"));
-  N38kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("3&8kHz"));
-  N40kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("&40kHz"));
-  N56kHz1 = AddCheckItem(Setfrequencie1, QStringLiteral("&56kHz"));
-  Detectfrequency1 = AddCheckItem(ir1, QStringLiteral("&Detect frequency"));
-  DectectIRcode1 = AddCheckItem(ir1, QStringLiteral("Dectect &IR code"));
-  RepeaterTSOP1 = AddCheckItem(ir1, QStringLiteral("Repeater &TSOP"));
-  RepeaterIRDA1 = AddCheckItem(ir1, QStringLiteral("Repeater IRD&A"));
-  Getstatus1 = AddItem(ir1, QStringLiteral("&Get status"), QKeySequence(QStringLiteral("Ctrl+S")));
-  ir1->addSeparator();
-  SendIRcode1 = AddItem(ir1, QStringLiteral("&Send IR code"));
-  SendEpromIRcode1 = AddItem(ir1, QStringLiteral("Send &Eprom IR code"));
-  SendFlashIRcode1 = AddItem(ir1, QStringLiteral("Send F&lash IR code"));
-  ir1->addSeparator();
-  Decodeline1 =
-      AddItem(ir1, QStringLiteral("De&code Line"), QKeySequence(QStringLiteral("Ctrl+D")));
-  DecodeGraph1 =
-      AddItem(ir1, QStringLiteral("&Open Graph"), QKeySequence(QStringLiteral("Ctrl+G")));
-
-  Temperature1 = bar->addMenu(QStringLiteral("&Temperature"));
-  Gettemperature1 = AddItem(Temperature1, QStringLiteral("Get &temperature"),
-                            QKeySequence(QStringLiteral("Ctrl+T")));
-  GetROMdata1 = AddItem(Temperature1, QStringLiteral("Get &ROM data"));
-  SetConfiguration1 = AddItem(Temperature1, QStringLiteral("Set &Configuration"));
-
-  // The log's own context menu replaces the editor's standard one.
-  PopupMenu1 = new QMenu(this);
-  AddToHiTimer1 = AddItem(PopupMenu1, QStringLiteral("&Add to Timer Data"),
-                          QKeySequence(QStringLiteral("Ctrl+H")));
-  AddToHiTimer1->setShortcutContext(Qt::WidgetShortcut);
-  m->addAction(AddToHiTimer1);
-  CreateLogMenu();
-  m->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(m, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->exec(m->mapToGlobal(at)); });
-}
-
-// What every text view offers, after the program's own item. Like "Add to Timer
-// Data", the shortcuts work while the log has the keyboard focus.
-void TForm1::CreateLogMenu() {
-  PopupMenu1->addSeparator();
-  Copy1 = AddItem(PopupMenu1, QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
-  SelectAll1 =
-      AddItem(PopupMenu1, QStringLiteral("&Select All"), QKeySequence(QStringLiteral("Ctrl+A")));
-  ClearLog1 = AddItem(PopupMenu1, QStringLiteral("C&lear log"));
-  SaveLogAs1 = AddItem(PopupMenu1, QStringLiteral("Sa&ve log as..."));
-  for (QAction* action : {Copy1, SelectAll1}) {
-    action->setShortcutContext(Qt::WidgetShortcut);
-    m->addAction(action);
-  }
-  Copy1->setEnabled(false);
-  connect(m, &QPlainTextEdit::copyAvailable, Copy1, &QAction::setEnabled);
-}
-
-void TForm1::InitActionsConnections() {
-  const auto wire = [this](QAction* action, void (TForm1::*handler)()) {
-    connect(action, &QAction::triggered, this,
+// Every item is wired to its handler where it is made.
+void MainWindow::CreateMenus() {
+  const auto wire = [this](QAction* item, void (MainWindow::*handler)()) {
+    connect(item, &QAction::triggered, this,
             [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
   };
-  // Commands that talk to the device run one at a time; each goes on the list
-  // of items greyed while one runs.
-  const auto wire_device = [this](QAction* action, void (TForm1::*handler)()) {
-    device_actions_.push_back(action);
-    connect(action, &QAction::triggered, this,
-            [this, handler] { RunDeviceCommand([&] { (this->*handler)(); }); });
+  const auto wire_device = [this](QAction* item, DeviceHandler handler) {
+    WireDeviceItem(item, [this, handler](Finish finish) { (this->*handler)(std::move(finish)); });
   };
-  // A checkable item toggles itself before its handler runs; the handlers set
-  // the check marks themselves, so that toggle is taken back first.
-  const auto wire_checked = [this](QAction* action, void (TForm1::*handler)()) {
-    device_actions_.push_back(action);
-    connect(action, &QAction::triggered, this, [this, action, handler] {
-      const QSignalBlocker blocker(action);
-      action->setChecked(!action->isChecked());
-      RunDeviceCommand([&] { (this->*handler)(); });
+  QMenuBar* bar = menuBar();
+  program_menu_ = bar->addMenu(QStringLiteral("&Program"));
+  wire(AddItem(program_menu_, QStringLiteral("&About")), &MainWindow::ShowAbout);
+  exit_item_ = AddItem(program_menu_, QStringLiteral("E&xit"));
+  connect(exit_item_, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* device = bar->addMenu(QStringLiteral("&Device"));
+  wire_device(AddItem(device, QStringLiteral("&Open COM port")), &MainWindow::OpenPort);
+  wire_device(AddItem(device, QStringLiteral("&Close COM port")), &MainWindow::ClosePort);
+  device->addSeparator();
+  wire_device(AddItem(device, QStringLiteral("&Echo"), QKeySequence(QStringLiteral("Ctrl+E"))),
+              &MainWindow::Echo);
+  wire_device(AddItem(device, QStringLiteral("&Info"), QKeySequence(QStringLiteral("Ctrl+I"))),
+              &MainWindow::ShowDeviceInfo);
+  wire_device(AddItem(device, QStringLiteral("&Reset")), &MainWindow::ResetDevice);
+  device->addSeparator();
+  wire_device(AddItem(device, QStringLiteral("&Port settings...")), &MainWindow::ChoosePort);
+
+  QMenu* ir = bar->addMenu(QStringLiteral("&IR"));
+  frequency_menu_ = ir->addMenu(QStringLiteral("Set &frequency"));
+  device_actions_.push_back(frequency_menu_->menuAction());
+  for (std::size_t i = 0; i < kFrequencies.size(); ++i) {
+    QAction* item = AddCheckItem(frequency_menu_, QString::fromLatin1(kCarrierCaptions[i]));
+    carrier_items_.push_back(item);
+    WireDeviceItem(item, [this, khz = kFrequencies[i].khz](Finish finish) {
+      SetCarrier(khz, std::move(finish));
     });
+  }
+  const std::pair<const char*, ModeItem> modes[] = {
+      {"&Detect frequency", ModeItem::kDetectFrequency},
+      {"Dectect &IR code", ModeItem::kDetectIrCode},
+      {"Repeater &TSOP", ModeItem::kRepeaterTsop},
+      {"Repeater IRD&A", ModeItem::kRepeaterIrda},
   };
-  wire(About1, &TForm1::About1Click);
-  wire(Exit1, &TForm1::Exit1Click);
-  wire_device(Open1, &TForm1::Open1Click);
-  wire_device(Close1, &TForm1::Close1Click);
-  wire_device(echo1, &TForm1::echo1Click);
-  wire_device(Info1, &TForm1::Info1Click);
-  wire_device(Reset1, &TForm1::Reset1Click);
-  wire_device(PortSettings1, &TForm1::PortSettings1Click);
-  device_actions_.push_back(Setfrequencie1->menuAction());
-  wire_checked(N30kHz1, &TForm1::N30kHz1Click);
-  wire_checked(N33kHz1, &TForm1::N33kHz1Click);
-  wire_checked(N36kHz1, &TForm1::N36kHz1Click);
-  wire_checked(N37kHz1, &TForm1::N37kHz1Click);
-  wire_checked(N38kHz1, &TForm1::N38kHz1Click);
-  wire_checked(N40kHz1, &TForm1::N40kHz1Click);
-  wire_checked(N56kHz1, &TForm1::N56kHz1Click);
-  wire_checked(Detectfrequency1, &TForm1::Detectfrequency1Click);
-  wire_checked(DectectIRcode1, &TForm1::DectectIRcode1Click);
-  wire_checked(RepeaterTSOP1, &TForm1::RepeaterTSOP1Click);
-  wire_checked(RepeaterIRDA1, &TForm1::RepeaterIRDA1Click);
-  wire_device(Getstatus1, &TForm1::Getstatus1Click);
-  wire_device(SendIRcode1, &TForm1::SendIRcode1Click);
-  wire_device(SendEpromIRcode1, &TForm1::SendEpromIRcode1Click);
-  wire_device(SendFlashIRcode1, &TForm1::SendFlashIRcode1Click);
-  wire(Decodeline1, &TForm1::Decodeline1Click);
-  wire(DecodeGraph1, &TForm1::DecodeGraph1Click);
-  wire_device(Gettemperature1, &TForm1::Gettemperature1Click);
-  wire_device(GetROMdata1, &TForm1::GetROMdata1Click);
-  wire_device(SetConfiguration1, &TForm1::SetConfiguration1Click);
-  wire(AddToHiTimer1, &TForm1::AddToHiTimer1Click);
-  wire(Copy1, &TForm1::Copy1Click);
-  wire(SelectAll1, &TForm1::SelectAll1Click);
-  wire(ClearLog1, &TForm1::ClearLog1Click);
-  wire(SaveLogAs1, &TForm1::SaveLogAs1Click);
+  for (const auto& [caption, mode] : modes) {
+    QAction* item = AddCheckItem(ir, QString::fromLatin1(caption));
+    mode_items_.push_back(item);
+    WireDeviceItem(item,
+                   [this, mode = mode](Finish finish) { SwitchMode(mode, std::move(finish)); });
+  }
+  wire_device(AddItem(ir, QStringLiteral("&Get status"), QKeySequence(QStringLiteral("Ctrl+S"))),
+              &MainWindow::GetStatus);
+  ir->addSeparator();
+  wire_device(AddItem(ir, QStringLiteral("&Send IR code")), &MainWindow::SendIrCode);
+  wire_device(AddItem(ir, QStringLiteral("Send &Eprom IR code")), &MainWindow::SendEpromIrCode);
+  wire_device(AddItem(ir, QStringLiteral("Send F&lash IR code")), &MainWindow::SendFlashIrCode);
+  ir->addSeparator();
+  wire(AddItem(ir, QStringLiteral("De&code Line"), QKeySequence(QStringLiteral("Ctrl+D"))),
+       &MainWindow::ShowDecodeLine);
+  wire(AddItem(ir, QStringLiteral("&Open Graph"), QKeySequence(QStringLiteral("Ctrl+G"))),
+       &MainWindow::OpenGraph);
+
+  QMenu* temperature = bar->addMenu(QStringLiteral("&Temperature"));
+  wire_device(AddItem(temperature, QStringLiteral("Get &temperature"),
+                      QKeySequence(QStringLiteral("Ctrl+T"))),
+              &MainWindow::GetTemperature);
+  wire_device(AddItem(temperature, QStringLiteral("Get &ROM data")), &MainWindow::GetRomData);
+  wire_device(AddItem(temperature, QStringLiteral("Set &Configuration")),
+              &MainWindow::SetConfiguration);
+  CreateLogMenu();
+}
+
+// The log's own context menu replaces the editor's standard one: the
+// program's own item, then what every text view offers. The shortcuts work
+// while the log has the keyboard focus.
+void MainWindow::CreateLogMenu() {
+  const auto add = [this](const QString& caption, const QKeySequence& keys,
+                          const std::function<void()>& handler) {
+    QAction* item = AddItem(log_menu_, caption, keys);
+    connect(item, &QAction::triggered, this, [handler] { RunGuarded(handler); });
+    return item;
+  };
+  log_menu_ = new QMenu(this);
+  QAction* add_to_timer = add(QStringLiteral("&Add to Timer Data"),
+                              QKeySequence(QStringLiteral("Ctrl+H")), [this] { AddToTimerData(); });
+  log_menu_->addSeparator();
+  copy_item_ = add(QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")),
+                   [this] { log_->copy(); });
+  QAction* select_all = add(QStringLiteral("&Select All"), QKeySequence(QStringLiteral("Ctrl+A")),
+                            [this] { log_->selectAll(); });
+  add(QStringLiteral("C&lear log"), {}, [this] { ClearLog(); });
+  add(QStringLiteral("Sa&ve log as..."), {}, [this] { SaveLogAs(); });
+  for (QAction* item : {add_to_timer, copy_item_, select_all}) {
+    item->setShortcutContext(Qt::WidgetShortcut);
+    log_->addAction(item);
+  }
+  copy_item_->setEnabled(false);
+  connect(log_, &QPlainTextEdit::copyAvailable, copy_item_, &QAction::setEnabled);
+  log_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(log_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { log_menu_->exec(log_->mapToGlobal(at)); });
+}
+
+void MainWindow::WireDeviceItem(QAction* item, std::function<void(Finish)> command) {
+  device_actions_.push_back(item);
+  connect(item, &QAction::triggered, this, [this, item, command = std::move(command)] {
+    // A checkable item toggles itself before its handler runs; the handlers
+    // set the check marks themselves, so that toggle is taken back first.
+    if (item->isCheckable()) {
+      const QSignalBlocker blocker(item);
+      item->setChecked(!item->isChecked());
+    }
+    RunDeviceCommand(command);
+  });
+}
+
+// One device command at a time: the items that talk to the device are greyed
+// from its start until it finishes, however it ends (its reply, a time-out,
+// an error box or an exception).
+void MainWindow::RunDeviceCommand(const std::function<void(Finish)>& command) {
+  if (device_command_running_) return;
+  device_command_running_ = true;
+  SetDeviceItemsEnabled(false);
+  auto finished = std::make_shared<bool>(false);
+  Finish finish = [this, finished] {
+    if (*finished) return;
+    *finished = true;
+    device_command_running_ = false;
+    SetDeviceItemsEnabled(true);
+  };
+  RunGuarded([&] {
+    try {
+      command(finish);
+    } catch (...) {
+      finish();
+      throw;
+    }
+  });
+}
+
+void MainWindow::SetDeviceItemsEnabled(bool enabled) {
+  for (QAction* item : device_actions_) item->setEnabled(enabled);
+}
+
+void MainWindow::ConnectSession() {
+  connect(&session_, &DeviceSession::LineLogged, this,
+          [this](const QString& line) { AddLog(line); });
+  connect(&session_, &DeviceSession::ErrorOccurred, this,
+          [](const QString& text) { ErrorBox(text); });
+  connect(&session_, &DeviceSession::ReplyTimedOut, this, [] { Beep(); });
+  connect(&session_, &DeviceSession::PortShown, this,
+          [this](const QString& text) { SetStatusPanel(kPortPanel, text); });
+  connect(&session_, &DeviceSession::CommandShown, this,
+          [this](const QString& text) { SetStatusPanel(kCommandPanel, text); });
+  connect(&session_, &DeviceSession::WaitingForReply, this, &MainWindow::ShowBusyCursor);
+}
+
+void MainWindow::ShowBusyCursor(bool busy) {
+  if (busy == busy_cursor_) return;
+  busy_cursor_ = busy;
+  if (busy) {
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
+void MainWindow::Transact(std::string frame, std::uint8_t reply_length,
+                          std::function<void(bool replied)> then,
+                          std::optional<std::uint8_t> display_mode) {
+  session_.Transact({std::move(frame), reply_length, display_mode}, std::move(then));
 }
 
 // The keys that reach the menus without a mouse, besides each caption's
 // underlined letter.
-void TForm1::CreateMenuKeys() {
+void MainWindow::CreateMenuKeys() {
   // Ctrl+Q ends the program from any of its windows, as "Exit" does, and the
   // menu shows it beside "Exit" so that it can be found.
-  Exit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-  Exit1->setShortcutContext(Qt::ApplicationShortcut);
+  exit_item_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+  exit_item_->setShortcutContext(Qt::ApplicationShortcut);
   // F10 opens the first menu, from where the arrow keys walk the whole menu bar.
   auto* menu_key = new QAction(this);
   menu_key->setShortcut(QKeySequence(Qt::Key_F10));
   connect(menu_key, &QAction::triggered, this,
-          [this] { menuBar()->setActiveAction(Program1->menuAction()); });
+          [this] { menuBar()->setActiveAction(program_menu_->menuAction()); });
   addAction(menu_key);
 }
 
-void TForm1::FormCreate() {
-  // Numbers are formatted and parsed with "." whatever the locale
-  // (base/number_format.h), so nothing here depends on it.
-  LoadStartupSettings(SettingsFilePath());
+QAction* MainWindow::Item(const QString& caption) const {
+  std::vector<QMenu*> menus = {log_menu_};
+  for (QAction* top : menuBar()->actions())
+    if (top->menu() != nullptr) menus.push_back(top->menu());
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    for (QAction* item : menus[i]->actions()) {
+      if (item->menu() != nullptr) menus.push_back(item->menu());
+      if (!item->isSeparator() && QString(item->text()).remove(QLatin1Char('&')) == caption)
+        return item;
+    }
+  }
+  return nullptr;
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  // The automatic opening waits over a second; it runs right after the
-  // activation event instead of inside it.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && FirstActivation) {
-    QMetaObject::invokeMethod(
-        this, [this] { RunDeviceCommand([this] { FormActivate(); }); }, Qt::QueuedConnection);
+  // The automatic opening runs right after the activation event instead of
+  // inside it.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && first_activation_) {
+    first_activation_ = false;
+    if (startup_.autoopen) {
+      QMetaObject::invokeMethod(
+          this,
+          [this] { RunDeviceCommand([this](Finish finish) { OpenPort(std::move(finish)); }); },
+          Qt::QueuedConnection);
+    }
   }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   SaveGeometry(this, kGeometryKey);
   QMainWindow::closeEvent(event);
+  // A command waiting for its reply must not hold up the end.
+  session_.Abandon();
+  ShowBusyCursor(false);
   EndProgram(this);
 }
 
-void TForm1::AddLog(const QString& text) {
+void MainWindow::AddLog(const QString& text) {
   qsizetype end = text.size();
   while (end > 0 && text.at(end - 1).unicode() <= 32) --end;
-  const UpdatesSuspended suspended(m);
+  const UpdatesSuspended suspended(log_);
   // A user who scrolled down to read keeps the same lines in view; one at the
   // top keeps seeing the newest line.
-  QScrollBar* scroll = m->verticalScrollBar();
+  QScrollBar* scroll = log_->verticalScrollBar();
   const int top_line = scroll->value();
   // One insertion of the line and its break at the very start keeps the cost of
   // a line independent of the size of the log.
-  QTextCursor cursor(m->document());
+  QTextCursor cursor(log_->document());
   cursor.movePosition(QTextCursor::Start);
   cursor.insertText(text.left(end) + QChar('\n'));
   if (top_line > 0) scroll->setValue(top_line + 1);
 }
 
-void TForm1::SetStatusPanel(int panel, const QString& text) {
-  QLabel* const panels[] = {sb1Panel0, sb1Panel1, sb1Panel2};
+void MainWindow::SetStatusPanel(int panel, const QString& text) {
+  QLabel* const panels[] = {carrier_panel_, command_panel_, port_panel_};
   SetLabelText(panels[panel], text);
 }
 
-QString TForm1::StatusPanel(int panel) const {
-  const QLabel* const panels[] = {sb1Panel0, sb1Panel1, sb1Panel2};
+QString MainWindow::StatusPanel(int panel) const {
+  const QLabel* const panels[] = {carrier_panel_, command_panel_, port_panel_};
   return panels[panel]->text();
 }
 
-void TForm1::About1Click() {
+void MainWindow::ShowAbout() {
   InfoBox(QStringLiteral("Tavik\r\rInfrared interface tools by the Tavik developers"));
-}
-
-void TForm1::Exit1Click() {
-  close();
 }
 
 }  // namespace tavik

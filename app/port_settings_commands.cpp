@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "app/device_session.h"
 #include "app/main_window.h"
 #include "app/port_settings_dialog.h"
 #include "base/errors.h"
@@ -13,8 +14,6 @@
 #include "serial/port_list.h"
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
-#include "serial/port_state.h"
-#include "serial/read_thread.h"
 #include "serial/serial_port.h"
 #include "ui/dialogs.h"
 
@@ -25,10 +24,10 @@ constexpr const char* kDeviceFolder = "/dev";
 
 // Whether `device_path` names the device the open port is: that one cannot be
 // opened a second time beside itself, so its new rate is set on it instead.
-bool IsTheOpenPort(const std::string& device_path) {
+bool IsTheOpenPort(PortHandle port, const std::string& device_path) {
   struct stat open {};
   struct stat chosen {};
-  return ComHandle.Descriptor() >= 0 && ::fstat(ComHandle.Descriptor(), &open) == 0 &&
+  return port.Descriptor() >= 0 && ::fstat(port.Descriptor(), &open) == 0 &&
          ::stat(device_path.c_str(), &chosen) == 0 && open.st_dev == chosen.st_dev &&
          open.st_ino == chosen.st_ino;
 }
@@ -45,17 +44,17 @@ QString TryFailedText(const serial::PortError& error, const std::string& device_
   return QString::fromStdString(text);
 }
 
-}  // namespace
-
-bool TForm1::TryPortSettings(const PortSettings& chosen) {
+// Tries `chosen`: true (and `adopted` runs once the port is in use) when it
+// works; otherwise one error box says why and nothing changes.
+bool TryPortSettings(DeviceSession& session, const PortSettings& chosen,
+                     const std::function<void()>& adopted) {
   const std::string device_path = DevicePathForPortName(chosen.port);
-  if (IsTheOpenPort(device_path)) {
-    if (const auto error = serial::SetRawLine(ComHandle, chosen.baud)) {
+  if (IsTheOpenPort(session.Port(), device_path)) {
+    if (const auto error = session.SetBaud(device_path, chosen.baud)) {
       ErrorBox(TryFailedText(*error, device_path, chosen.baud));
       return false;
     }
-    SetStatusPanel(kPortPanel, QString::fromStdString(device_path + " " +
-                                                      std::to_string(chosen.baud) + " baud"));
+    adopted();
     return true;
   }
   // The new port is opened beside the one in use, which is let go only once
@@ -65,27 +64,34 @@ bool TForm1::TryPortSettings(const PortSettings& chosen) {
     ErrorBox(TryFailedText(*error, device_path, chosen.baud));
     return false;
   }
-  if (ReadThread) ReadThread->Terminate();
-  if (ComHandle.Descriptor() >= 0) (void)serial::ClosePort(ComHandle);
-  ComHandle = tried;
-  StartReceiving(chosen);
+  session.Adopt(tried, chosen, adopted);
   return true;
 }
 
-void TForm1::PortSettings1Click() {
-  const std::string settings_path = SettingsFilePath();
+}  // namespace
+
+void MainWindow::ChoosePort(Finish finish) {
+  const std::string settings_path = session_.SettingsFile();
   PortSettings chosen = ReadPortSettings(settings_path);
   // A port that does not open has said why in its error box; the dialog then
   // comes back with the same choice, to be changed or cancelled.
   for (;;) {
     PortSettingsDialog dialog(ListSerialPorts(kDeviceFolder), chosen, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() != QDialog::Accepted) return finish();
     chosen = dialog.Chosen();
-    if (!TryPortSettings(chosen)) continue;
-    if (const std::string why = WritePortSettings(settings_path, chosen); !why.empty()) {
-      ErrorBox(
-          QString::fromStdString(FillPattern(kUnableToWritePattern, {settings_path}) + "\r" + why));
-    }
+    // The choice is kept in the settings file once the port works; the
+    // command finishes once the port is in use.
+    const auto keep = [this, settings_path, chosen] {
+      if (const std::string why = WritePortSettings(settings_path, chosen); !why.empty()) {
+        ErrorBox(QString::fromStdString(FillPattern(kUnableToWritePattern, {settings_path}) + "\r" +
+                                        why));
+      }
+    };
+    if (!TryPortSettings(session_, chosen, [keep, finish] {
+          keep();
+          finish();
+        }))
+      continue;
     return;
   }
 }

@@ -1,48 +1,50 @@
-// The program's windows from start to end.
+// One run of the program: its session and windows from start to end.
 #include "app/program.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "app/main_window.h"
 #include "app/start_file.h"
+#include "base/settings.h"
 #include "ui/focus_ring.h"
-#include "ui/wait.h"
 #include "windows/decode_line_window.h"
 
 namespace tavik {
 
-int RunWindows(const std::string& timing_file) {
+Program::Program(BurstTiming timing)
+    : session_(std::make_unique<DeviceSession>([] { return SettingsFilePath(); }, timing)),
+      decode_line_(std::make_unique<DecodeLineWindow>()),
+      main_window_(std::make_unique<MainWindow>(*session_, *decode_line_)) {}
+
+Program::~Program() {
+  session_->Abandon();
+  decode_line_.reset();
+  main_window_.reset();
+  session_.reset();
+}
+
+int Program::Run(const std::string& timing_file) {
   // The main window alone ends the program; the Decode Line and graph windows
   // only hide when closed, and the last of them closing ends nothing.
   QApplication::setQuitOnLastWindowClosed(false);
   UseFocusRings();
-  Form1 = new TForm1;
-  Form3 = new TForm3;
-  Form1->show();
+  main_window_->show();
   // The main window starts active, as on a desktop whose window manager does not
   // activate new windows by itself (a bare X server, for one).
-  Form1->activateWindow();
+  main_window_->activateWindow();
   if (!timing_file.empty()) {
-    QTimer::singleShot(0, Form1, [timing_file] { OpenTimingFileAtStart(timing_file); });
+    QTimer::singleShot(0, main_window_.get(),
+                       [this, timing_file] { OpenTimingFileAtStart(*decode_line_, timing_file); });
   }
-  const int result = QApplication::exec();
-
-  // The Decode Line window, and with it every graph window, goes first; the
-  // main window's destruction releases the port.
-  delete Form3;
-  Form3 = nullptr;
-  delete Form1;
-  Form1 = nullptr;
-  return result;
+  return QApplication::exec();
 }
 
 void EndProgram(QWidget* closing) {
-  // A command waiting for its reply must not hold up the end.
-  EndWaits();
   // Qt's own quit asks the windows in no fixed order and gives up at the first
   // that refuses (a graph window only hides), which could leave the Decode Line
   // window open and the program running. Here every window is asked, so that it

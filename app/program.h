@@ -1,22 +1,47 @@
-// The program's windows from start to end: made, shown, the message loop, and
-// the end that closing the main window brings, whatever other window is open.
+// One run of the program: the device session and the windows, made together,
+// shown, the message loop, and the end that closing the main window brings.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "app/device_session.h"
 
 class QWidget;
 
 namespace tavik {
 
-// Makes the main window and the Decode Line window, shows the main window,
-// opens `timing_file` once the loop runs (when not empty), runs the message
-// loop until the program ends, and destroys every window. Returns the loop's
-// exit code. Closing any other window never ends the program.
-int RunWindows(const std::string& timing_file);
+class MainWindow;
+class DecodeLineWindow;
 
-// Ends the program as the main window `closing` closes: every wait returns,
-// every other window is closed (a window that refuses is hidden), and the
-// message loop ends. Window thread only.
+class Program {
+ public:
+  // Makes the session and both windows (nothing shown yet). `timing` is how
+  // the session ends a burst of received bytes.
+  explicit Program(BurstTiming timing = {});
+  // The Decode Line window goes first, and every graph window with it; then
+  // the main window; the session's end releases the port.
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  [[nodiscard]] DeviceSession& Session() { return *session_; }
+  [[nodiscard]] MainWindow& Main() { return *main_window_; }
+  [[nodiscard]] DecodeLineWindow& DecodeLine() { return *decode_line_; }
+
+  // Shows the main window, opens `timing_file` once the loop runs (when not
+  // empty) and runs the message loop until the program ends; its exit code.
+  // Closing any other window never ends the program.
+  int Run(const std::string& timing_file);
+
+ private:
+  std::unique_ptr<DeviceSession> session_;
+  std::unique_ptr<DecodeLineWindow> decode_line_;
+  std::unique_ptr<MainWindow> main_window_;
+};
+
+// Ends the program as the main window `closing` closes: every other window is
+// closed (a window that refuses is hidden), and the message loop ends.
 void EndProgram(QWidget* closing);
 
 }  // namespace tavik

@@ -21,12 +21,10 @@ void AppendRenderedByte(std::string& text, std::uint8_t byte, std::uint8_t mode)
   }
 }
 
-std::string RenderReceivedBytes(std::span<const std::uint8_t> bytes,
-                                const std::atomic<std::uint8_t>& mode) {
+std::string RenderReceivedBytes(std::span<const std::uint8_t> bytes, std::uint8_t mode) {
   std::string text;
   text.reserve(bytes.size() * 4);
-  for (const std::uint8_t byte : bytes)
-    AppendRenderedByte(text, byte, mode.load(std::memory_order_relaxed));
+  for (const std::uint8_t byte : bytes) AppendRenderedByte(text, byte, mode);
   return text;
 }
 

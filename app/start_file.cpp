@@ -34,7 +34,7 @@ QString ReadProblem(const std::string& path) {
 // UTF-8, so a name that is not (Latin-1 from an older system, say) would be
 // changed on its way and name a file that does not exist. Only the texts
 // shown to the user are decoded.
-void OpenTimingFileAtStart(const std::string& path) {
+void OpenTimingFileAtStart(DecodeLineWindow& window, const std::string& path) {
   const QString problem = ReadProblem(path);
   if (!problem.isEmpty()) {
     ErrorBox(problem);
@@ -42,13 +42,13 @@ void OpenTimingFileAtStart(const std::string& path) {
   }
   std::error_code ignored;
   const std::string absolute = std::filesystem::absolute(path, ignored).string();
-  Form3->ShowAndRaise();
+  window.ShowAndRaise();
   const std::string opened = absolute.empty() ? path : absolute;
-  RunGuarded([&] { Form3->OpenTimingFile(opened); });
+  RunGuarded([&] { window.OpenTimingFile(opened); });
   // As a file picked in the open dialog: the next save offers its name, and the
   // timing files' dialog starts in its folder.
-  if (!Form3->FileName().isEmpty())
-    CountAsOpened(QFile::decodeName(opened.c_str()), TForm3::kTimingFileFolder);
+  if (!window.FileName().isEmpty())
+    CountAsOpened(QFile::decodeName(opened.c_str()), DecodeLineWindow::kTimingFileFolder);
 }
 
 }  // namespace tavik

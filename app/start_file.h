@@ -5,11 +5,13 @@
 
 namespace tavik {
 
+class DecodeLineWindow;
+
 // Called once from the running message loop, after the main window is shown.
-// The Decode Line window shown, the file loaded as "Open Graph" loads a
+// `window` shown, the file loaded as "Open Graph" loads a
 // file the user picked, its graph opened when its result text is not empty; a
 // file that does not exist or cannot be read gets a clear error box and the
 // program runs on.
-void OpenTimingFileAtStart(const std::string& path);
+void OpenTimingFileAtStart(DecodeLineWindow& window, const std::string& path);
 
 }  // namespace tavik

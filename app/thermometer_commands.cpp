@@ -1,29 +1,30 @@
 // The "Temperature" menu's commands.
+#include "app/device_session.h"
 #include "app/main_window.h"
 #include "device/frame.h"
 #include "device/scratchpad.h"
-#include "serial/receive_buffer.h"
 #include "ui/dialogs.h"
 
 namespace tavik {
 
-void TForm1::ReadTemperature() {
-  SendCommand(CommandFrame(CommandCode::kTemperature), kThermometerReplyLength);
-  for (const std::string& line : DecodeScratchpad(RxBuffer().Snapshot())) AddLog(line);
+void MainWindow::GetTemperature(Finish finish) {
+  Transact(CommandFrame(CommandCode::kTemperature), kThermometerReplyLength, [this, finish](bool) {
+    for (const std::string& line : DecodeScratchpad(session_.Received().Snapshot())) AddLog(line);
+    finish();
+  });
 }
 
-void TForm1::Gettemperature1Click() {
-  ReadTemperature();
+void MainWindow::GetRomData(Finish finish) {
+  Transact(CommandFrame(CommandCode::kRomData), kThermometerReplyLength, [this, finish](bool) {
+    for (const std::string& line : DecodeRomReply(session_.Received().Snapshot())) AddLog(line);
+    finish();
+  });
 }
 
-void TForm1::GetROMdata1Click() {
-  SendCommand(CommandFrame(CommandCode::kRomData), kThermometerReplyLength);
-  for (const std::string& line : DecodeRomReply(RxBuffer().Snapshot())) AddLog(line);
-}
-
-void TForm1::SetConfiguration1Click() {
-  if (QuestionBox(QStringLiteral("Are you sure?")) != IDYES) return;
-  SendCommand(SetConfigurationFrame(), ReplyLength(CommandCode::kSetConfiguration));
+void MainWindow::SetConfiguration(Finish finish) {
+  if (QuestionBox(QStringLiteral("Are you sure?")) != IDYES) return finish();
+  Transact(SetConfigurationFrame(), ReplyLength(CommandCode::kSetConfiguration),
+           [finish](bool) { finish(); });
 }
 
 }  // namespace tavik

@@ -30,11 +30,13 @@ std::string SettingsFilePath() {
   return user.empty() ? beside : user;
 }
 
-void LoadStartupSettings(const std::string& path) {
+StartupSettings LoadStartupSettings(const std::string& path) {
   const IniFile ini = IniFile::Load(path);
-  autoopen = ini.ReadBool(kSettingsSection, "autoopen", autoopen);
-  UpdateMenuFromStatus =
-      ini.ReadBool(kSettingsSection, "UpdateMenuFromStatus", UpdateMenuFromStatus);
+  StartupSettings settings;
+  settings.autoopen = ini.ReadBool(kSettingsSection, "autoopen", settings.autoopen);
+  settings.update_menu_from_status =
+      ini.ReadBool(kSettingsSection, "UpdateMenuFromStatus", settings.update_menu_from_status);
+  return settings;
 }
 
 PortSettings ReadPortSettings(const std::string& path) {

@@ -8,10 +8,6 @@
 
 namespace tavik {
 
-// Read once when the main window is created; they hold their defaults until then.
-inline bool autoopen = true;
-inline bool UpdateMenuFromStatus = true;
-
 inline constexpr const char* kSettingsSection = "init";
 inline constexpr const char* kDefaultPort = R"(\\.\COM1)";
 inline constexpr std::int32_t kDefaultBaud = 115200;
@@ -26,10 +22,15 @@ inline constexpr std::int32_t kDefaultBaud = 115200;
 // empty when HOME is needed and unset or empty.
 [[nodiscard]] std::string UserSettingsFilePath(const char* xdg_config_home, const char* home);
 
-// Reads "autoopen" and "UpdateMenuFromStatus" into their globals, each with the
-// global's current value as the default. "loglines", which older files hold, is
-// left alone: the log is never limited.
-void LoadStartupSettings(const std::string& path);
+// The settings read once, when the main window is made.
+struct StartupSettings {
+  bool autoopen = true;                 // the port opens at the first activation
+  bool update_menu_from_status = true;  // a status report sets the frequency menu
+};
+
+// Reads "autoopen" and "UpdateMenuFromStatus", each true when missing.
+// "loglines", which older files hold, is left alone: the log is never limited.
+[[nodiscard]] StartupSettings LoadStartupSettings(const std::string& path);
 
 struct PortSettings {
   std::string port = kDefaultPort;  // as written in the file; naming rules are the port's

@@ -17,9 +17,11 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "decode/timer_data.h"
 #include "decode/timing_file.h"
 #include "decode/train_builder.h"
+#include "support/named_control.h"
 #include "support/temp_dir.h"
 #include "ui/dialogs.h"
 #include "windows/decode_line_window.h"
@@ -28,20 +30,27 @@
 namespace tavik {
 namespace {
 
-// The two windows as the program makes them; a message box would wait for a click.
+// The windows as the program makes them; a message box would wait for a click.
 struct Windows {
-  Windows() {
+  Windows() : program(std::make_unique<Program>()) {
     SetMessageBoxHook([](BoxKind, const QString&) { return IDOK; });
-    Form1 = new TForm1;
-    Form3 = new TForm3;
   }
   ~Windows() {
-    delete Form3;
-    Form3 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    program.reset();
     SetMessageBoxHook({});
   }
+  // The Decode Line window's memos, found by their names.
+  RowMemo& TimerDataMemo() { return testing::Named<RowMemo>(decode_line, "Timer data"); }
+  RowMemo& DurationsMemo() { return testing::Named<RowMemo>(decode_line, "Durations"); }
+  // Its graph windows go, as between two runs of the program.
+  void DestroyGraphs() {
+    for (int number = 1; number <= decode_line.Graphs().Count(); ++number)
+      delete decode_line.Graphs().At(number);
+  }
+
+  std::unique_ptr<Program> program;
+  MainWindow& main_window = program->Main();
+  DecodeLineWindow& decode_line = program->DecodeLine();
 };
 
 // `counts` timer counts of NEC-like frames (0.56 marks, 0.56 and 1.69 spaces).
@@ -55,20 +64,25 @@ std::string TimerData(int counts) {
 // selected in the log, added to the timer data, "Calc" and the summary shown.
 void BM_AddToTimerDataAndCalc(benchmark::State& state) {
   Windows windows;
-  Form1->AddLog("R: " + TimerData(static_cast<int>(state.range(0))));
+  MainWindow& main_window = windows.main_window;
+  DecodeLineWindow& decode_line = windows.decode_line;
+  RowMemo& timer_data = windows.TimerDataMemo();
+  QAbstractButton& calc = testing::Named<QAbstractButton>(decode_line, "Calc");
+  main_window.AddLog("R: " + TimerData(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     state.PauseTiming();
-    Form3->data->clear();
+    timer_data.clear();
     state.ResumeTiming();
-    QTextCursor cursor(Form1->m->document());
+    QTextCursor cursor(main_window.Log().document());
     cursor.setPosition(3);
     cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
-    Form1->m->setTextCursor(cursor);
-    Form1->AddToHiTimer1->trigger();
-    Form3->BitBtn1->click();
-    Form3->repaint();
+    main_window.Log().setTextCursor(cursor);
+    main_window.Item(QStringLiteral("Add to Timer Data"))->trigger();
+    calc.click();
+    decode_line.repaint();
   }
-  if (Form3->logichex->text().isEmpty()) state.SkipWithError("nothing decoded");
+  if (testing::Named<QLineEdit>(decode_line, "LogicHex").text().isEmpty())
+    state.SkipWithError("nothing decoded");
 }
 BENCHMARK(BM_AddToTimerDataAndCalc)->Arg(5'000)->Unit(benchmark::kMillisecond);
 
@@ -92,13 +106,13 @@ std::string TimingFileOf(const testing::TempDir& dir, std::int64_t count) {
 // and drawn) and painting the Decode Line window; the graph windows are closed
 // again between runs.
 void OpenAndPaint(benchmark::State& state, const QString& file) {
-  const Windows windows;
-  Form3->show();
+  Windows windows;
+  windows.decode_line.show();
   for (auto _ : state) {
-    Form3->OpenTimingFile(file);
-    Form3->repaint();
+    windows.decode_line.OpenTimingFile(file);
+    windows.decode_line.repaint();
     state.PauseTiming();
-    FreeGraphs();
+    windows.DestroyGraphs();
     state.ResumeTiming();
   }
 }
@@ -114,25 +128,26 @@ BENCHMARK(BM_OpenTimingFile)
     ->Iterations(3);
 
 // The window shown with such a file in its memos, its graph window gone again.
-void ShowLoaded(const testing::TempDir& dir, std::int64_t count) {
+void ShowLoaded(Windows& windows, const testing::TempDir& dir, std::int64_t count) {
   const QString file = QString::fromStdString(TimingFileOf(dir, count));
-  Form3->show();
-  Form3->OpenTimingFile(file);
-  FreeGraphs();
+  windows.decode_line.show();
+  windows.decode_line.OpenTimingFile(file);
+  windows.DestroyGraphs();
 }
 
 // One scroll step of the durations memo and its repaint, after such a file:
 // the cost must not grow with the text.
 void BM_ScrollDurationsMemo(benchmark::State& state) {
   const testing::TempDir dir;
-  const Windows windows;
-  ShowLoaded(dir, state.range(0));
-  Form3->repaint();
-  QScrollBar* bar = Form3->res->verticalScrollBar();
+  Windows windows;
+  ShowLoaded(windows, dir, state.range(0));
+  windows.decode_line.repaint();
+  RowMemo& durations = windows.DurationsMemo();
+  QScrollBar* bar = durations.verticalScrollBar();
   int step = 0;
   for (auto _ : state) {
     bar->setValue((bar->maximum() / 2 + step++ * bar->singleStep()) % (bar->maximum() + 1));
-    Form3->res->viewport()->repaint();
+    durations.viewport()->repaint();
   }
   state.counters["lines"] = bar->maximum();
 }
@@ -146,14 +161,15 @@ BENCHMARK(BM_ScrollDurationsMemo)
 // its one long line out again, so this grows with the text.
 void BM_TypeInDurationsMemo(benchmark::State& state) {
   const testing::TempDir dir;
-  const Windows windows;
-  ShowLoaded(dir, state.range(0));
-  QTextCursor cursor(Form3->res->document());
+  Windows windows;
+  ShowLoaded(windows, dir, state.range(0));
+  RowMemo& durations = windows.DurationsMemo();
+  QTextCursor cursor(durations.document());
   cursor.setPosition(1);
   for (auto _ : state) {
     cursor.insertText(QStringLiteral(" "));
     cursor.deletePreviousChar();
-    Form3->res->viewport()->repaint();
+    durations.viewport()->repaint();
   }
 }
 BENCHMARK(BM_TypeInDurationsMemo)
@@ -201,11 +217,12 @@ void BM_IdleAfterLongTimerDataLine(benchmark::State& state) {
   const testing::TempDir dir;
   const QString file =
       QString::fromStdString(OneLineFileOf(dir, "DataTimer", LongTimerDataLine(state.range(0))));
-  const Windows windows;
-  Form3->show();
-  Form3->OpenTimingFile(file);
-  QApplication::setActiveWindow(Form3);
-  Form3->data->setFocus();
+  Windows windows;
+  windows.decode_line.show();
+  windows.decode_line.OpenTimingFile(file);
+  QApplication::setActiveWindow(&windows.decode_line);
+  RowMemo& timer_data = windows.TimerDataMemo();
+  timer_data.setFocus();
   for (auto _ : state) {
     const double cpu = ProcessCpuSeconds();
     QEventLoop idle;
@@ -213,7 +230,7 @@ void BM_IdleAfterLongTimerDataLine(benchmark::State& state) {
     idle.exec();
     state.SetIterationTime(ProcessCpuSeconds() - cpu);
   }
-  if (!Form3->data->hasFocus()) state.SkipWithError("the memo never had the focus");
+  if (!timer_data.hasFocus()) state.SkipWithError("the memo never had the focus");
 }
 BENCHMARK(BM_IdleAfterLongTimerDataLine)
     ->Arg(1'000)

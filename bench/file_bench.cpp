@@ -115,7 +115,7 @@ void BM_ReadSettingsOfShortLines(benchmark::State& state) {
   const testing::TempDir dir;
   const std::string file = ShortLinesFile(dir, "tavik.ini");
   MeasurePeak(state, [&] {
-    LoadStartupSettings(file);
+    benchmark::DoNotOptimize(LoadStartupSettings(file));
     benchmark::DoNotOptimize(ReadPortSettings(file));
   });
 }

@@ -18,10 +18,12 @@
 #include "graph/train_index.h"
 #include "graph/train_pointer.h"
 #include "graph/train_svg_writer.h"
+#include "support/named_control.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
 #include "ui/dialogs.h"
 #include "windows/graph_window.h"
+#include "windows/graph_windows.h"
 
 namespace tavik {
 namespace {
@@ -120,15 +122,16 @@ std::string DurationsText(std::int64_t count, bool negative = false) {
 void BM_WheelZoomStep(benchmark::State& state) {
   AnswerBoxesAtOnce();
   const std::string text = DurationsText(state.range(0), state.range(1) != 0);
-  TForm4* form = NewGraph("", QString::fromStdString(text), nullptr);
-  form->sb->setValue(form->sb->maximum() / 2);
-  const QPoint middle = form->KeyZoomPoint();
+  GraphWindows graphs;
+  GraphWindow& form = graphs.Open("", QString::fromStdString(text));
+  QScrollBar& scroll_bar = testing::Named<QScrollBar>(form, "Scroll position");
+  scroll_bar.setValue(scroll_bar.maximum() / 2);
+  const QPoint middle = form.KeyZoomPoint();
   int direction = 1;
   for (auto _ : state) {
-    form->ZoomAt(direction, Qt::NoModifier, middle);
+    form.ZoomAt(direction, Qt::NoModifier, middle);
     direction = -direction;
   }
-  FreeGraphs();
 }
 BENCHMARK(BM_WheelZoomStep)
     ->Args({1'000, 0})
@@ -168,10 +171,11 @@ BENCHMARK(BM_FitZoom)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)
 void BM_NewGraph(benchmark::State& state) {
   AnswerBoxesAtOnce();
   const QString text = QString::fromStdString(DurationsText(state.range(0)));
+  GraphWindows graphs;
   for (auto _ : state) {
-    NewGraph("", text, nullptr);
+    graphs.Open("", text);
     state.PauseTiming();
-    FreeGraphs();
+    graphs.DestroyAll();
     state.ResumeTiming();
   }
 }
@@ -182,10 +186,11 @@ void BM_NewGraphOfMicroseconds(benchmark::State& state) {
   AnswerBoxesAtOnce();
   const QString text = QString::fromStdString(
       testing::DurationsText(testing::Train(static_cast<std::size_t>(state.range(0)), 0.001)));
+  GraphWindows graphs;
   for (auto _ : state) {
-    NewGraph("", text, nullptr);
+    graphs.Open("", text);
     state.PauseTiming();
-    FreeGraphs();
+    graphs.DestroyAll();
     state.ResumeTiming();
   }
 }

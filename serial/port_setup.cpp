@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "serial/port_name.h"
-#include "serial/receive_loop.h"
 #include "serial/serial_port.h"
 
 namespace tavik {

@@ -179,27 +179,6 @@ PortFailure DiscardInput(PortHandle port) {
   return std::nullopt;
 }
 
-ReadCanceller::ReadCanceller() {
-  int ends[2] = {-1, -1};
-  if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
-    wake_read_ = ends[0];
-    wake_write_ = ends[1];
-  }
-}
-
-ReadCanceller::~ReadCanceller() {
-  if (wake_read_ >= 0) ::close(wake_read_);
-  if (wake_write_ >= 0) ::close(wake_write_);
-}
-
-void ReadCanceller::Cancel() {
-  cancelled_.store(true);
-  if (wake_write_ >= 0) {
-    const char wake = 1;
-    (void)!::write(wake_write_, &wake, 1);
-  }
-}
-
 PortResult<std::size_t> ReadAvailable(PortHandle port, std::span<std::uint8_t> into) {
   const int fd = port.Descriptor();
   if (fd < 0) return PortError(PortStep::kRead, EBADF);
@@ -216,15 +195,6 @@ PortResult<std::size_t> ReadAvailable(PortHandle port, std::span<std::uint8_t> i
     return ErrnoIn(PortStep::kRead);
   }
   return got;
-}
-
-bool WaitReadable(PortHandle port, int timeout_ms, const ReadCanceller* canceller) {
-  if (canceller != nullptr && canceller->IsCancelled()) return false;
-  pollfd watched[2] = {{port.Descriptor(), POLLIN, 0},
-                       {canceller != nullptr ? canceller->WakeDescriptor() : -1, POLLIN, 0}};
-  const int ready = ::poll(watched, 2, timeout_ms);
-  return ready > 0 && (watched[0].revents & POLLIN) != 0 &&
-         (canceller == nullptr || !canceller->IsCancelled());
 }
 
 PortFailure WritePort(PortHandle port, std::span<const std::uint8_t> bytes) {

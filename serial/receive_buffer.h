@@ -1,10 +1,8 @@
-// The receive buffer shared by the receive thread and the window thread.
+// The receive buffer: the bytes received since the last clearing, up to 10000.
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <span>
 #include <vector>
 
@@ -18,27 +16,19 @@ class ReceiveBuffer {
   ReceiveBuffer(const ReceiveBuffer&) = delete;
   ReceiveBuffer& operator=(const ReceiveBuffer&) = delete;
 
-  // Window side.
-  void Clear();                                              // every byte 0, count 0
-  [[nodiscard]] int Count() const;                           // RxCount
+  void Clear();  // every byte 0, count 0
+  [[nodiscard]] int Count() const { return count_; }
   [[nodiscard]] std::vector<std::uint8_t> Snapshot() const;  // the Count() bytes held
 
-  // Receive-thread side. True when `count` more bytes would not fit behind
-  // those held.
+  // True when `count` more bytes would not fit behind those held.
   [[nodiscard]] bool WouldOverflow(std::size_t count) const;
   // Appends a chunk of at most kCapacity bytes; when it does not fit, the bytes
-  // held are dropped from the count and the chunk is stored from index 0. The
-  // bytes are in place before the count counts them.
+  // held are dropped from the count and the chunk is stored from index 0.
   void Store(std::span<const std::uint8_t> chunk);
 
  private:
-  // Held only for a copy or a clearing, never across I/O or a hand-over.
-  mutable std::mutex mutex_;
   std::array<std::uint8_t, kCapacity> bytes_{};
-  std::atomic<int> count_{0};
+  int count_ = 0;
 };
-
-// The one program-wide buffer.
-ReceiveBuffer& RxBuffer();
 
 }  // namespace tavik

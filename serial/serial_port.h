@@ -3,7 +3,6 @@
 // write with a deadline. Every step reports failure as one PortError.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <span>
@@ -41,32 +40,9 @@ PortFailure SetModemLine(PortHandle port, ModemLine line, bool raised);
 // Throws away everything received and not yet read.
 PortFailure DiscardInput(PortHandle port);
 
-// Wakes a wait in progress on another thread; once raised it stays raised.
-class ReadCanceller {
- public:
-  ReadCanceller();
-  ~ReadCanceller();
-  ReadCanceller(const ReadCanceller&) = delete;
-  ReadCanceller& operator=(const ReadCanceller&) = delete;
-
-  void Cancel();
-  [[nodiscard]] bool IsCancelled() const { return cancelled_.load(); }
-  // For the implementation's wait.
-  [[nodiscard]] int WakeDescriptor() const { return wake_read_; }
-
- private:
-  std::atomic<bool> cancelled_{false};
-  int wake_read_ = -1;
-  int wake_write_ = -1;
-};
-
 // Reads what is there now, without waiting: the number of bytes read, 0 when
 // nothing waits (or the other side has closed).
 [[nodiscard]] PortResult<std::size_t> ReadAvailable(PortHandle port, std::span<std::uint8_t> into);
-
-// Waits until bytes can be read, `timeout_ms` passed (a negative one waits for
-// ever) or `canceller` (if any) is raised; true when bytes can be read.
-bool WaitReadable(PortHandle port, int timeout_ms, const ReadCanceller* canceller);
 
 // What is left until `at`, in whole milliseconds as poll() takes them: 0 once passed.
 [[nodiscard]] int MillisecondsUntil(std::chrono::steady_clock::time_point at);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QStyle>
@@ -126,7 +127,7 @@ QString TimingFileUnreadable(const QString& path, const std::string& reason) {
       .arg(path, QString::fromStdString(reason));
 }
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
+DecodeLineWindow::DecodeLineWindow(QWidget* parent) : QWidget(parent, Qt::Window), graphs_(this) {
   AnnounceWindowsAsWindows();
   setWindowTitle(QStringLiteral("Decode Line"));
   setFont(SansFont(11));
@@ -138,11 +139,11 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
   RestoreGeometry(this, kGeometryKey);
 }
 
-TForm3::~TForm3() {
-  FormDestroy();
+DecodeLineWindow::~DecodeLineWindow() {
+  if (isVisible()) SaveGeometry(this, kGeometryKey);
 }
 
-void TForm3::CreateControls() {
+void DecodeLineWindow::CreateControls() {
   const auto make_memo = [this](RowMemo::Split split, RowMemo::Join join, const char* name) {
     auto* memo = new RowMemo(split, join, kMemoWidth, this);
     memo->setFont(FixedFont(16));
@@ -176,73 +177,75 @@ void TForm3::CreateControls() {
     return button;
   };
 
-  Label2 = new QLabel(QStringLiteral("Timer data"), this);
-  data = make_memo(SplitTimerDataRows, JoinTimerDataRows, "Timer data");
-  res = make_memo(SplitDurationsRows, JoinDurationsRows, "Durations");
-  datax = new QLabel(this);
-  datax->setFont(FixedFont(13));
-  datax->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  datax->setAccessibleName(QStringLiteral("Summary"));
-  cb = new QComboBox(this);
-  cb->setEditable(false);
-  cb->setFont(SansFont(13));
-  cb->setAccessibleName(QStringLiteral("Graph windows"));
-  logichex = make_display("LogicHex");
-  logic = make_display("Logic");
-  code = make_display("Code");
-  code->setFont(SansFont(11));
+  timer_data_label_ = new QLabel(QStringLiteral("Timer data"), this);
+  timer_data_ = make_memo(SplitTimerDataRows, JoinTimerDataRows, "Timer data");
+  durations_ = make_memo(SplitDurationsRows, JoinDurationsRows, "Durations");
+  summary_ = new QLabel(this);
+  summary_->setFont(FixedFont(13));
+  summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  summary_->setAccessibleName(QStringLiteral("Summary"));
+  graph_list_ = new QComboBox(this);
+  graph_list_->setEditable(false);
+  graph_list_->setFont(SansFont(13));
+  graph_list_->setAccessibleName(QStringLiteral("Graph windows"));
+  logic_hex_ = make_display("LogicHex");
+  logic_ = make_display("Logic");
+  code_ = make_display("Code");
+  code_->setFont(SansFont(11));
   // Each caption's underlined letter presses it with Alt (the texts shown stay
   // as they are); the two picture buttons have no caption, so Alt+S and Alt+O.
-  BitBtn1 = make_button(QStringLiteral("&Calc"), QStyle::SP_DialogApplyButton, "Calc");
-  BitBtn2 = make_button(QStringLiteral("C&lose"), QStyle::SP_DialogCancelButton, "Close");
-  BitBtn3 = make_button(QStringLiteral("&Graph"), QStyle::SP_CustomBase, "Graph");
-  BitBtn3->setIcon(PulseIcon());
-  BitBtn4 = make_button(QString(), QStyle::SP_DialogSaveButton, "Save");
-  BitBtn4->setToolTip(QStringLiteral("Save (Alt+S)"));
-  BitBtn4->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
-  BitBtn5 = make_button(QString(), QStyle::SP_DialogOpenButton, "Open");
-  BitBtn5->setToolTip(QStringLiteral("Open (Alt+O)"));
-  BitBtn5->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
-  ExportButton = new QPushButton(QStringLiteral("&Export..."), this);
-  ExportButton->setAccessibleName(QStringLiteral("Export"));
-  Label1 = new QLabel(QStringLiteral("Timer"), this);
-  Label1->setFont(SansFont(16, true));
-  irtimer = new QLineEdit(QString::fromStdString(FormatFixed(kDefaultTimerPeriod, 10)), this);
-  irtimer->setFont(FixedFont(16));
-  irtimer->setAccessibleName(QStringLiteral("Timer period"));
-  Label1->setBuddy(irtimer);
-  Label2->setBuddy(data);
-  SpeedButton1 = new QToolButton(this);
-  SpeedButton1->setText(QStringLiteral("Clear &Timer data"));
-  SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-  SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  SpeedButton1->setAccessibleName(QStringLiteral("Clear Timer data"));
+  calc_button_ = make_button(QStringLiteral("&Calc"), QStyle::SP_DialogApplyButton, "Calc");
+  close_button_ = make_button(QStringLiteral("C&lose"), QStyle::SP_DialogCancelButton, "Close");
+  graph_button_ = make_button(QStringLiteral("&Graph"), QStyle::SP_CustomBase, "Graph");
+  graph_button_->setIcon(PulseIcon());
+  save_button_ = make_button(QString(), QStyle::SP_DialogSaveButton, "Save");
+  save_button_->setToolTip(QStringLiteral("Save (Alt+S)"));
+  save_button_->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
+  open_button_ = make_button(QString(), QStyle::SP_DialogOpenButton, "Open");
+  open_button_->setToolTip(QStringLiteral("Open (Alt+O)"));
+  open_button_->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
+  export_button_ = new QPushButton(QStringLiteral("&Export..."), this);
+  export_button_->setAccessibleName(QStringLiteral("Export"));
+  timer_label_ = new QLabel(QStringLiteral("Timer"), this);
+  timer_label_->setFont(SansFont(16, true));
+  timer_period_ = new QLineEdit(QString::fromStdString(FormatFixed(kDefaultTimerPeriod, 10)), this);
+  timer_period_->setFont(FixedFont(16));
+  timer_period_->setAccessibleName(QStringLiteral("Timer period"));
+  timer_label_->setBuddy(timer_period_);
+  timer_data_label_->setBuddy(timer_data_);
+  clear_button_ = new QToolButton(this);
+  clear_button_->setText(QStringLiteral("Clear &Timer data"));
+  clear_button_->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  clear_button_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  clear_button_->setAccessibleName(QStringLiteral("Clear Timer data"));
 
   // The keyboard order reads the window as a page: row by row from the top,
   // each row from the left (see PlaceControls).
-  QWidget* order[] = {data,    res,     ExportButton, cb,      code,    logichex, logic,
-                      BitBtn1, BitBtn2, BitBtn3,      BitBtn4, BitBtn5, irtimer,  SpeedButton1};
+  QWidget* order[] = {timer_data_,  durations_,   export_button_, graph_list_,   code_,
+                      logic_hex_,   logic_,       calc_button_,   close_button_, graph_button_,
+                      save_button_, open_button_, timer_period_,  clear_button_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   for (QWidget* control : order) {
-    if (control != cb) control->setFocusPolicy(Qt::StrongFocus);
+    if (control != graph_list_) control->setFocusPolicy(Qt::StrongFocus);
   }
 }
 
-void TForm3::WireControls() {
-  const auto wire = [this](QPushButton* button, void (TForm3::*handler)()) {
+void DecodeLineWindow::WireControls() {
+  const auto wire = [this](QPushButton* button, void (DecodeLineWindow::*handler)()) {
     connect(button, &QPushButton::clicked, this,
             [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
   };
-  wire(BitBtn1, &TForm3::BitBtn1Click);
-  wire(BitBtn2, &TForm3::BitBtn2Click);
-  wire(BitBtn3, &TForm3::BitBtn3Click);
-  wire(BitBtn4, &TForm3::BitBtn4Click);
-  wire(BitBtn5, &TForm3::BitBtn5Click);
-  wire(ExportButton, &TForm3::ExportClick);
-  connect(SpeedButton1, &QToolButton::clicked, this,
-          [this] { RunGuarded([this] { SpeedButton1Click(); }); });
-  connect(cb, &QComboBox::activated, this, [this] { RunGuarded([this] { cbClick(); }); });
-  connect(data, &QPlainTextEdit::textChanged, this, [this] { dataChange(); });
+  wire(calc_button_, &DecodeLineWindow::CalcClicked);
+  wire(close_button_, &DecodeLineWindow::CloseClicked);
+  wire(graph_button_, &DecodeLineWindow::GraphClicked);
+  wire(save_button_, &DecodeLineWindow::SaveClicked);
+  wire(open_button_, &DecodeLineWindow::OpenChosenTimingFile);
+  wire(export_button_, &DecodeLineWindow::ExportClicked);
+  connect(clear_button_, &QToolButton::clicked, this,
+          [this] { RunGuarded([this] { ClearTimerDataClicked(); }); });
+  connect(graph_list_, &QComboBox::activated, this,
+          [this] { RunGuarded([this] { GraphListActivated(); }); });
+  connect(timer_data_, &QPlainTextEdit::textChanged, this, [this] { TimerDataChanged(); });
 
   // "New from code...": the train of a code, analysed as if its durations had
   // been pasted in place of what was on show.
@@ -253,8 +256,8 @@ void TForm3::WireControls() {
   setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(new_from_code, &QAction::triggered, this, [this] {
     OpenNewFromCodeDialog(this, [this](const std::string& durations) {
-      data->clear();
-      res->SetText(durations);
+      timer_data_->clear();
+      durations_->SetText(durations);
       ClearIRTime(record_);
       BoxPrompter prompter;
       ParseDurations(Durations(), record_, prompter);
@@ -266,9 +269,9 @@ void TForm3::WireControls() {
 // Escape presses "Close" wherever the focus is in the window, as in a dialog:
 // the key comes here only when no control used it, so the graph list's open
 // drop-down takes its own Escape (a window shortcut would also close the window).
-void TForm3::keyPressEvent(QKeyEvent* event) {
+void DecodeLineWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    BitBtn2->click();
+    close_button_->click();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -276,120 +279,117 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 
 // Positions in the 606 x 356 client area the window opens with; each control
 // follows the edges it is anchored to as the window grows.
-void TForm3::PlaceControls() {
+void DecodeLineWindow::PlaceControls() {
   const int dx = width() - kClientWidth;
   const int dy = height() - kClientHeight;
-  Label2->setGeometry(11, 5, Label2->sizeHint().width(), 13);
-  data->setGeometry(9, 19, kMemoWidth + dx, 92);
-  res->setGeometry(9, 120, kMemoWidth + dx, 91 + dy);
-  datax->move(468 + dx, 17);
-  datax->adjustSize();
-  ExportButton->setGeometry(468 + dx, 193 + dy, 130, 25);
-  code->setGeometry(468 + dx, 224 + dy, 136, 22);
-  cb->setGeometry(9, 222 + dy, 450 + dx, 24);
-  logichex->setGeometry(10, 254 + dy, 588 + dx, 26);
-  logic->setGeometry(10, 284 + dy, 588 + dx, 26);
-  BitBtn1->setGeometry(12, 320 + dy, 64, 25);
-  BitBtn2->setGeometry(79, 320 + dy, 64, 25);
-  BitBtn3->setGeometry(146, 320 + dy, 64, 25);
-  BitBtn4->setGeometry(213, 320 + dy, 30, 25);
-  BitBtn5->setGeometry(246, 320 + dy, 30, 25);
-  Label1->move(288, 324 + dy);
-  Label1->adjustSize();
-  irtimer->setGeometry(340, 320 + dy, 131, 26);
-  SpeedButton1->setGeometry(477, 320 + dy, 114, 25);
+  timer_data_label_->setGeometry(11, 5, timer_data_label_->sizeHint().width(), 13);
+  timer_data_->setGeometry(9, 19, kMemoWidth + dx, 92);
+  durations_->setGeometry(9, 120, kMemoWidth + dx, 91 + dy);
+  summary_->move(468 + dx, 17);
+  summary_->adjustSize();
+  export_button_->setGeometry(468 + dx, 193 + dy, 130, 25);
+  code_->setGeometry(468 + dx, 224 + dy, 136, 22);
+  graph_list_->setGeometry(9, 222 + dy, 450 + dx, 24);
+  logic_hex_->setGeometry(10, 254 + dy, 588 + dx, 26);
+  logic_->setGeometry(10, 284 + dy, 588 + dx, 26);
+  calc_button_->setGeometry(12, 320 + dy, 64, 25);
+  close_button_->setGeometry(79, 320 + dy, 64, 25);
+  graph_button_->setGeometry(146, 320 + dy, 64, 25);
+  save_button_->setGeometry(213, 320 + dy, 30, 25);
+  open_button_->setGeometry(246, 320 + dy, 30, 25);
+  timer_label_->move(288, 324 + dy);
+  timer_label_->adjustSize();
+  timer_period_->setGeometry(340, 320 + dy, 131, 26);
+  clear_button_->setGeometry(477, 320 + dy, 114, 25);
 }
 
-void TForm3::resizeEvent(QResizeEvent*) {
+void DecodeLineWindow::resizeEvent(QResizeEvent*) {
   PlaceControls();
 }
 
-void TForm3::closeEvent(QCloseEvent* event) {
+void DecodeLineWindow::closeEvent(QCloseEvent* event) {
   // Closing only hides: contents, record and graph windows stay.
   SaveGeometry(this, kGeometryKey);
   event->accept();
 }
 
-void TForm3::ShowAndRaise() {
+void DecodeLineWindow::ShowAndRaise() {
   show();
   raise();
   activateWindow();
 }
 
-void TForm3::FormDestroy() {
-  if (isVisible()) SaveGeometry(this, kGeometryKey);
-  FreeGraphs();
-}
-
-void TForm3::SetTimerData(const QString& text) {
+void DecodeLineWindow::SetTimerData(const QString& text) {
   const std::string given = text.toStdString();
-  if (TimerData() != JoinTimerDataRows(given)) data->SetText(given);
+  if (TimerData() != JoinTimerDataRows(given)) timer_data_->SetText(given);
 }
 
-void TForm3::dataChange() {
+void DecodeLineWindow::TimerDataChanged() {
   file_name_.clear();
 }
 
-void TForm3::TimerToDurations(const QString& timer_data, double period_seconds) {
+void DecodeLineWindow::TimerToDurations(const QString& timer_data, double period_seconds) {
   BoxPrompter prompter;
   const std::string line = InputToDurations(timer_data.toStdString(), period_seconds, prompter);
-  if (!line.empty()) res->AppendText(line);
+  if (!line.empty()) durations_->AppendText(line);
 }
 
-std::string TForm3::Durations() const {
-  return res->Text();
+std::string DecodeLineWindow::Durations() const {
+  return durations_->Text();
 }
 
-std::string TForm3::TimerData() const {
-  return data->Text();
+std::string DecodeLineWindow::TimerData() const {
+  return timer_data_->Text();
 }
 
-void TForm3::BitBtn1Click() {
+void DecodeLineWindow::CalcClicked() {
   const QString timer_data = QString::fromStdString(Trim(TimerData()));
   if (timer_data.isEmpty()) return;
   ClearIRTime(record_);
-  res->clear();
-  const double period = StrToFloat(Trim(irtimer->text().toStdString()));
+  durations_->clear();
+  const double period = StrToFloat(Trim(timer_period_->text().toStdString()));
   TimerToDurations(timer_data, period);
-  SetLabelText(datax, QString());
-  logic->clear();
-  logichex->clear();
-  code->clear();
-  if (!res->document()->isEmpty()) {
+  SetLabelText(summary_, QString());
+  logic_->clear();
+  logic_hex_->clear();
+  code_->clear();
+  if (!durations_->document()->isEmpty()) {
     BoxPrompter prompter;
     ParseDurations(Durations(), record_, prompter);
     ShowSummary(record_);
   }
 }
 
-void TForm3::BitBtn2Click() {
+void DecodeLineWindow::CloseClicked() {
   close();
 }
 
-void TForm3::BitBtn3Click() {
+void DecodeLineWindow::GraphClicked() {
   const std::string durations = Durations();
   if (TrimView(durations).empty()) return;
-  TForm4* graph = NewGraph(file_name_, QString::fromStdString(durations), this);
+  GraphWindow& graph = graphs_.Open(file_name_, QString::fromStdString(durations));
   // The list's choice stays as it was: a list without one would otherwise
   // choose its first item by itself.
-  const int choice = cb->currentIndex();
-  cb->addItem(graph->windowTitle());
-  cb->setCurrentIndex(choice);
-  ShowSummary(graph->IRTime());
+  const int choice = graph_list_->currentIndex();
+  graph_list_->addItem(graph.windowTitle(), QVariant::fromValue(QPointer<GraphWindow>(&graph)));
+  graph_list_->setCurrentIndex(choice);
+  ShowSummary(graph.IRTime());
 }
 
-void TForm3::cbClick() {
-  const QString caption = cb->currentText();
-  if (TForm4* graph = FindGraph(caption)) {
+void DecodeLineWindow::GraphListActivated() {
+  // The item holds its window, which may have gone since (with a deleted owner).
+  const auto graph = graph_list_->currentData().value<QPointer<GraphWindow>>();
+  if (graph) {
     graph->show();
     graph->raise();
     graph->activateWindow();
   } else {
-    ErrorBox(QString::fromStdString(FillPattern(kNotFoundPattern, {caption.toStdString()})));
+    ErrorBox(QString::fromStdString(
+        FillPattern(kNotFoundPattern, {graph_list_->currentText().toStdString()})));
   }
 }
 
-void TForm3::BitBtn4Click() {
+void DecodeLineWindow::SaveClicked() {
   TStoreData store;
   const QString path =
       ChooseSaveFile(this, QStringLiteral("Save"), kTimingFileFilter, kTimingFileSuffix,
@@ -397,22 +397,22 @@ void TForm3::BitBtn4Click() {
   if (path.isEmpty()) return;
   store.TimerText = Trim(TimerData());
   store.ResultText = Trim(Durations());
-  store.TimerPeriod = StrToFloat(Trim(irtimer->text().toStdString()));
+  store.TimerPeriod = StrToFloat(Trim(timer_period_->text().toStdString()));
   SaveTimingFile(path.toStdString(), store, record_);
 }
 
-void TForm3::BitBtn5Click() {
+void DecodeLineWindow::OpenChosenTimingFile() {
   const QString path = ChooseOpenFile(this, QStringLiteral("Open"), kTimingFileFilter,
                                       QString::fromStdString(ProgramDir), kTimingFileFolder);
   if (path.isEmpty()) return;
   OpenTimingFile(path);
 }
 
-void TForm3::OpenTimingFile(const QString& path) {
+void DecodeLineWindow::OpenTimingFile(const QString& path) {
   OpenTimingFile(QFile::encodeName(path).toStdString());
 }
 
-void TForm3::OpenTimingFile(const std::string& path) {
+void DecodeLineWindow::OpenTimingFile(const std::string& path) {
   TStoreData store;
   // Loaded beside the record: an unreadable file would otherwise replace the
   // analysis and the timer data with empty defaults.
@@ -424,37 +424,37 @@ void TForm3::OpenTimingFile(const std::string& path) {
   }
   record_ = std::move(loaded);
   SetTimerData(QString::fromStdString(store.TimerText));
-  res->SetText(Trim(store.ResultText));
-  irtimer->setText(QString::fromStdString(FormatFixed(store.TimerPeriod, 10)));
+  durations_->SetText(Trim(store.ResultText));
+  timer_period_->setText(QString::fromStdString(FormatFixed(store.TimerPeriod, 10)));
   // After the timer data, whose change empties the name.
   file_name_ = QFile::decodeName(store.FileName.c_str());
-  if (!res->document()->isEmpty()) BitBtn3Click();
+  if (!durations_->document()->isEmpty()) GraphClicked();
 }
 
-void TForm3::SpeedButton1Click() {
-  if (QuestionBox(QStringLiteral("Are you sure?")) == IDYES) data->clear();
+void DecodeLineWindow::ClearTimerDataClicked() {
+  if (QuestionBox(QStringLiteral("Are you sure?")) == IDYES) timer_data_->clear();
 }
 
-void TForm3::ShowSummary(const TIRTime& record) {
+void DecodeLineWindow::ShowSummary(const TIRTime& record) {
   // The summary breaks its lines with carriage returns; the label breaks at "\n".
-  SetLabelText(datax,
+  SetLabelText(summary_,
                QString::fromStdString(SummaryText(record)).replace(QChar('\r'), QChar('\n')));
-  datax->adjustSize();
+  summary_->adjustSize();
   // setText leaves the cursor, and so the view, at the end: a long train would
   // show its last bytes cut mid-word instead of its first.
-  logic->setText(QString::fromStdString(record.Logic));
-  logic->setCursorPosition(0);
-  logichex->setText(QString::fromStdString(record.LogicHex));
-  logichex->setCursorPosition(0);
+  logic_->setText(QString::fromStdString(record.Logic));
+  logic_->setCursorPosition(0);
+  logic_hex_->setText(QString::fromStdString(record.LogicHex));
+  logic_hex_->setCursorPosition(0);
   // The whole list in the tip, each code with its protocol's fields: a few
   // codes are wider than the field.
   const std::vector<IrCode> codes = RecogniseCodes(record);
-  code->setText(QString::fromStdString(CodesSummary(codes)));
-  code->setCursorPosition(0);
-  code->setToolTip(QString::fromStdString(CodesDetails(codes)));
+  code_->setText(QString::fromStdString(CodesSummary(codes)));
+  code_->setCursorPosition(0);
+  code_->setToolTip(QString::fromStdString(CodesDetails(codes)));
 }
 
-void TForm3::ExportClick() {
+void DecodeLineWindow::ExportClicked() {
   const FileDialogChoice choice = ChooseSaveFileAndFilter(
       this, QStringLiteral("Export"), ExportFilter(), QString::fromLatin1(kExportFormats[0].suffix),
       QString::fromStdString(ProgramDir), kExportFolder);

@@ -1,6 +1,6 @@
-// The Decode Line window TForm3, where one captured pulse train is analysed:
-// timer data in, durations, statistics, bits and bytes out, graph windows and
-// timing files from here.
+// The Decode Line window, where one captured pulse train is analysed: timer
+// data in, durations, statistics, bits and bytes out, graph windows and timing
+// files from here.
 #pragma once
 
 #include <QString>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "decode/ir_time.h"
+#include "windows/graph_windows.h"
 #include "windows/row_memo.h"
 
 class QComboBox;
@@ -21,7 +22,7 @@ namespace tavik {
 // The error text for a timing file that cannot be read, with the system's reason.
 [[nodiscard]] QString TimingFileUnreadable(const QString& path, const std::string& reason);
 
-class TForm3 : public QWidget {
+class DecodeLineWindow : public QWidget {
   Q_OBJECT
   Q_CLASSINFO("AccessibleRole", "Window")
 
@@ -31,15 +32,24 @@ class TForm3 : public QWidget {
   // The kind of file whose folder the timing file dialogs remember.
   static constexpr const char* kTimingFileFolder = "TimingFiles";
 
-  explicit TForm3(QWidget* parent = nullptr);
-  ~TForm3() override;
+  explicit DecodeLineWindow(QWidget* parent = nullptr);
+  // Keeps its place when open; its graph windows go with it, the newest first.
+  ~DecodeLineWindow() override;
 
   // The path of the timing file last opened; emptied by every change of the timer data.
   [[nodiscard]] const QString& FileName() const { return file_name_; }
+  // The analysis of the last "Calc" or timing file.
   [[nodiscard]] const TIRTime& IRTime() const { return record_; }
+  // The texts of the timer data and the durations, the rows they are shown in joined back.
+  [[nodiscard]] std::string TimerData() const;
+  [[nodiscard]] std::string Durations() const;
+  // The graph windows made from here, in the order of their making.
+  [[nodiscard]] const GraphWindows& Graphs() const { return graphs_; }
 
   // Replaces the timer data; only a text that differs counts as an edit.
   void SetTimerData(const QString& text);
+  // Asks for a timing file and opens it (the open button; "Open Graph").
+  void OpenChosenTimingFile();
   // Opens a timing file already chosen: its timer data, durations, period and
   // analysis replace those on show. A file that cannot be read gets an error box
   // and changes nothing. `path` is the file system's own bytes, which need not be
@@ -52,44 +62,6 @@ class TForm3 : public QWidget {
   // The carrier last set on the device, for the Pronto export.
   void SetCarrierKhz(int khz) { carrier_khz_ = khz; }
 
-  // Window events and handlers, named after the controls they serve.
-  void FormDestroy();
-  void BitBtn1Click();  // "Calc"
-  void BitBtn2Click();  // "Close"
-  void BitBtn3Click();  // "Graph"
-  void BitBtn4Click();  // save
-  void BitBtn5Click();  // open
-  void ExportClick();   // "Export..."
-  void SpeedButton1Click();
-  void cbClick();
-  void dataChange();
-  void ShowSummary(const TIRTime& record);
-  // Converts timer data (or mode2 text) into one durations line added to `res`;
-  // the "R: " prefixes of log lines are ignored, as tavik-decode ignores them.
-  void TimerToDurations(const QString& timer_data, double period_seconds);
-  // The texts of `res` and `data`, the rows they are shown in joined back.
-  [[nodiscard]] std::string Durations() const;
-  [[nodiscard]] std::string TimerData() const;
-
-  // Controls.
-  QLabel* Label2 = nullptr;
-  RowMemo* data = nullptr;
-  RowMemo* res = nullptr;
-  QLabel* datax = nullptr;
-  QComboBox* cb = nullptr;
-  QLineEdit* logichex = nullptr;
-  QLineEdit* logic = nullptr;
-  QLineEdit* code = nullptr;  // the named codes of the analysis on show
-  QPushButton* BitBtn1 = nullptr;
-  QPushButton* BitBtn2 = nullptr;
-  QPushButton* BitBtn3 = nullptr;
-  QPushButton* BitBtn4 = nullptr;
-  QPushButton* BitBtn5 = nullptr;
-  QPushButton* ExportButton = nullptr;
-  QLabel* Label1 = nullptr;
-  QLineEdit* irtimer = nullptr;
-  QToolButton* SpeedButton1 = nullptr;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -100,11 +72,44 @@ class TForm3 : public QWidget {
   void PlaceControls();
   void WireControls();
 
+  // The buttons and the graph list.
+  void CalcClicked();
+  void CloseClicked();
+  void GraphClicked();
+  void SaveClicked();
+  void ExportClicked();
+  void ClearTimerDataClicked();
+  void GraphListActivated();
+  void TimerDataChanged();
+
+  void ShowSummary(const TIRTime& record);
+  // Converts timer data (or mode2 text) into one durations line added to the
+  // durations; the "R: " prefixes of log lines are ignored, as tavik-decode ignores them.
+  void TimerToDurations(const QString& timer_data, double period_seconds);
+
+  QLabel* timer_data_label_ = nullptr;
+  RowMemo* timer_data_ = nullptr;
+  RowMemo* durations_ = nullptr;
+  QLabel* summary_ = nullptr;
+  QComboBox* graph_list_ = nullptr;
+  QLineEdit* logic_hex_ = nullptr;
+  QLineEdit* logic_ = nullptr;
+  QLineEdit* code_ = nullptr;  // the named codes of the analysis on show
+  QPushButton* calc_button_ = nullptr;
+  QPushButton* close_button_ = nullptr;
+  QPushButton* graph_button_ = nullptr;
+  QPushButton* save_button_ = nullptr;
+  QPushButton* open_button_ = nullptr;
+  QPushButton* export_button_ = nullptr;
+  QLabel* timer_label_ = nullptr;
+  QLineEdit* timer_period_ = nullptr;
+  QToolButton* clear_button_ = nullptr;
+
   QString file_name_;
   TIRTime record_;
   int carrier_khz_ = 38;
+  // Destroyed before the controls, with the window still whole.
+  GraphWindows graphs_;
 };
-
-inline TForm3* Form3 = nullptr;
 
 }  // namespace tavik

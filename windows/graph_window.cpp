@@ -1,5 +1,5 @@
-// The graph window: its controls, zoom, scrolling, measuring, "Show logic",
-// "Save picture..." and the list of graph windows.
+// The graph window: its controls, zoom, scrolling, measuring, "Show logic"
+// and "Save picture...".
 #include "windows/graph_window.h"
 
 #include <QBuffer>
@@ -65,7 +65,7 @@ constexpr const char* kShowLogicPattern =
     "Bit S: %1.2f   Bit 0: %1.2f   Bit 1: %1.2f\r\rLogic: %s\r\rLogicHex: %s\r\r"
     "Detected protocol: %s";
 
-// Paints the window's bitmap; everything else of the picture runs in TForm4.
+// Paints the window's bitmap; everything else of the picture runs in GraphWindow.
 class GraphPicture : public QWidget {
  public:
   GraphPicture(const QImage& bitmap, QWidget* parent) : QWidget(parent), bitmap_(bitmap) {
@@ -78,11 +78,6 @@ class GraphPicture : public QWidget {
  private:
   const QImage& bitmap_;
 };
-
-SavePictureChooser& ChooserRef() {
-  static SavePictureChooser chooser;
-  return chooser;
-}
 
 QString AskSavePath(QWidget* parent) {
   return ChooseSaveFile(parent, QStringLiteral("Save picture"), kPictureFilter,
@@ -113,60 +108,54 @@ bool IsEscape(const QEvent* event) {
 
 }  // namespace
 
-TForm4::TForm4(QWidget* owner) : QWidget(owner, Qt::Tool) {
+GraphWindow::GraphWindow(int number, const QString& file_name, const QString& durations,
+                         QWidget* owner)
+    : QWidget(owner, Qt::Tool), zoom_(kInitialZoom) {
   AnnounceWindowsAsWindows();
-  setWindowTitle(kCaption);
+  setWindowTitle(QStringLiteral("%1 %2 %3").arg(kCaption).arg(number).arg(file_name));
 
-  sb = new QScrollBar(Qt::Horizontal, this);
-  sb->setRange(0, kInitialScrollMaximum);
-  sb->setSingleStep(kSmallStep);
-  sb->setPageStep(kLargeStep);
-  sb->setFocusPolicy(Qt::StrongFocus);
-  sb->setAccessibleName("Scroll position");
-  sb->installEventFilter(this);
-  connect(sb, &QScrollBar::valueChanged, this, [this] { sbChange(); });
+  scroll_bar_ = new QScrollBar(Qt::Horizontal, this);
+  scroll_bar_->setRange(0, kInitialScrollMaximum);
+  scroll_bar_->setSingleStep(kSmallStep);
+  scroll_bar_->setPageStep(kLargeStep);
+  scroll_bar_->setFocusPolicy(Qt::StrongFocus);
+  scroll_bar_->setAccessibleName("Scroll position");
+  scroll_bar_->installEventFilter(this);
+  connect(scroll_bar_, &QScrollBar::valueChanged, this, [this] { ScrollPositionChanged(); });
 
-  img = new GraphPicture(bitmap_, this);
-  img->setToolTip(kPictureHint);
-  img->setAccessibleName("Pulse graph");
-  img->setMinimumHeight(kMinPictureHeight);
-  img->installEventFilter(this);
-  img->setContextMenuPolicy(Qt::CustomContextMenu);
+  picture_ = new GraphPicture(bitmap_, this);
+  picture_->setToolTip(kPictureHint);
+  picture_->setAccessibleName("Pulse graph");
+  picture_->setMinimumHeight(kMinPictureHeight);
+  picture_->installEventFilter(this);
+  picture_->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  PopupMenu1 = new QMenu(this);
-  Translatetologic1 = PopupMenu1->addAction("Show logic");
-  Savepicture1 = PopupMenu1->addAction("Save picture...");
-  connect(Translatetologic1, &QAction::triggered, this, [this] { Translatetologic1Click(); });
-  connect(Savepicture1, &QAction::triggered, this, [this] { Savepicture1Click(); });
-  connect(img, &QWidget::customContextMenuRequested, this,
-          [this](QPoint at) { PopupMenu1->popup(img->mapToGlobal(at)); });
+  context_menu_ = new QMenu(this);
+  show_logic_item_ = context_menu_->addAction("Show logic");
+  save_picture_item_ = context_menu_->addAction("Save picture...");
+  connect(show_logic_item_, &QAction::triggered, this, [this] { ShowLogicClicked(); });
+  connect(save_picture_item_, &QAction::triggered, this, [this] { SavePictureClicked(); });
+  connect(picture_, &QWidget::customContextMenuRequested, this,
+          [this](QPoint at) { context_menu_->popup(picture_->mapToGlobal(at)); });
   CreateMeasuring();
 
   // The readout line comes below the picture, which keeps its own size.
-  const int readout_height = readout->height();
+  const int readout_height = readout_->height();
   setMinimumSize(kMinPictureWidth, kScrollBarHeight + kMinPictureHeight + readout_height);
   setMaximumHeight(kMaxClientHeight);
   resize(kDesignPicture.width(), kScrollBarHeight + kDesignPicture.height() + readout_height);
   PlaceControls();
-  sb->setFocus();
-  FormCreate();
+  scroll_bar_->setFocus();
+  LoadDurations(durations);
+  RestoreGeometry(this, kGeometryKey);
 }
 
-TForm4::~TForm4() {
+GraphWindow::~GraphWindow() {
   // Before the record it draws from goes; the unfinished file goes with it.
   delete svg_save_;
-  // A window destroyed with its owner rather than by FreeGraphs leaves the list too.
-  if (number_ > 0 && number_ < static_cast<std::int32_t>(GraphForms.size()) &&
-      GraphForms[static_cast<std::size_t>(number_)] == this) {
-    GraphForms[static_cast<std::size_t>(number_)] = nullptr;
-  }
 }
 
-void TForm4::FormCreate() {
-  zoom_ = kInitialZoom;
-}
-
-void TForm4::LoadDurations(const QString& durations) {
+void GraphWindow::LoadDurations(const QString& durations) {
   BoxPrompter prompter;
   ParseAndKeepDurations(durations.toStdString(), record_, prompter);
   index_ = TrainIndex(record_);
@@ -175,83 +164,83 @@ void TForm4::LoadDurations(const QString& durations) {
 }
 
 // The keys, the readout and the markers.
-void TForm4::CreateMeasuring() {
-  Fittowindow1 = PopupMenu1->addAction(QStringLiteral("&Fit to window"));
-  Fittowindow1->setShortcut(QKeySequence(Qt::Key_F));
-  connect(Fittowindow1, &QAction::triggered, this, [this] { FitToWindow(); });
+void GraphWindow::CreateMeasuring() {
+  fit_item_ = context_menu_->addAction(QStringLiteral("&Fit to window"));
+  fit_item_->setShortcut(QKeySequence(Qt::Key_F));
+  connect(fit_item_, &QAction::triggered, this, [this] { FitToWindow(); });
   // Mnemonics for the menu's own items; their captions stay as they were.
-  Translatetologic1->setText(QStringLiteral("&Show logic"));
-  Savepicture1->setText(QStringLiteral("Save &picture..."));
+  show_logic_item_->setText(QStringLiteral("&Show logic"));
+  save_picture_item_->setText(QStringLiteral("Save &picture..."));
   // The keys that open a context menu open the graph's, whichever control has
   // the focus (the scroll bar would otherwise offer its own).
   auto* menu_keys = new QAction(this);
   menu_keys->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
   connect(menu_keys, &QAction::triggered, this, [this] { ShowContextMenuFromKeyboard(); });
-  addActions({Fittowindow1, menu_keys});
+  addActions({fit_item_, menu_keys});
 
-  readout = new QLabel(this);
-  readout->setAccessibleName(QStringLiteral("Pointer"));
-  readout->setTextFormat(Qt::PlainText);
-  readout->setContentsMargins(4, 0, 4, 0);
+  readout_ = new QLabel(this);
+  readout_->setAccessibleName(QStringLiteral("Pointer"));
+  readout_->setTextFormat(Qt::PlainText);
+  readout_->setContentsMargins(4, 0, 4, 0);
   // One line of the window's font, with a little room above and below.
-  readout->setFixedHeight(readout->fontMetrics().height() + 4);
-  img->setMouseTracking(true);
+  readout_->setFixedHeight(readout_->fontMetrics().height() + 4);
+  picture_->setMouseTracking(true);
 }
 
-void TForm4::PlaceControls() {
-  const int readout_height = readout->height();
-  sb->setGeometry(0, 0, width(), kScrollBarHeight);
-  img->setGeometry(0, kScrollBarHeight, width(),
-                   std::max(0, height() - kScrollBarHeight - readout_height));
-  readout->setGeometry(0, img->geometry().bottom() + 1, width(), readout_height);
+void GraphWindow::PlaceControls() {
+  const int readout_height = readout_->height();
+  scroll_bar_->setGeometry(0, 0, width(), kScrollBarHeight);
+  picture_->setGeometry(0, kScrollBarHeight, width(),
+                        std::max(0, height() - kScrollBarHeight - readout_height));
+  readout_->setGeometry(0, picture_->geometry().bottom() + 1, width(), readout_height);
   // A hidden picture gets its resize event only when shown; the bitmap follows now.
-  if (bitmap_.size() != img->size()) FormResize();
+  if (bitmap_.size() != picture_->size()) ResizePicture();
 }
 
-void TForm4::resizeEvent(QResizeEvent*) {
+void GraphWindow::resizeEvent(QResizeEvent*) {
   PlaceControls();
 }
 
-void TForm4::FormResize() {
-  bitmap_ = GraphBitmap(img->size());
+void GraphWindow::ResizePicture() {
+  bitmap_ = GraphBitmap(picture_->size());
   SetScrollMaximum();
   PaintGraph();
 }
 
-void TForm4::SetScrollMaximum() {
+void GraphWindow::SetScrollMaximum() {
   index_.SetZoom(zoom_);
   // The scroll bar moves a position beyond the new maximum back to it; the one
   // repaint comes from the caller.
-  const QSignalBlocker quiet(sb);
-  sb->setMaximum(ScrollMaximum(index_.graph_width(), img->width()));
+  const QSignalBlocker quiet(scroll_bar_);
+  scroll_bar_->setMaximum(ScrollMaximum(index_.graph_width(), picture_->width()));
 }
 
-void TForm4::PaintGraph() {
+void GraphWindow::PaintGraph() {
   index_.SetZoom(zoom_);
   if (bitmap_.isNull()) return;  // hidden: the showing paints
   {
     QPainter canvas(&bitmap_);
-    const GraphView view{record_, zoom_, sb->value(), bitmap_.size()};
+    const GraphView view{record_, zoom_, scroll_bar_->value(), bitmap_.size()};
     ::tavik::PaintGraph(canvas, view, index_);
     PaintMarkers(canvas, view, index_, markers_);
     if (cursor_) PaintCursor(canvas, view, index_, *cursor_);
   }
-  img->update();
+  picture_->update();
   UpdateReadout();
 }
 
-void TForm4::UpdateReadout() {
+void GraphWindow::UpdateReadout() {
   std::optional<TrainPoint> pointer;
   if (pointer_x_) {
-    pointer = PointAtColumn(record_, index_, *pointer_x_ + sb->value());
+    pointer = PointAtColumn(record_, index_, *pointer_x_ + scroll_bar_->value());
   } else if (cursor_) {
     pointer = PointAtDurationStart(record_, index_, *cursor_);
   }
-  SetLabelText(readout,
+  SetLabelText(readout_,
                QString::fromStdString(PointerReadout(record_, pointer, markers_, code_name_)));
 }
 
-bool TForm4::PictureMouseEvent(QEvent* event) {
+bool GraphWindow::PictureMouseEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseMove:
       pointer_x_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
@@ -266,7 +255,7 @@ bool TForm4::PictureMouseEvent(QEvent* event) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) return false;
       pointer_x_ = mouse->position().toPoint().x();
-      const TrainPoint at = PointAtColumn(record_, index_, *pointer_x_ + sb->value());
+      const TrainPoint at = PointAtColumn(record_, index_, *pointer_x_ + scroll_bar_->value());
       markers_.Set(at.time_ms, mouse->modifiers().testFlag(Qt::ShiftModifier));
       PaintGraph();
       return true;
@@ -276,40 +265,41 @@ bool TForm4::PictureMouseEvent(QEvent* event) {
   }
 }
 
-void TForm4::ClearMarkers() {
+void GraphWindow::ClearMarkers() {
   markers_.Clear();
   PaintGraph();
 }
 
-void TForm4::FitToWindow() {
-  zoom_ = FitZoom(record_, img->width(), zoom_);
+void GraphWindow::FitToWindow() {
+  zoom_ = FitZoom(record_, picture_->width(), zoom_);
   SetScrollMaximum();
   {
-    const QSignalBlocker quiet(sb);
-    sb->setValue(0);
+    const QSignalBlocker quiet(scroll_bar_);
+    scroll_bar_->setValue(0);
   }
   PaintGraph();
 }
 
-void TForm4::ShowContextMenuFromKeyboard() {
-  PopupMenu1->popup(img->mapToGlobal(QPoint(img->width() / 2, img->height() / 2)));
+void GraphWindow::ShowContextMenuFromKeyboard() {
+  context_menu_->popup(
+      picture_->mapToGlobal(QPoint(picture_->width() / 2, picture_->height() / 2)));
 }
 
-void TForm4::ShowGraph() {
+void GraphWindow::ShowGraph() {
   PaintGraph();
   show();
   raise();
   activateWindow();
 }
 
-void TForm4::closeEvent(QCloseEvent* event) {
+void GraphWindow::closeEvent(QCloseEvent* event) {
   // Closing only hides: the record, the zoom and the scroll position stay.
   event->ignore();
   SaveGeometry(this, kGeometryKey);
   hide();
 }
 
-void TForm4::hideEvent(QHideEvent* event) {
+void GraphWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   // Closed windows are never destroyed and their number is not bounded: each
   // gives back its picture, the one part of it that is quick to make again. A
@@ -317,57 +307,59 @@ void TForm4::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) bitmap_ = QImage();
 }
 
-void TForm4::showEvent(QShowEvent* event) {
+void GraphWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (bitmap_.size() != img->size()) FormResize();
+  if (bitmap_.size() != picture_->size()) ResizePicture();
 }
 
-QPoint TForm4::KeyZoomPoint() const {
-  return img->mapToGlobal(QPoint(img->width() / 2, img->height() / 2));
+QPoint GraphWindow::KeyZoomPoint() const {
+  return picture_->mapToGlobal(QPoint(picture_->width() / 2, picture_->height() / 2));
 }
 
-void TForm4::ZoomAt(int direction, Qt::KeyboardModifiers shift, QPoint point) {
+void GraphWindow::ZoomAt(int direction, Qt::KeyboardModifiers shift, QPoint point) {
   const double old = zoom_;
   zoom_ = NextZoom(old, direction, shift.testFlag(Qt::ControlModifier));
   SetScrollMaximum();
-  const int maximum = sb->maximum();
-  const QPoint at = img->mapFromGlobal(point);
-  const bool inside = at.y() > 0 && at.y() < img->height() && at.x() > 0 && at.x() < img->width();
+  const int maximum = scroll_bar_->maximum();
+  const QPoint at = picture_->mapFromGlobal(point);
+  const bool inside =
+      at.y() > 0 && at.y() < picture_->height() && at.x() > 0 && at.x() < picture_->width();
   if (inside && maximum != 0 && zoom_ != old) {
-    const QSignalBlocker quiet(sb);
-    sb->setValue(ZoomedScrollPosition(sb->value(), at.x(), old, zoom_, maximum));
+    const QSignalBlocker quiet(scroll_bar_);
+    scroll_bar_->setValue(ZoomedScrollPosition(scroll_bar_->value(), at.x(), old, zoom_, maximum));
   }
   PaintGraph();
 }
 
-void TForm4::FormMouseWheel(Qt::KeyboardModifiers shift, QPoint angle_delta, QPoint point) {
+void GraphWindow::WheelTurned(Qt::KeyboardModifiers shift, QPoint angle_delta, QPoint point) {
   if (angle_delta.y() != 0) {
     ZoomAt(angle_delta.y(), shift, point);
   } else if (angle_delta.x() != 0) {
     // A turn to the left (positive) scrolls towards the start, as scroll bars do.
-    sb->setValue(MovedPosition(sb->value(), angle_delta.x() > 0 ? -kSmallStep : kSmallStep));
+    scroll_bar_->setValue(
+        MovedPosition(scroll_bar_->value(), angle_delta.x() > 0 ? -kSmallStep : kSmallStep));
   }
 }
 
-void TForm4::wheelEvent(QWheelEvent* event) {
-  FormMouseWheel(event->modifiers(), event->angleDelta(), event->globalPosition().toPoint());
+void GraphWindow::wheelEvent(QWheelEvent* event) {
+  WheelTurned(event->modifiers(), event->angleDelta(), event->globalPosition().toPoint());
   event->accept();
 }
 
-void TForm4::sbKeyUp(int key, Qt::KeyboardModifiers shift) {
+void GraphWindow::ScrollBarKeyReleased(int key, Qt::KeyboardModifiers shift) {
   if (key == Qt::Key_Up) ZoomAt(1, shift, KeyZoomPoint());
   if (key == Qt::Key_Down) ZoomAt(-1, shift, KeyZoomPoint());
 }
 
-void TForm4::sbChange() {
+void GraphWindow::ScrollPositionChanged() {
   PaintGraph();
 }
 
-bool TForm4::ScrollBarKeyPress(int key) {
+bool GraphWindow::ScrollBarKeyPress(int key) {
   // The scroll bar's own keys, but for Left and Right, which move the cursor:
   // Up goes towards the start.
   const auto move_by = [this](int step) {
-    sb->setValue(MovedPosition(sb->value(), step));
+    scroll_bar_->setValue(MovedPosition(scroll_bar_->value(), step));
     return true;
   };
   switch (key) {
@@ -380,19 +372,20 @@ bool TForm4::ScrollBarKeyPress(int key) {
     case Qt::Key_PageDown:
       return move_by(kLargeStep);
     case Qt::Key_Home:
-      sb->setValue(sb->minimum());
+      scroll_bar_->setValue(scroll_bar_->minimum());
       return true;
     case Qt::Key_End:
-      sb->setValue(sb->maximum());
+      scroll_bar_->setValue(scroll_bar_->maximum());
       return true;
     default:
       return false;
   }
 }
 
-void TForm4::PlaceCursor() {
+void GraphWindow::PlaceCursor() {
   // Where the middle of the picture shows, without moving the view.
-  const TrainPoint middle = PointAtColumn(record_, index_, sb->value() + img->width() / 2.0);
+  const TrainPoint middle =
+      PointAtColumn(record_, index_, scroll_bar_->value() + picture_->width() / 2.0);
   switch (middle.where) {
     case TrainPoint::Where::kBefore:
       cursor_ = 0;
@@ -406,7 +399,7 @@ void TForm4::PlaceCursor() {
   }
 }
 
-bool TForm4::CursorKeyPress(int key, Qt::KeyboardModifiers modifiers) {
+bool GraphWindow::CursorKeyPress(int key, Qt::KeyboardModifiers modifiers) {
   const bool move = key == Qt::Key_Left || key == Qt::Key_Right;
   const bool mark = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
   if ((!move && !mark) || record_.Count == 0) return false;
@@ -418,11 +411,11 @@ bool TForm4::CursorKeyPress(int key, Qt::KeyboardModifiers modifiers) {
     cursor_ = std::clamp(*cursor_ + step, 0, record_.Count);
     // The view follows the cursor when it leaves it, and centres it.
     const std::int64_t column = index_.LeftEdge(*cursor_);
-    const std::int64_t x = column - sb->value();
-    if (x < 0 || x >= img->width()) {
-      const QSignalBlocker quiet(sb);
-      sb->setValue(static_cast<int>(
-          std::clamp<std::int64_t>(column - img->width() / 2, sb->minimum(), sb->maximum())));
+    const std::int64_t x = column - scroll_bar_->value();
+    if (x < 0 || x >= picture_->width()) {
+      const QSignalBlocker quiet(scroll_bar_);
+      scroll_bar_->setValue(static_cast<int>(std::clamp<std::int64_t>(
+          column - picture_->width() / 2, scroll_bar_->minimum(), scroll_bar_->maximum())));
     }
   }
   if (mark) {
@@ -434,18 +427,18 @@ bool TForm4::CursorKeyPress(int key, Qt::KeyboardModifiers modifiers) {
   return true;
 }
 
-bool TForm4::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == img && PictureMouseEvent(event)) return true;
-  if (watched == sb && event->type() == QEvent::ContextMenu &&
+bool GraphWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == picture_ && PictureMouseEvent(event)) return true;
+  if (watched == scroll_bar_ && event->type() == QEvent::ContextMenu &&
       static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
-    if (!PopupMenu1->isVisible()) ShowContextMenuFromKeyboard();
+    if (!context_menu_->isVisible()) ShowContextMenuFromKeyboard();
     return true;
   }
-  if (event->type() == QEvent::Wheel && (watched == sb || watched == img)) {
+  if (event->type() == QEvent::Wheel && (watched == scroll_bar_ || watched == picture_)) {
     wheelEvent(static_cast<QWheelEvent*>(event));
     return true;
   }
-  if (watched == sb && IsEscape(event)) {
+  if (watched == scroll_bar_ && IsEscape(event)) {
     // Escape clears the markers. Claimed before the shortcuts are looked up: a
     // graph window is a tool window of the Decode Line window, whose Escape
     // ("Close") would otherwise answer it.
@@ -453,22 +446,23 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) ClearMarkers();
     return true;
   }
-  if (watched == sb && event->type() == QEvent::KeyPress) {
+  if (watched == scroll_bar_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     return CursorKeyPress(key->key(), key->modifiers()) || ScrollBarKeyPress(key->key());
   }
-  if (watched == sb && event->type() == QEvent::KeyRelease) {
+  if (watched == scroll_bar_ && event->type() == QEvent::KeyRelease) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!key->isAutoRepeat()) sbKeyUp(key->key(), key->modifiers());
+    if (!key->isAutoRepeat()) ScrollBarKeyReleased(key->key(), key->modifiers());
     return false;
   }
-  if (watched == img && event->type() == QEvent::Resize && bitmap_.size() != img->size()) {
-    FormResize();
+  if (watched == picture_ && event->type() == QEvent::Resize &&
+      bitmap_.size() != picture_->size()) {
+    ResizePicture();
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm4::Translatetologic1Click() {
+void GraphWindow::ShowLogicClicked() {
   const TIRTime& r = record_;
   const std::string text =
       FillPattern(kShowLogicPattern,
@@ -478,29 +472,29 @@ void TForm4::Translatetologic1Click() {
   InfoBox(QString::fromStdString(text));
 }
 
-void TForm4::Savepicture1Click() {
-  const SavePictureChooser& chooser = ChooserRef();
-  const QString path = chooser ? chooser(this) : AskSavePath(this);
+void GraphWindow::SavePictureClicked() {
+  const QString path = AskSavePath(this);
   if (!path.isEmpty()) SavePicture(path);
 }
 
-bool TForm4::SavePicture(const QString& path) {
+bool GraphWindow::SavePicture(const QString& path) {
   if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return SaveWholeTrainSvg(path);
   QByteArray png;
   QBuffer buffer(&png);
   return WritePicture(path, buffer.open(QIODevice::WriteOnly) && bitmap_.save(&buffer, "PNG"), png);
 }
 
-bool TForm4::SaveWholeTrainSvg(const QString& path) {
+bool GraphWindow::SaveWholeTrainSvg(const QString& path) {
   // The whole drawing, from the lead-in to the tail, at the zoom and height on
   // show; an empty train gives the picture's width of white.
   index_.SetZoom(zoom_);
-  const double width = std::max<double>(std::ceil(index_.graph_width()), img->width());
+  const double width = std::max<double>(std::ceil(index_.graph_width()), picture_->width());
   if (width > std::numeric_limits<int>::max()) {
     ErrorBox(QString::fromStdString(FillPattern(kTooWidePattern, {path.toStdString()})));
     return false;
   }
-  const QSize size(static_cast<int>(width), bitmap_.isNull() ? img->height() : bitmap_.height());
+  const QSize size(static_cast<int>(width),
+                   bitmap_.isNull() ? picture_->height() : bitmap_.height());
   auto writer = std::make_unique<TrainSvgWriter>(record_, zoom_, size, windowTitle());
   if (!writer->Begin(QFile::encodeName(path).toStdString()).empty()) {
     ShowStandardError(
@@ -511,47 +505,15 @@ bool TForm4::SaveWholeTrainSvg(const QString& path) {
   svg_written_ = false;
   svg_save_ = new SvgSave(this, std::move(writer), path, [this](bool written) {
     svg_written_ = written;
-    Savepicture1->setEnabled(true);
+    save_picture_item_->setEnabled(true);
   });
   // One save at a time; a long one goes on from the event loop.
-  Savepicture1->setEnabled(false);
+  save_picture_item_->setEnabled(false);
   return svg_save_->Start() || svg_written_;
 }
 
-SvgSave* TForm4::RunningSvgSave() const {
+SvgSave* GraphWindow::RunningSvgSave() const {
   return svg_save_ != nullptr && svg_save_->Running() ? svg_save_ : nullptr;
-}
-
-TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* owner) {
-  auto* form = new TForm4(owner);
-  ++GraphCount;
-  GraphForms.resize(static_cast<std::size_t>(GraphCount) + 1, nullptr);
-  GraphForms[static_cast<std::size_t>(GraphCount)] = form;
-  form->number_ = GraphCount;
-  form->setWindowTitle(QString("%1 %2 %3").arg(TForm4::kCaption).arg(GraphCount).arg(file_name));
-  form->LoadDurations(durations);
-  RestoreGeometry(form, kGeometryKey);
-  form->ShowGraph();
-  return form;
-}
-
-void FreeGraphs() {
-  while (GraphCount > 0) {
-    delete GraphForms[static_cast<std::size_t>(GraphCount)];
-    --GraphCount;
-  }
-  GraphForms.assign(1, nullptr);
-}
-
-TForm4* FindGraph(const QString& caption) {
-  for (TForm4* form : GraphForms) {
-    if (form != nullptr && form->windowTitle() == caption) return form;
-  }
-  return nullptr;
-}
-
-void SetSavePictureChooser(SavePictureChooser chooser) {
-  ChooserRef() = std::move(chooser);
 }
 
 }  // namespace tavik

@@ -1,15 +1,13 @@
-// The graph window TForm4: one pulse train drawn, zoomed and scrolled, and the
-// list of all graph windows of the run.
+// The graph window: one pulse train drawn, zoomed and scrolled, measured with
+// the mouse or the keyboard, saved as a picture.
 #pragma once
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "decode/ir_time.h"
 #include "graph/train_index.h"
@@ -24,7 +22,7 @@ namespace tavik {
 
 class SvgSave;
 
-class TForm4 : public QWidget {
+class GraphWindow : public QWidget {
   Q_OBJECT
   Q_CLASSINFO("AccessibleRole", "Window")
 
@@ -33,8 +31,12 @@ class TForm4 : public QWidget {
   static constexpr const char* kCaption = "Decoded Line Graph";
   static constexpr const char* kPictureHint = "(Ctrl) + mouse wheel or cursor Up/Down for ZOOM";
 
-  explicit TForm4(QWidget* owner = nullptr);
-  ~TForm4() override;
+  // The window of `durations` (parsed and decoded into its own record; a text
+  // that does not parse to the end still gives a window of what was read),
+  // captioned with its running number and the timing file it came from.
+  // GraphWindows makes them; `owner` is the window they belong to.
+  GraphWindow(int number, const QString& file_name, const QString& durations, QWidget* owner);
+  ~GraphWindow() override;
 
   // The analysis this window draws, filled once when the window is made.
   [[nodiscard]] const TIRTime& IRTime() const { return record_; }
@@ -44,21 +46,16 @@ class TForm4 : public QWidget {
 
   // Draws the picture, then shows the window and brings it to the front.
   void ShowGraph();
-  // Draws the whole picture into the window's bitmap.
-  void PaintGraph();
 
-  // Window events.
-  void FormCreate();
-  void FormResize();
   // One zoom step (direction > 0 in) keeping the moment under `point` (screen
   // coordinates) in place when it lies inside the picture.
   void ZoomAt(int direction, Qt::KeyboardModifiers shift, QPoint point);
-  // A vertical turn zooms, a horizontal one scrolls one small step; none does nothing.
-  void FormMouseWheel(Qt::KeyboardModifiers shift, QPoint angle_delta, QPoint point);
-  void sbKeyUp(int key, Qt::KeyboardModifiers shift);
-  void sbChange();
-  void Translatetologic1Click();
-  void Savepicture1Click();
+  // Where the key zoom keeps the view: the middle of the picture, on the screen.
+  [[nodiscard]] QPoint KeyZoomPoint() const;
+  // "Fit to window" (and the key F): the zoom at which the whole train fits the
+  // picture, within the zoom's limits, shown from its start.
+  void FitToWindow();
+
   // Writes the picture to `path`: for a name ending in ".svg" the whole train
   // as an SVG drawing, otherwise the part on show as PNG. A failure shows
   // "Unable to write to <path>" and leaves no file behind. Returns whether it
@@ -68,9 +65,6 @@ class TForm4 : public QWidget {
   // The long SVG save under way, if any.
   [[nodiscard]] SvgSave* RunningSvgSave() const;
 
-  // "Fit to window" (and the key F): the zoom at which the whole train fits the
-  // picture, within the zoom's limits, shown from its start.
-  void FitToWindow();
   // The context menu from the keyboard (the Menu key, Shift+F10), over the picture.
   void ShowContextMenuFromKeyboard();
   // The markers set by clicks on the picture; Escape clears them.
@@ -83,21 +77,8 @@ class TForm4 : public QWidget {
   // a marker there (with Shift, the second); the readout follows it.
   [[nodiscard]] std::optional<std::int32_t> Cursor() const { return cursor_; }
 
-  // Where the key zoom keeps the view: the middle of the picture, on the screen.
-  [[nodiscard]] QPoint KeyZoomPoint() const;
-
-  // Controls.
-  QScrollBar* sb = nullptr;
-  QWidget* img = nullptr;
-  QMenu* PopupMenu1 = nullptr;
-  QAction* Translatetologic1 = nullptr;
-  QAction* Savepicture1 = nullptr;
-  QAction* Fittowindow1 = nullptr;
-  // Below the picture: the time at the pointer, the duration under it and the markers.
-  QLabel* readout = nullptr;
-
  protected:
-  void closeEvent(QCloseEvent* event) override;  // FormCloseQuery: hides only
+  void closeEvent(QCloseEvent* event) override;  // hides only
   // A hidden window keeps what it draws from, not the picture: the picture is
   // drawn again when the window shows.
   void hideEvent(QHideEvent* event) override;
@@ -107,25 +88,44 @@ class TForm4 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  friend TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* owner);
+  // The context menu's items.
+  void ShowLogicClicked();
+  void SavePictureClicked();
 
   void LoadDurations(const QString& durations);
+  void CreateMeasuring();
   void PlaceControls();
+  // A new picture size: a new bitmap, scroll range and picture.
+  void ResizePicture();
   void SetScrollMaximum();
+  // Draws the whole picture into the window's bitmap.
+  void PaintGraph();
+  void ScrollPositionChanged();
+  // A vertical turn zooms, a horizontal one scrolls one small step; none does nothing.
+  void WheelTurned(Qt::KeyboardModifiers shift, QPoint angle_delta, QPoint point);
+  // Up and Down zoom as they are let go.
+  void ScrollBarKeyReleased(int key, Qt::KeyboardModifiers shift);
   bool ScrollBarKeyPress(int key);
   bool CursorKeyPress(int key, Qt::KeyboardModifiers modifiers);
   void PlaceCursor();
-  void CreateMeasuring();
   // The picture's mouse: the pointer's column and the markers' clicks.
   bool PictureMouseEvent(QEvent* event);
   void UpdateReadout();
   bool SaveWholeTrainSvg(const QString& path);
 
+  QScrollBar* scroll_bar_ = nullptr;
+  QWidget* picture_ = nullptr;
+  QMenu* context_menu_ = nullptr;
+  QAction* show_logic_item_ = nullptr;
+  QAction* save_picture_item_ = nullptr;
+  QAction* fit_item_ = nullptr;
+  // Below the picture: the time at the pointer, the duration under it and the markers.
+  QLabel* readout_ = nullptr;
+
   TIRTime record_;
   TrainIndex index_;
-  double zoom_ = 0;
+  double zoom_;
   QImage bitmap_;
-  std::int32_t number_ = 0;       // place in GraphForms
   std::optional<int> pointer_x_;  // picture column under the mouse, while it is over the picture
   Markers markers_;
   std::optional<std::int32_t> cursor_;
@@ -133,27 +133,5 @@ class TForm4 : public QWidget {
   SvgSave* svg_save_ = nullptr;
   bool svg_written_ = false;  // how the last SVG save ended
 };
-
-// The graph windows of the run in the order of their making, from index 1
-// (index 0 stays empty). The list grows as needed: no window is ever refused.
-inline std::vector<TForm4*> GraphForms{nullptr};
-inline std::int32_t GraphCount = 0;
-
-// Makes, registers, numbers and shows a graph window of `durations` (parsed and
-// decoded into the window's own record; a text that does not parse to the end
-// still gives a window of what was read). `owner` is the Decode Line window.
-TForm4* NewGraph(const QString& file_name, const QString& durations, QWidget* owner);
-
-// Destroys every graph window, the newest first; GraphCount ends at 0.
-void FreeGraphs();
-
-// The graph window whose caption is exactly `caption`, or nullptr. Captions
-// carry the running number, so at most one matches.
-[[nodiscard]] TForm4* FindGraph(const QString& caption);
-
-// Asks the user where "Save picture..." writes; empty when cancelled. Tests
-// replace it; an empty chooser puts the save dialog back.
-using SavePictureChooser = std::function<QString(QWidget* parent)>;
-void SetSavePictureChooser(SavePictureChooser chooser);
 
 }  // namespace tavik

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "support/box_recorder.h"
 #include "support/file_dialog_recorder.h"
 #include "support/file_size_limit.h"
@@ -25,6 +26,15 @@ using testing::FileDialogRecorder;
 using testing::FileSizeLimit;
 using testing::TempDir;
 
+// The main window and what it is made with.
+struct Window {
+  Program program;
+  MainWindow& form = program.Main();
+  [[nodiscard]] QAction* Item(const char* caption) const {
+    return form.Item(QString::fromLatin1(caption));
+  }
+};
+
 // Selects the log's text from `from` up to `to` (character positions).
 void Select(QPlainTextEdit* log, int from, int to) {
   QTextCursor cursor(log->document());
@@ -34,27 +44,28 @@ void Select(QPlainTextEdit* log, int from, int to) {
 }
 
 TEST(LogMenu, CopyGivesTheSelectionEvenAfterNewLinesArrive) {
-  TForm1 form;
+  Window window;
+  MainWindow& form = window.form;
   form.AddLog("S: 10B");
   form.AddLog("R: 12 34");
   form.AddLog("R: 56 78");
   QApplication::clipboard()->clear();
-  EXPECT_FALSE(form.Copy1->isEnabled()) << "nothing is selected yet";
+  EXPECT_FALSE(window.Item("Copy")->isEnabled()) << "nothing is selected yet";
 
   // "R: 56 78\nR: 12 34\nS: 10B\n": from "78" to "12" inclusive.
-  Select(form.m, 6, 14);
-  EXPECT_TRUE(form.Copy1->isEnabled());
-  form.Copy1->trigger();
+  Select(&form.Log(), 6, 14);
+  EXPECT_TRUE(window.Item("Copy")->isEnabled());
+  window.Item("Copy")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "78\nR: 12");
 
   // The selection stays on its text while newer lines push it down.
   form.AddLog("R: 9A BC");
   QApplication::clipboard()->clear();
-  form.Copy1->trigger();
+  window.Item("Copy")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "78\nR: 12");
 
-  form.SelectAll1->trigger();
-  form.Copy1->trigger();
+  window.Item("Select All")->trigger();
+  window.Item("Copy")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "R: 9A BC\nR: 56 78\nR: 12 34\nS: 10B\n");
 }
 
@@ -67,32 +78,34 @@ TEST(LogMenu, ClearAsksAndEmptiesOnlyOnYes) {
     SCOPED_TRACE(c.answer);
     BoxRecorder boxes;
     boxes.AnswerNext(c.answer);
-    TForm1 form;
+    Window window;
+    MainWindow& form = window.form;
     form.AddLog("A");
     form.AddLog("B");
-    form.ClearLog1->trigger();
+    window.Item("Clear log")->trigger();
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].kind, BoxKind::kQuestion);
     EXPECT_EQ(boxes.boxes()[0].text, "Clear the log?");
-    EXPECT_EQ(form.m->toPlainText(), c.emptied ? "" : "B\nA\n");
+    EXPECT_EQ(form.Log().toPlainText(), c.emptied ? "" : "B\nA\n");
 
     // The log goes on working after a clear.
     form.AddLog("C");
-    EXPECT_TRUE(form.m->toPlainText().startsWith("C\n"));
+    EXPECT_TRUE(form.Log().toPlainText().startsWith("C\n"));
   }
 }
 
 TEST(LogMenu, SaveWritesTheLogAsShownInUtf8) {
   TempDir dir;
   FileDialogRecorder dialogs;
-  TForm1 form;
+  Window window;
+  MainWindow& form = window.form;
   form.AddLog("S: 10B");
   form.AddLog(QStringLiteral("21.125 \u00b0C"));
   form.AddLog("R: 01 02");
 
   // A name without a suffix gets ".txt", as the dialog would give it.
   dialogs.ChooseNext(QString::fromStdString(dir.File("session")));
-  form.SaveLogAs1->trigger();
+  window.Item("Save log as...")->trigger();
   ASSERT_EQ(dialogs.requests().size(), 1u);
   const FileDialogRequest& asked = dialogs.requests()[0];
   EXPECT_EQ(asked.kind, FileDialogKind::kSave);
@@ -106,9 +119,9 @@ TEST(LogMenu, SaveWritesTheLogAsShownInUtf8) {
   // Saving over an existing file replaces it whole; a cancel writes nothing.
   form.AddLog("R: 03");
   dialogs.ChooseNext(QString::fromStdString(dir.File("session.txt")));
-  form.SaveLogAs1->trigger();
+  window.Item("Save log as...")->trigger();
   EXPECT_TRUE(TempDir::Read(dir.File("session.txt")).starts_with("R: 03\nR: 01 02\n"));
-  form.SaveLogAs1->trigger();  // nothing queued: the user cancels
+  window.Item("Save log as...")->trigger();  // nothing queued: the user cancels
   EXPECT_EQ(dialogs.requests().size(), 3u);
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -121,7 +134,8 @@ TEST(LogMenu, FailedSaveReportsThePathAndKeepsTheOldFile) {
   const std::string old_text = "an older log\n";
   const std::string existing = dir.Write("old.txt", old_text);
   const std::string missing_folder = dir.File("no/such/folder/log.txt");
-  TForm1 form;
+  Window window;
+  MainWindow& form = window.form;
   // More than the file size limit below allows.
   for (int i = 0; i < 500; ++i) form.AddLog("R: 00 01 02 03 04 05 06 07 08 09");
 
@@ -132,7 +146,7 @@ TEST(LogMenu, FailedSaveReportsThePathAndKeepsTheOldFile) {
     dialogs.ChooseNext(QString::fromStdString(path));
     {
       const FileSizeLimit limit(4096);
-      form.SaveLogAs1->trigger();
+      window.Item("Save log as...")->trigger();
     }
     EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
               std::vector<QString>{QString::fromStdString("Unable to write to " + path)});
@@ -145,19 +159,20 @@ TEST(LogMenu, FailedSaveReportsThePathAndKeepsTheOldFile) {
 }
 
 // The text of the line at the top of the log's view.
-std::string TopVisibleLine(const TForm1& form) {
-  return form.m->cursorForPosition(QPoint(2, 2)).block().text().toStdString();
+std::string TopVisibleLine(const MainWindow& form) {
+  return form.Log().cursorForPosition(QPoint(2, 2)).block().text().toStdString();
 }
 
 TEST(LogScrolling, AReaderKeepsTheirPlaceAndTheTopKeepsTheNewestLine) {
   enum class Where { kTop, kMiddle, kBottom };
   for (const Where where : {Where::kTop, Where::kMiddle, Where::kBottom}) {
     SCOPED_TRACE(static_cast<int>(where));
-    TForm1 form;
+    Window window;
+    MainWindow& form = window.form;
     form.show();
     for (int i = 0; i < 300; ++i) form.AddLog(QString::number(i));
     QApplication::processEvents();
-    QScrollBar* scroll = form.m->verticalScrollBar();
+    QScrollBar* scroll = form.Log().verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 100);
     scroll->setValue(where == Where::kTop ? 0 : where == Where::kMiddle ? 100 : scroll->maximum());
     QApplication::processEvents();

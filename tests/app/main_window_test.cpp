@@ -12,8 +12,11 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
+#include "app/program.h"
 #include "support/box_recorder.h"
+#include "support/named_control.h"
 #include "windows/decode_line_window.h"
 
 namespace tavik {
@@ -21,13 +24,21 @@ namespace {
 
 using testing::BoxRecorder;
 
-QStringList LogLines(const TForm1& form) {
-  return form.m->toPlainText().split('\n');
+QStringList LogLines(const MainWindow& form) {
+  return form.Log().toPlainText().split('\n');
 }
 
 // A caption as shown, without the "&" that marks its underlined letter.
 QString Shown(const QAction* action) {
   return QString(action->text()).remove('&');
+}
+
+// The menu bar's menu of that title, or a submenu by its item's caption.
+QMenu* MenuOf(const MainWindow& form, const QString& caption) {
+  for (QAction* action : form.menuBar()->actions())
+    if (Shown(action) == caption) return action->menu();
+  QAction* item = form.Item(caption);
+  return item != nullptr ? item->menu() : nullptr;
 }
 
 // Captions of a menu's items, with "-" for a separator and the shortcut after a "|".
@@ -46,34 +57,39 @@ QStringList Items(const QMenu* menu) {
 }
 
 TEST(MainWindow, MenusHoldEveryItemInOrder) {
-  TForm1 form;
+  Program program;
+  MainWindow& form = program.Main();
   QStringList menus;
   for (const QAction* action : form.menuBar()->actions()) menus << Shown(action);
   EXPECT_EQ(menus, QStringList({"Program", "Device", "IR", "Temperature"}));
-  EXPECT_EQ(Items(form.Program1), QStringList({"About", "Exit|Ctrl+Q"}));
-  EXPECT_EQ(Items(form.Device1), QStringList({"Open COM port", "Close COM port", "-", "Echo|Ctrl+E",
-                                              "Info|Ctrl+I", "Reset", "-", "Port settings..."}));
+  EXPECT_EQ(Items(MenuOf(form, "Program")), QStringList({"About", "Exit|Ctrl+Q"}));
+  EXPECT_EQ(Items(MenuOf(form, "Device")),
+            QStringList({"Open COM port", "Close COM port", "-", "Echo|Ctrl+E", "Info|Ctrl+I",
+                         "Reset", "-", "Port settings..."}));
   EXPECT_EQ(
-      Items(form.ir1),
+      Items(MenuOf(form, "IR")),
       QStringList({"Set frequency", "Detect frequency", "Dectect IR code", "Repeater TSOP",
                    "Repeater IRDA", "Get status|Ctrl+S", "-", "Send IR code", "Send Eprom IR code",
                    "Send Flash IR code", "-", "Decode Line|Ctrl+D", "Open Graph|Ctrl+G"}));
-  EXPECT_EQ(Items(form.Setfrequencie1),
+  EXPECT_EQ(Items(MenuOf(form, "Set frequency")),
             QStringList({"30kHz", "33kHz", "36kHz", "37kHz", "38kHz", "40kHz", "56kHz"}));
-  EXPECT_EQ(Items(form.Temperature1),
+  EXPECT_EQ(Items(MenuOf(form, "Temperature")),
             QStringList({"Get temperature|Ctrl+T", "Get ROM data", "Set Configuration"}));
-  EXPECT_EQ(Items(form.PopupMenu1),
+  EXPECT_EQ(Items(&form.LogMenu()),
             QStringList({"Add to Timer Data|Ctrl+H", "-", "Copy|Ctrl+C", "Select All|Ctrl+A",
                          "Clear log", "Save log as..."}));
   // The log's shortcuts work while the log has the keyboard focus.
-  for (QAction* item : {form.AddToHiTimer1, form.Copy1, form.SelectAll1}) {
-    EXPECT_EQ(item->shortcutContext(), Qt::WidgetShortcut) << item->text().toStdString();
-    EXPECT_TRUE(form.m->actions().contains(item)) << item->text().toStdString();
+  for (const char* caption : {"Add to Timer Data", "Copy", "Select All"}) {
+    QAction* item = form.Item(QString::fromLatin1(caption));
+    ASSERT_NE(item, nullptr) << caption;
+    EXPECT_EQ(item->shortcutContext(), Qt::WidgetShortcut) << caption;
+    EXPECT_TRUE(form.Log().actions().contains(item)) << caption;
   }
 
-  for (QAction* item : form.Setfrequencie1->actions()) EXPECT_FALSE(item->isChecked());
-  for (QAction* item :
-       {form.Detectfrequency1, form.DectectIRcode1, form.RepeaterTSOP1, form.RepeaterIRDA1}) {
+  for (QAction* item : MenuOf(form, "Set frequency")->actions()) EXPECT_FALSE(item->isChecked());
+  for (const char* caption :
+       {"Detect frequency", "Dectect IR code", "Repeater TSOP", "Repeater IRDA"}) {
+    const QAction* item = form.Item(QString::fromLatin1(caption));
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
   }
@@ -100,21 +116,22 @@ class ShownMainWindow : public ::testing::Test {
     form_.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form_));
   }
-  TForm1 form_;
+  Program program_;
+  MainWindow& form_ = program_.Main();
 };
 
 TEST_F(ShownMainWindow, EveryMenuOpensFromTheKeyboard) {
   ExpectMnemonics(form_.menuBar()->actions(), "the menu bar");
-  ExpectMnemonics(form_.PopupMenu1->actions(), "the log's menu");
+  ExpectMnemonics(form_.LogMenu().actions(), "the log's menu");
 
   // Alt with a title's letter opens that menu.
   const struct {
     Qt::Key letter;
     QMenu* menu;
-  } titles[] = {{Qt::Key_P, form_.Program1},
-                {Qt::Key_D, form_.Device1},
-                {Qt::Key_I, form_.ir1},
-                {Qt::Key_T, form_.Temperature1}};
+  } titles[] = {{Qt::Key_P, MenuOf(form_, "Program")},
+                {Qt::Key_D, MenuOf(form_, "Device")},
+                {Qt::Key_I, MenuOf(form_, "IR")},
+                {Qt::Key_T, MenuOf(form_, "Temperature")}};
   for (const auto& title : titles) {
     QTest::keyClick(&form_, title.letter, Qt::AltModifier);
     EXPECT_TRUE(title.menu->isVisible()) << Shown(title.menu->menuAction()).toStdString();
@@ -123,24 +140,26 @@ TEST_F(ShownMainWindow, EveryMenuOpensFromTheKeyboard) {
 
   // F10 opens the first menu; the arrow keys go on to the next.
   QTest::keyClick(&form_, Qt::Key_F10);
-  EXPECT_EQ(form_.menuBar()->activeAction(), form_.Program1->menuAction());
-  EXPECT_TRUE(form_.Program1->isVisible());
-  QTest::keyClick(form_.Program1, Qt::Key_Right);
-  EXPECT_TRUE(form_.Device1->isVisible());
-  form_.Device1->hide();
+  EXPECT_EQ(form_.menuBar()->activeAction(), MenuOf(form_, "Program")->menuAction());
+  EXPECT_TRUE(MenuOf(form_, "Program")->isVisible());
+  QTest::keyClick(MenuOf(form_, "Program"), Qt::Key_Right);
+  EXPECT_TRUE(MenuOf(form_, "Device")->isVisible());
+  MenuOf(form_, "Device")->hide();
 }
 
 TEST_F(ShownMainWindow, CtrlQEndsTheProgramAsExitDoesAndExitShowsIt) {
-  EXPECT_EQ(form_.Exit1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+  QAction* exit = form_.Item(QStringLiteral("Exit"));
+  EXPECT_EQ(exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
   int exits = 0;
-  QObject::connect(form_.Exit1, &QAction::triggered, [&exits] { ++exits; });
+  QObject::connect(exit, &QAction::triggered, [&exits] { ++exits; });
   // Also from another of the program's windows.
-  TForm3 decode_line;
+  DecodeLineWindow& decode_line = program_.DecodeLine();
   decode_line.show();
   decode_line.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&decode_line));
   QTimer::singleShot(0, &decode_line, [&decode_line] {
-    QTest::keyClick(decode_line.data, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(&testing::Named<QPlainTextEdit>(decode_line, "Timer data"), Qt::Key_Q,
+                    Qt::ControlModifier);
   });
   // A key that ends nothing fails the test instead of hanging it.
   QTimer guard;
@@ -152,26 +171,38 @@ TEST_F(ShownMainWindow, CtrlQEndsTheProgramAsExitDoesAndExitShowsIt) {
   EXPECT_FALSE(form_.isVisible());
 }
 
+// The status bar's panel of that accessible name.
+QLabel* Panel(const MainWindow& form, const char* name) {
+  for (QLabel* label : form.findChildren<QLabel*>())
+    if (label->accessibleName() == QLatin1String(name)) return label;
+  return nullptr;
+}
+
 TEST(MainWindow, WindowLayout) {
-  TForm1 form;
+  Program program;
+  MainWindow& form = program.Main();
   EXPECT_EQ(form.windowTitle(), "Tavik");
   EXPECT_EQ(form.width(), 467);
-  EXPECT_EQ(form.m->lineWrapMode(), QPlainTextEdit::NoWrap);
-  EXPECT_EQ(form.m->accessibleName(), "Log");
-  EXPECT_FALSE(form.m->isReadOnly());
-  EXPECT_TRUE(form.m->font().bold());
-  EXPECT_EQ(form.m->font().pixelSize(), 16);
-  EXPECT_EQ(form.sb1Panel0->width(), 150);
-  EXPECT_TRUE(form.m->toPlainText().isEmpty());
+  EXPECT_EQ(form.Log().lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(form.Log().accessibleName(), "Log");
+  EXPECT_FALSE(form.Log().isReadOnly());
+  EXPECT_TRUE(form.Log().font().bold());
+  EXPECT_EQ(form.Log().font().pixelSize(), 16);
+  QLabel* carrier = Panel(form, "Carrier frequency");
+  QLabel* command = Panel(form, "Last command sent");
+  QLabel* port = Panel(form, "Serial port");
+  ASSERT_TRUE(carrier != nullptr && command != nullptr && port != nullptr);
+  EXPECT_EQ(carrier->width(), 150);
+  EXPECT_TRUE(form.Log().toPlainText().isEmpty());
   EXPECT_TRUE(form.StatusPanel(0).isEmpty());
 
   EXPECT_EQ(form.StatusPanel(2), "closed");
 
   form.show();
   // The port panel comes after the frequency and the command panels.
-  EXPECT_LT(form.sb1Panel0->x(), form.sb1Panel1->x());
-  EXPECT_LT(form.sb1Panel1->x(), form.sb1Panel2->x());
-  EXPECT_FALSE(form.sb1Panel2->accessibleName().isEmpty());
+  EXPECT_LT(carrier->x(), command->x());
+  EXPECT_LT(command->x(), port->x());
+  EXPECT_EQ(port->text(), form.StatusPanel(MainWindow::kPortPanel));
   form.resize(100, 50);
   EXPECT_GE(form.width(), form.minimumWidth());
   EXPECT_GE(form.height(), form.minimumHeight());
@@ -179,7 +210,8 @@ TEST(MainWindow, WindowLayout) {
 }
 
 TEST(MainWindow, AddLogInsertsAtTheTopWithoutTrailingBlanks) {
-  TForm1 form;
+  Program program;
+  MainWindow& form = program.Main();
   form.AddLog(QStringLiteral("A"));
   form.AddLog(QStringLiteral("B  \t\r\n"));
   form.AddLog(QStringLiteral("   "));
@@ -188,30 +220,32 @@ TEST(MainWindow, AddLogInsertsAtTheTopWithoutTrailingBlanks) {
 }
 
 TEST(MainWindow, LogIsNeverLimited) {
-  TForm1 form;
+  Program program;
+  MainWindow& form = program.Main();
   for (int i = 0; i < 500; ++i) form.AddLog(QString::number(i));
-  EXPECT_EQ(form.m->document()->blockCount(), 501);
+  EXPECT_EQ(form.Log().document()->blockCount(), 501);
   EXPECT_EQ(LogLines(form).first(), "499");
 }
 
 TEST(MainWindow, AboutNamesTheProgram) {
   BoxRecorder boxes;
-  TForm1 form;
-  form.About1->trigger();
+  Program program;
+  program.Main().Item(QStringLiteral("About"))->trigger();
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].kind, BoxKind::kInformation);
   EXPECT_TRUE(boxes.boxes()[0].text.startsWith("Tavik\r\r"));
 }
 
 TEST(MainWindow, StartsAndExitsCleanly) {
-  auto* form = new TForm1;
-  form->show();
+  auto program = std::make_unique<Program>();
+  MainWindow& form = program->Main();
+  form.show();
   QApplication::processEvents();
-  QTimer::singleShot(0, form, [form] { form->Exit1->trigger(); });
+  QTimer::singleShot(0, &form, [&form] { form.Item(QStringLiteral("Exit"))->trigger(); });
   // Exit ends the event loop.
   EXPECT_EQ(QApplication::exec(), 0);
-  EXPECT_FALSE(form->isVisible());
-  delete form;
+  EXPECT_FALSE(form.isVisible());
+  program.reset();
 }
 
 }  // namespace

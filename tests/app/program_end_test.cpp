@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "app/main_window.h"
 #include "app/program.h"
 #include "decode/timing_file.h"
 #include "support/box_recorder.h"
+#include "support/named_control.h"
 #include "support/temp_dir.h"
 #include "ui/dialogs.h"
 #include "windows/decode_line_window.h"
@@ -28,45 +31,49 @@ constexpr int kHangMs = 5000;
 // Qt keeps its windows in a hash: each run meets them in another order.
 constexpr int kRounds = 10;
 
-void OpenAnotherGraph() {
-  Form3->BitBtn3->click();
+GraphWindow* Graph(Program& program, int number) {
+  return program.DecodeLine().Graphs().At(number);
 }
 
-void Exit() {
-  Form1->Exit1->trigger();
+void OpenAnotherGraph(Program& program) {
+  testing::Named<QPushButton>(program.DecodeLine(), "Graph").click();
+}
+
+void Exit(Program& program) {
+  program.Main().Item(QStringLiteral("Exit"))->trigger();
 }
 
 struct Ending {
   const char* name;
-  std::function<void()> end;  // runs once the start file's graph window shows
+  std::function<void(Program&)> end;  // runs once the start file's graph window shows
 };
 
 const Ending kEndings[] = {
     {"Exit with the Decode Line window and three graph windows shown",
-     [] {
-       OpenAnotherGraph();
-       OpenAnotherGraph();
-       Exit();
+     [](Program& program) {
+       OpenAnotherGraph(program);
+       OpenAnotherGraph(program);
+       Exit(program);
      }},
     {"closing the main window with one graph window hidden and two shown",
-     [] {
-       OpenAnotherGraph();
-       OpenAnotherGraph();
-       GraphForms[2]->close();
-       Form1->close();
+     [](Program& program) {
+       OpenAnotherGraph(program);
+       OpenAnotherGraph(program);
+       Graph(program, 2)->close();
+       program.Main().close();
      }},
     {"Exit with the Decode Line window hidden and its graph windows shown",
-     [] {
-       OpenAnotherGraph();
-       Form3->close();
-       Exit();
+     [](Program& program) {
+       OpenAnotherGraph(program);
+       program.DecodeLine().close();
+       Exit(program);
      }},
     {"Exit while a graph window's box waits for its answer",
-     [] {
-       OpenAnotherGraph();
-       QTimer::singleShot(0, Form1, Exit);
+     [](Program& program) {
+       OpenAnotherGraph(program);
+       QTimer::singleShot(0, &program.Main(), [&program] { Exit(program); });
        SetMessageBoxHook({});  // the real, modal box
-       GraphForms[1]->Translatetologic1->trigger();
+       testing::ItemCaptioned(*Graph(program, 1), "Show logic").trigger();
      }},
 };
 
@@ -85,15 +92,16 @@ class ProgramEnd : public ::testing::Test {
   // Runs the program on the timing file as `tavik FILE.ird` does and, once the
   // file's graph window shows, `end`. Succeeds when the message loop then ends
   // by itself with every window gone.
-  ::testing::AssertionResult RunAndEnd(const std::function<void()>& end) const {
+  ::testing::AssertionResult RunAndEnd(const std::function<void(Program&)>& end) const {
+    auto program = std::make_unique<Program>();
     bool ended = false;
     bool hung = false;
     QTimer graph_shown;
     graph_shown.setInterval(5);
     QObject::connect(&graph_shown, &QTimer::timeout, [&] {
-      if (ended || GraphCount < 1 || !GraphForms[1]->isVisible()) return;
+      if (ended || Graph(*program, 1) == nullptr || !Graph(*program, 1)->isVisible()) return;
       ended = true;
-      end();
+      end(*program);
     });
     graph_shown.start();
     QTimer hang;
@@ -104,12 +112,19 @@ class ProgramEnd : public ::testing::Test {
     });
     hang.start(kHangMs);
 
-    const int result = RunWindows(file_);
+    const int result = program->Run(file_);
+    program.reset();
     if (!ended) return ::testing::AssertionFailure() << "the graph window never showed";
     if (hung)
       return ::testing::AssertionFailure() << "the program still ran after " << kHangMs << " ms";
     if (result != 0) return ::testing::AssertionFailure() << "the loop ended with " << result;
-    if (Form1 != nullptr || Form3 != nullptr || GraphCount != 0)
+    const auto left = [](QObject* window) {
+      return qobject_cast<MainWindow*>(window) != nullptr ||
+             qobject_cast<DecodeLineWindow*>(window) != nullptr ||
+             qobject_cast<GraphWindow*>(window) != nullptr;
+    };
+    const QWidgetList widgets = QApplication::allWidgets();
+    if (std::any_of(widgets.cbegin(), widgets.cend(), left))
       return ::testing::AssertionFailure() << "a window of the program was left";
     for (const QWidget* window : QApplication::topLevelWidgets()) {
       if (window->isVisible())

@@ -1,7 +1,6 @@
 // How received bytes read in the log, in either display mode.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -23,19 +22,8 @@ TEST(ReceivedText, HexAndTextModes) {
       {{}, kDisplayHex, ""},
   };
   for (const auto& c : cases) {
-    const std::atomic<std::uint8_t> mode{c.mode};
-    EXPECT_EQ(RenderReceivedBytes(c.bytes, mode), c.text);
+    EXPECT_EQ(RenderReceivedBytes(c.bytes, c.mode), c.text);
   }
-}
-
-TEST(ReceivedText, TheDisplayModeComesBackAfterTheCommand) {
-  DisplayMode = kDisplayHex;
-  {
-    const DisplayModeFor text(kDisplayText);
-    EXPECT_EQ(RenderReceivedBytes(std::vector<std::uint8_t>{0x4F, 0x0D}), "O<CR>");
-  }
-  EXPECT_EQ(DisplayMode.load(), kDisplayHex);
-  EXPECT_EQ(RenderReceivedBytes(std::vector<std::uint8_t>{0x4F, 0x0D}), "4F 0D ");
 }
 
 }  // namespace

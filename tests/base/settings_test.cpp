@@ -17,21 +17,15 @@ namespace {
 
 using testing::TempDir;
 
-class StartupSettings : public ::testing::Test {
+class StartupSettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    autoopen = true;
-    UpdateMenuFromStatus = true;
-  }
   TempDir dir_;
 };
 
-TEST_F(StartupSettings, MissingFileKeepsTheDefaults) {
-  LoadStartupSettings(dir_.File("none.ini"));
-  EXPECT_TRUE(autoopen);
-  EXPECT_TRUE(UpdateMenuFromStatus);
+TEST_F(StartupSettingsFile, MissingFileKeepsTheDefaults) {
+  const StartupSettings startup = LoadStartupSettings(dir_.File("none.ini"));
+  EXPECT_TRUE(startup.autoopen);
+  EXPECT_TRUE(startup.update_menu_from_status);
   const PortSettings port = ReadPortSettings(dir_.File("none.ini"));
   EXPECT_EQ(port.port, R"(\\.\COM1)");
   EXPECT_EQ(port.baud, 115200);
@@ -39,17 +33,16 @@ TEST_F(StartupSettings, MissingFileKeepsTheDefaults) {
 
 // A settings file that is a FIFO or a device is no settings file: the start
 // goes on at once with the defaults.
-TEST_F(StartupSettings, NonRegularFilesGiveTheDefaults) {
+TEST_F(StartupSettingsFile, NonRegularFilesGiveTheDefaults) {
   const std::string fifo = dir_.File("fifo.ini");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& path : {fifo, std::string("/dev/zero")}) {
-    LoadStartupSettings(path);
-    EXPECT_TRUE(autoopen) << path;
+    EXPECT_TRUE(LoadStartupSettings(path).autoopen) << path;
     EXPECT_EQ(ReadPortSettings(path).baud, 115200) << path;
   }
 }
 
-TEST_F(StartupSettings, ValueForms) {
+TEST_F(StartupSettingsFile, ValueForms) {
   struct Case {
     const char* value;
     bool expected;
@@ -57,26 +50,24 @@ TEST_F(StartupSettings, ValueForms) {
   const Case cases[] = {{"no", true}, {"0x0", false}, {"0", false}, {"-1", true},
                         {"$1", true}, {"", true},     {"0x", true}};
   for (const auto& c : cases) {
-    Reset();
     const auto path = dir_.Write("t.ini", std::string("[INIT]\nAutoOpen=") + c.value + "\n");
-    LoadStartupSettings(path);
-    EXPECT_EQ(autoopen, c.expected) << c.value;
+    EXPECT_EQ(LoadStartupSettings(path).autoopen, c.expected) << c.value;
   }
 }
 
-TEST_F(StartupSettings, ReadsEveryKeyAndPortSettingsOnDemand) {
+TEST_F(StartupSettingsFile, ReadsEveryKeyAndPortSettingsOnDemand) {
   const auto path = dir_.Write(
       "t.ini", "[init]\nautoopen=0\nloglines=5\nupdatemenufromstatus=0\nport=com3\nbaud=0x2580\n");
-  LoadStartupSettings(path);
-  EXPECT_FALSE(autoopen);
-  EXPECT_FALSE(UpdateMenuFromStatus);
+  const StartupSettings startup = LoadStartupSettings(path);
+  EXPECT_FALSE(startup.autoopen);
+  EXPECT_FALSE(startup.update_menu_from_status);
   EXPECT_EQ(ReadPortSettings(path).port, "com3");
   EXPECT_EQ(ReadPortSettings(path).baud, 9600);
   dir_.Write("t.ini", "[init]\nbaud=19200\n");
   EXPECT_EQ(ReadPortSettings(path).baud, 19200);  // edits apply at the next reading
 }
 
-TEST_F(StartupSettings, AChosenPortIsWrittenAndEveryOtherLineStays) {
+TEST_F(StartupSettingsFile, AChosenPortIsWrittenAndEveryOtherLineStays) {
   const std::string path = dir_.Write(
       "tavik.ini", "; my device\r\n[init]\r\nautoopen=0\r\nPORT=/dev/ttyS0\r\n[other]\r\nx=1\r\n");
   ASSERT_EQ(WritePortSettings(path, {"/dev/serial/by-id/usb-FTDI-if00", 9600}), "");
@@ -86,8 +77,7 @@ TEST_F(StartupSettings, AChosenPortIsWrittenAndEveryOtherLineStays) {
   const PortSettings read = ReadPortSettings(path);
   EXPECT_EQ(read.port, "/dev/serial/by-id/usb-FTDI-if00");
   EXPECT_EQ(read.baud, 9600);
-  LoadStartupSettings(path);
-  EXPECT_FALSE(autoopen);
+  EXPECT_FALSE(LoadStartupSettings(path).autoopen);
 
   // A user's file that does not exist yet is made, with its folder.
   const std::string fresh = dir_.File("config/tavik/tavik.ini");
@@ -98,7 +88,7 @@ TEST_F(StartupSettings, AChosenPortIsWrittenAndEveryOtherLineStays) {
 // Only what changed is written, and only its value: a hand-edited file keeps
 // every other byte, and a choice equal to what the file gives leaves the file
 // untouched (not even replaced by an equal copy).
-TEST_F(StartupSettings, APortChoiceRewritesOnlyTheValuesThatChanged) {
+TEST_F(StartupSettingsFile, APortChoiceRewritesOnlyTheValuesThatChanged) {
   const std::string original =
       "; caf\xE9\r[init]\r\nport=  /dev/tty\xFF\xFE  \nbaud=$2580\r\nautoopen=0\r";
   struct Case {
@@ -138,7 +128,7 @@ TEST_F(StartupSettings, APortChoiceRewritesOnlyTheValuesThatChanged) {
   }
 }
 
-TEST_F(StartupSettings, ASettingsFileThatCannotBeReadIsNotReplaced) {
+TEST_F(StartupSettingsFile, ASettingsFileThatCannotBeReadIsNotReplaced) {
   // A folder in the file's place, and a file without the right to read it.
   std::filesystem::create_directories(dir_.path() / "folder.ini");
   EXPECT_NE(WritePortSettings(dir_.File("folder.ini"), {}), "");
@@ -277,7 +267,7 @@ TEST_F(SettingsLocation, NoFileAnywhereGivesTheDefaultsAndWritesNothing) {
   const PortSettings port = ReadPortSettings(SettingsFilePath());
   EXPECT_EQ(port.port, R"(\\.\COM1)");
   EXPECT_EQ(port.baud, 115200);
-  LoadStartupSettings(SettingsFilePath());
+  (void)LoadStartupSettings(SettingsFilePath());
   EXPECT_TRUE(std::filesystem::is_empty(program_.path()));
   EXPECT_TRUE(std::filesystem::is_empty(config_.path() / "tavik"));
 }

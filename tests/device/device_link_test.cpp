@@ -9,7 +9,6 @@
 #include "decode/decoder.h"
 #include "decode/durations.h"
 #include "decode/timer_data.h"
-#include "device/frequency_state.h"
 #include "device/status_report.h"
 #include "serial/serial_fixture.h"
 #include "support/recording_prompter.h"
@@ -48,28 +47,14 @@ void PrintTo(const Menu& menu, std::ostream* out) {
 
 class DeviceLink : public SerialWindowTest {
  protected:
-  void SetUp() override {
-    SerialWindowTest::SetUp();
-    FreqCode = 16;
-    ModeFlags = 0;
-  }
-
-  void TearDown() override {
-    UpdateMenuFromStatus = true;
-    SerialWindowTest::TearDown();
-  }
-
   Menu Shown() {
-    TForm1& form = Form();
     Menu menu;
-    const QAction* frequencies[] = {form.N30kHz1, form.N33kHz1, form.N36kHz1, form.N37kHz1,
-                                    form.N38kHz1, form.N40kHz1, form.N56kHz1};
+    const char* frequencies[] = {"30kHz", "33kHz", "36kHz", "37kHz", "38kHz", "40kHz", "56kHz"};
     for (std::size_t i = 0; i < menu.frequencies.size(); ++i)
-      menu.frequencies[i] = frequencies[i]->isChecked();
-    const QAction* modes[] = {form.Detectfrequency1, form.DectectIRcode1, form.RepeaterTSOP1,
-                              form.RepeaterIRDA1};
-    for (std::size_t i = 0; i < menu.modes.size(); ++i) menu.modes[i] = modes[i]->isChecked();
-    menu.panel = form.StatusPanel(0);
+      menu.frequencies[i] = Item(frequencies[i])->isChecked();
+    const char* modes[] = {"Detect frequency", "Dectect IR code", "Repeater TSOP", "Repeater IRDA"};
+    for (std::size_t i = 0; i < menu.modes.size(); ++i) menu.modes[i] = Item(modes[i])->isChecked();
+    menu.panel = Form().StatusPanel(MainWindow::kCarrierPanel);
     return menu;
   }
 
@@ -107,17 +92,17 @@ std::vector<std::string> PeriodLinesNewestFirst(int nominal) {
 }
 
 TEST_F(DeviceLink, StatusFollowsTheDeviceAndReadsInOrderFromTheTop) {
-  Form().N56kHz1Click();
-  Form().RepeaterIRDA1Click();  // the device now runs 56 kHz with flags C0
+  ASSERT_TRUE(Run("56kHz"));
+  ASSERT_TRUE(Run("Repeater IRDA"));  // the device now runs 56 kHz with flags C0
   Form().SetFrequencyMenu(0x01, 0x00);
-  ModeFlags = 0x0E;  // what the program sends next differs from the device
+  Session().SetModeFlags(0x0E);  // what the program sends next differs from the device
 
-  Form().Getstatus1Click();
+  ASSERT_TRUE(Run("Get status"));
   EXPECT_EQ(Shown(), (Menu{{false, false, false, false, false, false, true},
                            {true, false, false, true},
                            " 56kHz "}));
-  EXPECT_EQ(FreqCode, 0x40);
-  EXPECT_EQ(ModeFlags, 0x0E);
+  EXPECT_EQ(Session().CarrierCode(), 0x40);
+  EXPECT_EQ(Session().ModeFlags(), 0x0E);
 
   QStringList expected = {"Flag0: 01000000 Flag1: 11000000", "PortB: 00101101 PortD: 01100011"};
   for (const std::string& line : PeriodLinesNewestFirst(197))
@@ -134,7 +119,7 @@ TEST_F(DeviceLink, StatusFollowsTheDeviceAndReadsInOrderFromTheTop) {
   EXPECT_EQ(boxes_.beeps(), 0);
 
   // Choosing a frequency derives the mode marks from the program's own flags again.
-  Form().N38kHz1Click();
+  ASSERT_TRUE(Run("38kHz"));
   EXPECT_EQ(sim_.ReceivedFrames().back(), Frame({0x02, 0x10, 0x0E}));
   EXPECT_EQ(Shown(), (Menu{{false, false, false, false, true, false, false},
                            {false, true, true, false},
@@ -142,12 +127,12 @@ TEST_F(DeviceLink, StatusFollowsTheDeviceAndReadsInOrderFromTheTop) {
 }
 
 TEST_F(DeviceLink, StatusWithMenuUpdateOffOnlyLogs) {
-  Form();
-  UpdateMenuFromStatus = false;
-  FreqCode = 0x02;
-  Form().Getstatus1Click();
+  dir_.Write("tavik.ini",
+             "[init]\nport=" + sim_.SlavePath() + "\nautoopen=0\nUpdateMenuFromStatus=0\n");
+  Session().SetCarrierCode(0x02);
+  ASSERT_TRUE(Run("Get status"));
   EXPECT_EQ(Shown(), Menu{});
-  EXPECT_EQ(FreqCode, 0x02);
+  EXPECT_EQ(Session().CarrierCode(), 0x02);
   const QStringList above = LinesAboveReply();
   ASSERT_EQ(above.size(), 23);
   EXPECT_EQ(above[0], "Flag0: 00010000 Flag1: 00000000");
@@ -159,14 +144,14 @@ TEST_F(DeviceLink, StatusOfAnyOtherLengthDecodesNothingAndRestoresTheDisplayMode
   for (const int change : {-1, 1}) {
     SCOPED_TRACE(change);
     SetBehaviour([change](devsim::Behaviour& b) { b.length_change = change; });
-    DisplayMode = 2;
-    Form().Getstatus1Click();
-    EXPECT_EQ(DisplayMode.load(), 2);
-    EXPECT_EQ(RxBuffer().Count(), 47 + change);
+    Session().SetDisplayMode(kDisplayText);
+    ASSERT_TRUE(Run("Get status"));
+    EXPECT_EQ(Session().DisplayMode(), kDisplayText);
+    EXPECT_EQ(Session().Received().Count(), 47 + change);
     EXPECT_TRUE(Log().filter("Flag0").isEmpty());
     EXPECT_TRUE(NewestReply().startsWith("03 2D 63 10 00 01 23"));  // shown in hex all the same
     EXPECT_EQ(Shown(), Menu{});
-    EXPECT_EQ(FreqCode, 16);
+    EXPECT_EQ(Session().CarrierCode(), 16);
   }
   EXPECT_EQ(boxes_.beeps(), 1);  // the short reply timed out
 }
@@ -174,22 +159,22 @@ TEST_F(DeviceLink, StatusOfAnyOtherLengthDecodesNothingAndRestoresTheDisplayMode
 const QString kReading21 = QString::fromUtf8("Temperature: 21.13 \u00B0C");
 
 TEST_F(DeviceLink, SetConfigurationAnsweredYesChangesTheNextReadingNoSendsNothing) {
-  Form().Gettemperature1Click();
+  ASSERT_TRUE(Run("Get temperature"));
   EXPECT_EQ(LinesAboveReply(),
             QStringList({"User TH: 75 User TL: 70", "Config byte: 01011111", kReading21, ""}));
 
   const std::size_t frames = sim_.ReceivedFrames().size();
   const QStringList before = Log();
-  Form().SetConfiguration1Click();  // answered No
+  ASSERT_TRUE(Run("Set Configuration"));  // answered No
   EventsUntil([] { return false; }, 200);
   EXPECT_EQ(sim_.ReceivedFrames().size(), frames);
   EXPECT_EQ(Log(), before);
 
   boxes_.AnswerNext(IDYES);
-  Form().SetConfiguration1Click();
+  ASSERT_TRUE(Run("Set Configuration"));
   EXPECT_EQ(sim_.ReceivedFrames().back(), Frame({0x0B, 0x00, 0x00, 0x7F}));
   EXPECT_EQ(sim_.ThermometerSettings(), (std::array<std::uint8_t, 3>{0x00, 0x00, 0x7F}));
-  Form().Gettemperature1Click();
+  ASSERT_TRUE(Run("Get temperature"));
   EXPECT_EQ(LinesAboveReply(),
             QStringList({"User TH: 0 User TL: 0", "Config byte: 01111111", kReading21, ""}));
   EXPECT_EQ(boxes_.Texts(BoxKind::kQuestion),
@@ -222,7 +207,7 @@ TEST_F(DeviceLink, TemperatureFaultsAndReplyLengths) {
     sim_.SetTemperature(c.sixteenths);
     sim_.SetThermometerFaults(c.faults);
     SetBehaviour([&c](devsim::Behaviour& b) { b.length_change = c.length_change; });
-    Form().Gettemperature1Click();
+    ASSERT_TRUE(Run("Get temperature"));
     EXPECT_EQ(LinesAboveReply(), c.above);
     EXPECT_EQ(NewestReply().size(), (12 + c.length_change) * 3 - 1);
   }
@@ -232,7 +217,7 @@ TEST_F(DeviceLink, RomDataAddsALineOnlyForAWrongCrc) {
   for (const bool wrong : {false, true}) {
     SCOPED_TRACE(wrong);
     sim_.SetThermometerFaults({.wrong_crc = wrong});
-    Form().GetROMdata1Click();
+    ASSERT_TRUE(Run("Get ROM data"));
     const QString reply = NewestReply();
     EXPECT_TRUE(reply.startsWith("28 A2 19 4C 05 00 00")) << reply.toStdString();
     EXPECT_EQ(LinesAboveReply(), wrong ? QStringList({"CRC Error!"}) : QStringList());
@@ -242,37 +227,33 @@ TEST_F(DeviceLink, RomDataAddsALineOnlyForAWrongCrc) {
 // Triggered as a user triggers them: a checkable item toggles itself first.
 TEST_F(DeviceLink, FrequencyAndModeItemsSendTheirFrameAndSetTheMarks) {
   const struct {
-    QAction* TForm1::*item;
+    const char* item;
     std::string frame;
     Menu shown;
   } steps[] = {
-      {&TForm1::N40kHz1, Frame({0x02, 0x20, 0x00}), {{0, 0, 0, 0, 0, 1, 0}, {}, " 40kHz "}},
-      {&TForm1::DectectIRcode1,
+      {"40kHz", Frame({0x02, 0x20, 0x00}), {{0, 0, 0, 0, 0, 1, 0}, {}, " 40kHz "}},
+      {"Dectect IR code",
        Frame({0x02, 0x20, 0x0C}),
        {{0, 0, 0, 0, 0, 1, 0}, {0, 1, 0, 0}, " 40kHz "}},
-      {&TForm1::RepeaterTSOP1,
+      {"Repeater TSOP",
        Frame({0x02, 0x20, 0x0E}),
        {{0, 0, 0, 0, 0, 1, 0}, {0, 1, 1, 0}, " 40kHz "}},
-      {&TForm1::RepeaterIRDA1,
+      {"Repeater IRDA",
        Frame({0x02, 0x20, 0xC0}),
        {{0, 0, 0, 0, 0, 1, 0}, {1, 0, 0, 1}, " 40kHz "}},
-      {&TForm1::RepeaterIRDA1,
+      {"Repeater IRDA",
        Frame({0x02, 0x20, 0x40}),
        {{0, 0, 0, 0, 0, 1, 0}, {1, 0, 0, 0}, " 40kHz "}},
-      {&TForm1::N30kHz1,
+      {"30kHz", Frame({0x02, 0x01, 0x40}), {{1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0}, " 30kHz "}},
+      {"30kHz",  // a checked frequency stays checked
        Frame({0x02, 0x01, 0x40}),
        {{1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0}, " 30kHz "}},
-      {&TForm1::N30kHz1,  // a checked frequency stays checked
-       Frame({0x02, 0x01, 0x40}),
-       {{1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0}, " 30kHz "}},
-      {&TForm1::Detectfrequency1,
-       Frame({0x02, 0x01, 0x00}),
-       {{1, 0, 0, 0, 0, 0, 0}, {}, " 30kHz "}},
+      {"Detect frequency", Frame({0x02, 0x01, 0x00}), {{1, 0, 0, 0, 0, 0, 0}, {}, " 30kHz "}},
   };
   std::size_t sent = 0;
   for (const auto& step : steps) {
     SCOPED_TRACE(sent);
-    (Form().*step.item)->trigger();
+    ASSERT_TRUE(Run(step.item));
     ASSERT_TRUE(sim_.WaitForFrames(++sent, 3000));
     EXPECT_EQ(sim_.ReceivedFrames().back(), step.frame);
     EXPECT_EQ(Shown(), step.shown);
@@ -284,9 +265,9 @@ TEST_F(DeviceLink, FrequencyAndModeItemsSendTheirFrameAndSetTheMarks) {
 }
 
 TEST_F(DeviceLink, CapturedIrCodeInTheLogDecodesBackToItsBytes) {
-  Form().Open1Click();
+  ASSERT_TRUE(Run("Open COM port"));
   EXPECT_FALSE(sim_.CaptureIrCode());  // not in "Dectect IR code" mode
-  Form().DectectIRcode1Click();
+  ASSERT_TRUE(Run("Dectect IR code"));
   ASSERT_TRUE(sim_.CaptureIrCode());
   // The acknowledgement of the mode frame stands right below the captured counts.
   const QString wire = Hex(devsim::CapturedIrCode());

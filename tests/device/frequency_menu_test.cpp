@@ -3,8 +3,9 @@
 
 #include <QAction>
 
+#include "app/device_session.h"
 #include "app/main_window.h"
-#include "device/frequency_state.h"
+#include "app/program.h"
 
 namespace tavik {
 namespace {
@@ -15,27 +16,22 @@ struct Shown {
   QString panel;
 };
 
-Shown Menu(const TForm1& form) {
+Shown Menu(const MainWindow& form) {
   Shown shown;
-  for (const QAction* item : {form.N30kHz1, form.N33kHz1, form.N36kHz1, form.N37kHz1, form.N38kHz1,
-                              form.N40kHz1, form.N56kHz1}) {
-    shown.frequencies << item->isChecked();
-  }
-  for (const QAction* item :
-       {form.Detectfrequency1, form.DectectIRcode1, form.RepeaterTSOP1, form.RepeaterIRDA1}) {
-    shown.modes << item->isChecked();
-  }
-  shown.panel = form.StatusPanel(0);
+  for (const char* caption : {"30kHz", "33kHz", "36kHz", "37kHz", "38kHz", "40kHz", "56kHz"})
+    shown.frequencies << form.Item(QString::fromLatin1(caption))->isChecked();
+  for (const char* caption :
+       {"Detect frequency", "Dectect IR code", "Repeater TSOP", "Repeater IRDA"})
+    shown.modes << form.Item(QString::fromLatin1(caption))->isChecked();
+  shown.panel = form.StatusPanel(MainWindow::kCarrierPanel);
   return shown;
 }
 
 class FrequencyMenu : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FreqCode = 16;
-    ModeFlags = 0x0E;
-  }
-  TForm1 form;
+  void SetUp() override { program.Session().SetModeFlags(0x0E); }
+  Program program;
+  MainWindow& form = program.Main();
 };
 
 TEST_F(FrequencyMenu, KnownCodeChecksItsItemAndNamesThePanel) {
@@ -45,8 +41,9 @@ TEST_F(FrequencyMenu, KnownCodeChecksItsItemAndNamesThePanel) {
   EXPECT_EQ(shown.frequencies, QList<bool>({false, false, false, false, true, false, false}));
   EXPECT_EQ(shown.modes, QList<bool>({true, false, false, false}));
   EXPECT_EQ(shown.panel, " 38kHz ");
-  EXPECT_EQ(FreqCode, 0x10);
-  EXPECT_EQ(ModeFlags, 0x0E);  // the menu never writes the flags the program sends
+  EXPECT_EQ(program.Session().CarrierCode(), 0x10);
+  EXPECT_EQ(program.Session().ModeFlags(),
+            0x0E);  // the menu never writes the flags the program sends
 }
 
 TEST_F(FrequencyMenu, UnknownCodeChecksNothingAndKeepsTheCode) {
@@ -56,17 +53,7 @@ TEST_F(FrequencyMenu, UnknownCodeChecksNothingAndKeepsTheCode) {
   EXPECT_EQ(shown.frequencies, QList<bool>(7, false));
   EXPECT_EQ(shown.modes, QList<bool>({false, true, true, false}));
   EXPECT_EQ(shown.panel, "  ");
-  EXPECT_EQ(FreqCode, 0x80);
-}
-
-TEST_F(FrequencyMenu, ClearAndSetMarksDirectly) {
-  form.SetFrequencyMenu(0x08, 0x00);
-  form.ClearFrequencyChecks();
-  form.SetModeChecks(true, false, true, false);
-  const Shown shown = Menu(form);
-  EXPECT_EQ(shown.frequencies, QList<bool>(7, false));
-  EXPECT_EQ(shown.modes, QList<bool>({true, false, true, false}));
-  EXPECT_EQ(shown.panel, " 37kHz ");  // clearing the marks leaves the panel alone
+  EXPECT_EQ(program.Session().CarrierCode(), 0x80);
 }
 
 }  // namespace

@@ -47,16 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::ofstream(SettingsPath(), std::ios::binary | std::ios::trunc) << text;
 
-  tavik::autoopen = true;
-  tavik::UpdateMenuFromStatus = true;
-  tavik::LoadStartupSettings(SettingsPath());
+  const tavik::StartupSettings startup = tavik::LoadStartupSettings(SettingsPath());
   const tavik::PortSettings port = tavik::ReadPortSettings(SettingsPath());
   ::unlink(SettingsPath().c_str());  // libFuzzer ends without running exit handlers
 
   tavik::IniFile ini = tavik::IniFile::Parse(text);
   const Read read = ReadAll(ini);
   if (port.port != read.port || port.baud != read.baud) std::abort();
-  if (tavik::autoopen != read.autoopen || tavik::UpdateMenuFromStatus != read.update_menu)
+  if (startup.autoopen != read.autoopen || startup.update_menu_from_status != read.update_menu)
     std::abort();
 
   // Each value written back as read: every reader gives what it gave before.

@@ -63,22 +63,23 @@ TEST_F(PortSettingsMenu, TheChosenPortIsKeptInTheSettingsFileAndOpened) {
     // device items wait until it is done.
     EXPECT_EQ(dialog.path->text(), "/nonexistent/ttyUSB7");
     EXPECT_EQ(dialog.baud->currentText(), "115200");
-    EXPECT_FALSE(Form().echo1->isEnabled());
-    EXPECT_FALSE(Form().PortSettings1->isEnabled());
+    EXPECT_FALSE(Item("Echo")->isEnabled());
+    EXPECT_FALSE(Item("Port settings...")->isEnabled());
     Choose(dialog, pty, "57600");
   }});
-  Form().PortSettings1->trigger();
+  ASSERT_TRUE(Run("Port settings..."));
   EXPECT_TRUE(answers.AllUsed());
 
   EXPECT_EQ(TempDir::Read(dir_.File("tavik.ini")),
             "[init]\nport=" + pty + "\nautoopen=0\nbaud=57600\n");
-  EXPECT_TRUE(PortOpen);
+  EXPECT_TRUE(Session().PortOpen());
   EXPECT_EQ(Log(), QStringList({"COM port opened"}));
-  EXPECT_EQ(Form().StatusPanel(TForm1::kPortPanel), QString::fromStdString(pty + " 57600 baud"));
+  EXPECT_EQ(Form().StatusPanel(MainWindow::kPortPanel),
+            QString::fromStdString(pty + " 57600 baud"));
   EXPECT_TRUE(boxes_.boxes().empty());
-  EXPECT_TRUE(Form().echo1->isEnabled());
+  EXPECT_TRUE(Item("Echo")->isEnabled());
   const std::vector<QAction*>& device_items = Form().DeviceActions();
-  EXPECT_NE(std::find(device_items.begin(), device_items.end(), Form().PortSettings1),
+  EXPECT_NE(std::find(device_items.begin(), device_items.end(), Item("Port settings...")),
             device_items.end());
 }
 
@@ -96,9 +97,9 @@ TEST_F(PortSettingsMenu, APortThatDoesNotOpenSaysWhyAndTheDialogComesBack) {
         Choose(dialog, pty, "9600");
       },
   });
-  Form().PortSettings1->trigger();
+  ASSERT_TRUE(Run("Port settings..."));
   EXPECT_TRUE(answers.AllUsed());
-  EXPECT_TRUE(PortOpen);
+  EXPECT_TRUE(Session().PortOpen());
   EXPECT_EQ(Log().first(), "COM port opened");
   EXPECT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(ReadPortSettings(dir_.File("tavik.ini")).port, pty);
@@ -124,10 +125,10 @@ TEST_F(PortSettingsMenu, AFailedTryLeavesTheOpenPortAndTheFileAsTheyWere) {
     SCOPED_TRACE(c.what);
     dir_.Write("tavik.ini", "[init]\r\nport=" + sim_.SlavePath() + "\r\nautoopen=0\r\n");
     const std::string before = TempDir::Read(dir_.File("tavik.ini"));
-    Form().Open1Click();
-    ASSERT_TRUE(PortOpen);
-    const PortHandle open_port = ComHandle;
-    const QString panel = Form().StatusPanel(TForm1::kPortPanel);
+    ASSERT_TRUE(Run("Open COM port"));
+    ASSERT_TRUE(Session().PortOpen());
+    const PortHandle open_port = Session().Port();
+    const QString panel = Form().StatusPanel(MainWindow::kPortPanel);
     const QStringList log = Log();
     const std::size_t errors_before = boxes_.Texts(BoxKind::kError).size();
     DialogAnswers answers({
@@ -139,17 +140,17 @@ TEST_F(PortSettingsMenu, AFailedTryLeavesTheOpenPortAndTheFileAsTheyWere) {
           dialog.buttons->button(QDialogButtonBox::Cancel)->click();
         },
     });
-    Form().PortSettings1->trigger();
+    ASSERT_TRUE(Run("Port settings..."));
     EXPECT_TRUE(answers.AllUsed());
     EXPECT_EQ(TempDir::Read(dir_.File("tavik.ini")), before);
-    EXPECT_TRUE(PortOpen);
-    EXPECT_EQ(ComHandle, open_port);
-    EXPECT_EQ(Form().StatusPanel(TForm1::kPortPanel), panel);
+    EXPECT_TRUE(Session().PortOpen());
+    EXPECT_EQ(Session().Port(), open_port);
+    EXPECT_EQ(Form().StatusPanel(MainWindow::kPortPanel), panel);
     EXPECT_EQ(Log(), log);
     // The port in use still answers.
-    Form().echo1->trigger();
+    ASSERT_TRUE(Run("Echo"));
     EXPECT_TRUE(Log().first().startsWith("R: ")) << Log().first().toStdString();
-    Form().Close1Click();
+    ASSERT_TRUE(Run("Close COM port"));
   }
 }
 
@@ -157,19 +158,19 @@ TEST_F(PortSettingsMenu, AFailedTryLeavesTheOpenPortAndTheFileAsTheyWere) {
 // it is set on it, and kept once the line took it.
 TEST_F(PortSettingsMenu, ANewRateForThePortInUseIsSetOnIt) {
   dir_.Write("tavik.ini", "[init]\nport=" + sim_.SlavePath() + "\nbaud=$1C200\nautoopen=0\n");
-  Form().Open1Click();
-  ASSERT_TRUE(PortOpen);
+  ASSERT_TRUE(Run("Open COM port"));
+  ASSERT_TRUE(Session().PortOpen());
   DialogAnswers answers(
       {[&](PortSettingsDialog& dialog) { Choose(dialog, sim_.SlavePath(), "57600"); }});
-  Form().PortSettings1->trigger();
+  ASSERT_TRUE(Run("Port settings..."));
   EXPECT_TRUE(answers.AllUsed());
   EXPECT_TRUE(boxes_.boxes().empty());
   EXPECT_EQ(TempDir::Read(dir_.File("tavik.ini")),
             "[init]\nport=" + sim_.SlavePath() + "\nbaud=57600\nautoopen=0\n");
-  EXPECT_EQ(Form().StatusPanel(TForm1::kPortPanel),
+  EXPECT_EQ(Form().StatusPanel(MainWindow::kPortPanel),
             QString::fromStdString(sim_.SlavePath() + " 57600 baud"));
   termios line{};
-  ASSERT_EQ(::tcgetattr(ComHandle.Descriptor(), &line), 0);
+  ASSERT_EQ(::tcgetattr(Session().Port().Descriptor(), &line), 0);
   EXPECT_EQ(::cfgetospeed(&line), B57600);
 }
 
@@ -181,9 +182,9 @@ TEST_F(PortSettingsMenu, AnUnchangedChoiceWritesNothing) {
   dir_.Write("tavik.ini", original);
   DialogAnswers answers(
       {[](PortSettingsDialog& dialog) { dialog.buttons->button(QDialogButtonBox::Ok)->click(); }});
-  Form().PortSettings1->trigger();
+  ASSERT_TRUE(Run("Port settings..."));
   EXPECT_TRUE(answers.AllUsed());
-  EXPECT_TRUE(PortOpen);
+  EXPECT_TRUE(Session().PortOpen());
   EXPECT_EQ(TempDir::Read(dir_.File("tavik.ini")), original);
 }
 
@@ -193,12 +194,12 @@ TEST_F(PortSettingsMenu, CancelChangesNothing) {
     dialog.path->setText("/dev/ttyS3");
     dialog.buttons->button(QDialogButtonBox::Cancel)->click();
   }});
-  Form().PortSettings1->trigger();
+  ASSERT_TRUE(Run("Port settings..."));
   EXPECT_TRUE(answers.AllUsed());
   EXPECT_EQ(TempDir::Read(dir_.File("tavik.ini")), before);
-  EXPECT_FALSE(PortOpen);
+  EXPECT_FALSE(Session().PortOpen());
   EXPECT_TRUE(Log().isEmpty());
-  EXPECT_TRUE(Form().PortSettings1->isEnabled());
+  EXPECT_TRUE(Item("Port settings...")->isEnabled());
 }
 
 TEST(PortSettingsDialogControls, APortPickedFromTheListFillsTheFieldAndOkNeedsAPathAndABaudRate) {

@@ -2,9 +2,11 @@
 // against the simulator on a real pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +19,6 @@
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
 #include "serial/receive_buffer.h"
-#include "serial/receive_loop.h"
 #include "serial/serial_port.h"
 #include "support/temp_dir.h"
 #include "tools/devsim/device_model.h"
@@ -195,16 +196,24 @@ class PortOnSimulator : public ::testing::Test {
     if (port_.Descriptor() >= 0) (void)serial::ClosePort(port_);
   }
 
-  std::string ReadBurst(std::size_t at_most = 10000) {
+  // What the line brings within 5 seconds, up to `at_most` bytes, read as it
+  // comes without waiting; over once the line has been quiet for 200 ms.
+  std::string ReadWhatComes(std::size_t at_most = 10000) {
     std::vector<std::uint8_t> into(at_most);
-    // The reader asks only once bytes wait, as the receive thread does.
+    std::size_t got = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (serial::BytesWaiting(port_).value_or(0) == 0 && Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto quiet_until = deadline;
+    while (got < at_most && Clock::now() < std::min(deadline, quiet_until)) {
+      const auto read = serial::ReadAvailable(port_, std::span(into).subspan(got));
+      if (!read) return "<failed>";
+      if (*read > 0) {
+        got += *read;
+        quiet_until = Clock::now() + std::chrono::milliseconds(200);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
     }
-    const auto got = ::tavik::ReadBurst(port_, into, nullptr, BurstTiming{});
-    return got ? std::string(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(*got))
-               : "<failed>";
+    return {into.begin(), into.begin() + static_cast<std::ptrdiff_t>(got)};
   }
 
   // The device goes away; true once the simulator has let go of the line.
@@ -236,45 +245,20 @@ TEST_F(PortOnSimulator, LineIsRawBytesPassUnchanged) {
   ASSERT_FALSE(serial::WritePort(port_, frame));
   ASSERT_TRUE(sim_.WaitForFrames(1, 3000));
   EXPECT_EQ(sim_.ReceivedBytes(), frame);
-  EXPECT_EQ(ReadBurst(), frame + "OK");  // the echo
-}
-
-TEST_F(PortOnSimulator, ReadEndsAboutAHundredMillisecondsAfterTheLineFallsQuiet) {
-  devsim::Behaviour close_gap;
-  close_gap.burst_gap_ms = 50;
-  sim_.SetBehaviour(close_gap);
-  ASSERT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
-  EXPECT_EQ(ReadBurst().size(), 12u);
-
-  devsim::Behaviour wide_gap;
-  wide_gap.burst_gap_ms = 300;
-  sim_.SetBehaviour(wide_gap);
-  ASSERT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
-  const auto start = Clock::now();
-  EXPECT_EQ(ReadBurst().size(), 6u);
-  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(90));
-  EXPECT_EQ(ReadBurst().size(), 6u);
+  EXPECT_EQ(ReadWhatComes(), frame + "OK");  // the echo
 }
 
 TEST_F(PortOnSimulator, ReadReturnsWhenTheAskedCountHasCome) {
   sim_.SendUnsolicited(std::string(300, 'x'));
   std::string got;
-  while (got.size() < 300) got += ReadBurst(100);
+  // A read takes no more than there is room for.
+  while (got.size() < 300) {
+    const std::string part = ReadWhatComes(100);
+    ASSERT_LE(part.size(), 100u);
+    ASSERT_FALSE(part.empty());
+    got += part;
+  }
   EXPECT_EQ(got, std::string(300, 'x'));
-}
-
-TEST_F(PortOnSimulator, CancelledReadReturnsAtOnce) {
-  serial::ReadCanceller canceller;
-  std::vector<std::uint8_t> into(10);
-  const BurstTiming no_overall_limit{100, 0};  // would wait for ever
-  std::thread cancel([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    canceller.Cancel();
-  });
-  const auto got = ::tavik::ReadBurst(port_, into, &canceller, no_overall_limit);
-  cancel.join();
-  ASSERT_TRUE(got);
-  EXPECT_EQ(*got, 0u);
 }
 
 TEST_F(PortOnSimulator, VanishedDeviceFailsWritesAndNeverBlocksReads) {
@@ -283,11 +267,15 @@ TEST_F(PortOnSimulator, VanishedDeviceFailsWritesAndNeverBlocksReads) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->system_code(), EIO);
   EXPECT_TRUE(error->DeviceGone());
+  // A read finds nothing at once, and the line's status tells the loss.
   std::vector<std::uint8_t> into(10);
   const auto start = Clock::now();
-  const auto got = ::tavik::ReadBurst(port_, into, nullptr, BurstTiming{});
+  const auto got = serial::ReadAvailable(port_, into);
   EXPECT_TRUE(!got || *got == 0u);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  const auto waiting = serial::BytesWaiting(port_);
+  ASSERT_FALSE(waiting);
+  EXPECT_TRUE(waiting.error().DeviceGone());
 }
 
 // Tests run side by side, each with its own simulator: a path that a test still
@@ -315,44 +303,6 @@ TEST_F(PortOnSimulator, WriteThatCannotFinishGivesUpAfterAboutTwoSeconds) {
   EXPECT_LT(took, std::chrono::milliseconds(serial::kWriteTimeoutMs + 1500));
   ASSERT_EQ(::tcflow(port_.Descriptor(), TCOON), 0);
   EXPECT_FALSE(serial::WritePort(port_, std::string(10, '\0')));
-}
-
-// Records what the receive loop tells its host.
-class RecordingHost : public ReceiveHost {
- public:
-  bool HandOver(const std::string& rx_text) override {
-    lines.push_back(rx_text);
-    return true;
-  }
-  // The bytes as they came, so that the lines show what the loop read.
-  [[nodiscard]] std::string Render(std::span<const std::uint8_t> bytes) const override {
-    return {bytes.begin(), bytes.end()};
-  }
-  void ShowError(const std::string& text) override { errors.push_back(text); }
-  void PortLost(const std::string& system_text) override { lost.push_back(system_text); }
-  void Sleep(int milliseconds) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  }
-  [[nodiscard]] bool StopRequested() const override { return Clock::now() > give_up; }
-
-  Clock::time_point give_up = Clock::now() + std::chrono::seconds(5);
-  std::vector<std::string> lines, errors, lost;
-};
-
-TEST_F(PortOnSimulator, ReceiveLoopEndsOnceTheDeviceHasGone) {
-  sim_.SendUnsolicited("hello");
-  RecordingHost host;
-  serial::ReadCanceller canceller;
-  std::thread vanish([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    sim_.Vanish();
-  });
-  RunReceiveLoop(port_, canceller, host);
-  vanish.join();
-  EXPECT_LT(Clock::now(), host.give_up);  // ended by the loss, not by the stop
-  EXPECT_EQ(host.lines, std::vector<std::string>({"hello"}));
-  EXPECT_EQ(host.lost, std::vector<std::string>({serial::SystemErrorText(EIO)}));
-  EXPECT_TRUE(host.errors.empty());
 }
 
 TEST(PortSetup, OpenFailureLineNamesThePortItsSettingsFileAndForARefusalTheGroup) {

@@ -1,8 +1,11 @@
-// A main window whose settings file points at a fresh device simulator.
+// A program whose settings file points at a fresh device simulator, and the
+// user's way of running its commands: the menu item, then the events until the
+// command is over.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -12,14 +15,13 @@
 #include <string>
 #include <thread>
 
-#include "app/log_receive_sink.h"
+#include "app/device_session.h"
 #include "app/main_window.h"
+#include "app/program.h"
 #include "app/received_text.h"
 #include "base/program_paths.h"
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
-#include "serial/port_state.h"
-#include "serial/read_thread.h"
 #include "serial/receive_buffer.h"
 #include "support/box_recorder.h"
 #include "support/temp_dir.h"
@@ -33,7 +35,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace tavik::testing {
 
 class SerialWindowTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     saved_dir_ = ProgramDir;
     saved_name_ = ProgramName;
@@ -41,12 +43,10 @@ class SerialWindowTest : public ::testing::Test {
     ProgramName = "tavik";
     ASSERT_TRUE(sim_.Start()) << sim_.Error();
     WriteSettings(sim_.SlavePath(), false);
-    DisplayMode = 0;
   }
 
   void TearDown() override {
-    form_.reset();
-    Form1 = nullptr;
+    program_.reset();
     ProgramDir = saved_dir_;
     ProgramName = saved_name_;
   }
@@ -55,16 +55,31 @@ class SerialWindowTest : public ::testing::Test {
     dir_.Write("tavik.ini", "[init]\nport=" + port + "\nautoopen=" + (autoopen ? "1" : "0") + "\n");
   }
 
-  TForm1& Form() {
-    if (!form_) {
-      form_ = std::make_unique<TForm1>();
-      Form1 = form_.get();
-    }
-    return *form_;
+  Program& Made() {
+    if (!program_) program_ = std::make_unique<Program>();
+    return *program_;
+  }
+  MainWindow& Form() { return Made().Main(); }
+  DeviceSession& Session() { return Made().Session(); }
+
+  // The main window's menu item of that caption (without its "&").
+  QAction* Item(const char* caption) {
+    QAction* item = Form().Item(QString::fromUtf8(caption));
+    EXPECT_NE(item, nullptr) << caption;
+    return item;
+  }
+
+  // Chooses the item as a user does and processes events until the device
+  // command it started is over; false when it did not end in time.
+  bool Run(const char* caption, int timeout_ms = 10000) {
+    QAction* item = Item(caption);
+    if (item == nullptr) return false;
+    item->trigger();
+    return EventsUntil([this] { return !Form().DeviceCommandRunning(); }, timeout_ms, 1);
   }
 
   [[nodiscard]] QStringList Log() {
-    QStringList lines = Form().m->toPlainText().split('\n');
+    QStringList lines = Form().Log().toPlainText().split('\n');
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
     return lines;
   }
@@ -99,7 +114,7 @@ class SerialWindowTest : public ::testing::Test {
   TempDir dir_;
   BoxRecorder boxes_;
   devsim::DeviceSimulator sim_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<Program> program_;
 };
 
 }  // namespace tavik::testing

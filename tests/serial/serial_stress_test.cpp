@@ -1,11 +1,9 @@
-// Many short transactions with random replies and unsolicited bursts while the
-// window thread clears and reads the receive buffer and the thread is restarted:
-// run under ThreadSanitizer, this checks the sharing between the two threads.
+// Many short transactions with random replies and unsolicited noise around
+// them: every byte the device sends after a frame reaches the receive buffer,
+// in order, in either display mode, and a reply never goes missing.
 #include <random>
-#include <thread>
 #include <vector>
 
-#include "serial/serial_port.h"
 #include "serial_fixture.h"
 
 namespace tavik::testing {
@@ -20,77 +18,45 @@ bool IsPrefixOf(const std::vector<std::uint8_t>& held, const std::string& sent) 
                     [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
 }
 
-TEST_F(SerialStress, ThousandsOfTransactionsWithNoiseAndRestarts) {
-  TForm1& form = Form();
-  const auto opened = serial::OpenPort(sim_.SlavePath());
-  ASSERT_TRUE(opened);
-  const PortHandle port = *opened;
-  ASSERT_FALSE(serial::SetRawLine(port, kDefaultBaud));
-  // A short quiet time keeps each transaction short.
-  const BurstTiming short_bursts{2, 1};
+TEST_F(SerialStress, HundredsOfTransactionsWithNoise) {
+  // A short quiet time keeps each burst short.
+  program_ = std::make_unique<Program>(BurstTiming{2, 1});
+  DeviceSession& session = Session();
+  bool opened = false;
+  session.Open([&] { opened = true; });
+  ASSERT_TRUE(EventsUntil([&] { return opened; }));
+  ASSERT_TRUE(session.PortOpen());
 
   std::mt19937 random(20240601);
-  auto thread = std::make_unique<TReadThread>(port, LogReceiveSink(&form), short_bursts);
-  constexpr int kTransactions = 2000;
-  bool drained = true;
+  constexpr int kTransactions = 150;
+  // A code the device does not know: it answers nothing, and what comes is
+  // what the test sends.
+  const std::string silent_frame(1, '\x07');
   for (int i = 0; i < kTransactions; ++i) {
     SCOPED_TRACE(i);
-    if (i % 500 == 499) {
-      // Stop, then start again: one reader of the port at any time.
-      thread.reset();
-      thread = std::make_unique<TReadThread>(port, LogReceiveSink(&form), short_bursts);
-    }
-    DisplayMode = (random() % 2 == 0) ? 0 : 2;
     const bool noisy = random() % 4 == 0;
     const std::string noise = noisy ? std::string(1 + random() % 300, 'n') : std::string();
     std::string reply(1 + random() % 64, '\0');
     for (char& byte : reply) byte = static_cast<char>(random());
+    const std::string sent = noise + reply;
+    const auto mode = random() % 2 == 0 ? kDisplayHex : kDisplayText;
 
-    RxBuffer().Clear();
+    std::optional<bool> replied;
+    session.Transact(
+        {silent_frame, static_cast<std::uint8_t>(sent.size() > 255 ? 255 : sent.size()), mode},
+        [&](bool done) { replied = done; });
     if (noisy) sim_.SendUnsolicited(noise);
     sim_.SendUnsolicited(reply);
-    const bool echo = random() % 8 == 0;
-    if (echo) {
-      ASSERT_FALSE(serial::WritePort(port, std::string(10, '\0')));
-    }
-
-    // Every byte sent reaches the buffer: a reply never goes missing. At most
-    // 300 + 64 + 12 bytes are under way, far from the 10000 that would overflow.
-    const int wanted = static_cast<int>(reply.size());
-    ASSERT_TRUE(EventsUntil([&] { return RxBuffer().Count() >= wanted; }, 3000, 1));
-    const std::vector<std::uint8_t> held = RxBuffer().Snapshot();
-    ASSERT_GE(held.size(), reply.size());
-    if (drained && !echo) {
-      // Nothing else was under way: the buffer holds what was sent, in order,
-      // up to the moment of the snapshot.
-      EXPECT_TRUE(IsPrefixOf(held, noise + reply));
-      if (!noisy) {
-        EXPECT_EQ(held.size(), reply.size());
-      }
-    }
-    // Let the traffic of this round drain before the next clearing, now and then not.
-    drained = !(noisy || echo) || random() % 2 == 0;
-    if (drained && (noisy || echo)) EventsUntil([] { return false; }, 40);
+    ASSERT_TRUE(EventsUntil([&] { return replied.has_value(); }, 5000, 1));
+    EXPECT_TRUE(*replied);
+    // The buffer holds what was sent, in order, up to the end of the wait.
+    const std::vector<std::uint8_t> held = session.Received().Snapshot();
+    EXPECT_TRUE(IsPrefixOf(held, sent));
+    EventsUntil([&] { return session.Received().Count() == static_cast<int>(sent.size()); }, 500,
+                1);
+    EXPECT_EQ(session.Received().Snapshot().size(), sent.size());
+    EXPECT_EQ(session.DisplayMode(), kDisplayHex);  // given back after each transaction
   }
-  thread.reset();
-  (void)serial::ClosePort(port);
-}
-
-// Work handed over from another thread as fast as it can post: each runs once,
-// in order, on the window thread. Under ThreadSanitizer this also checks that
-// nothing the other thread made is freed by the window thread behind a lock
-// the sanitizer cannot see (Qt's own event queue).
-TEST_F(SerialStress, BurstsOfHandOversFromAnotherThread) {
-  const ReceiveSink sink = LogReceiveSink(&Form());
-  constexpr int kPosts = 20000;
-  std::vector<int> ran;
-  std::thread sender([&] {
-    for (int i = 0; i < kPosts; ++i) sink.post([&ran, i] { ran.push_back(i); });
-  });
-  const bool all_ran = EventsUntil([&] { return ran.size() == kPosts; }, 30000, 0);
-  sender.join();
-  ASSERT_TRUE(all_ran) << ran.size();
-  for (int i = 0; i < kPosts; ++i) ASSERT_EQ(ran[static_cast<std::size_t>(i)], i);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,12 +15,15 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
+#include <QWheelEvent>
 #include <cstdio>
 #include <fstream>
 #include <thread>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "base/program_paths.h"
+#include "support/named_control.h"
 #include "tools/devsim/ir_capture.h"
 #include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
@@ -80,11 +84,11 @@ long ResidentKb() {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-qsizetype PictureBytes() {
+qsizetype SoakDriver::PictureBytes() const {
   qsizetype bytes = 0;
-  for (std::size_t i = 1; i < GraphForms.size(); ++i) {
-    if (GraphForms[i] == nullptr) continue;
-    bytes += GraphForms[i]->Picture().sizeInBytes();
+  for (int number = 1; number <= GraphCount(); ++number) {
+    if (const GraphWindow* graph = decode_line_.Graphs().At(number))
+      bytes += graph->Picture().sizeInBytes();
   }
   for (const QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible()) bytes += qsizetype(window->width()) * window->height() * 4;
@@ -92,13 +96,29 @@ qsizetype PictureBytes() {
   return bytes;
 }
 
-SoakDriver::SoakDriver(std::uint32_t seed, std::chrono::milliseconds duration, std::string dir,
-                       Watchdog& watchdog)
-    : random_(seed),
+SoakDriver::SoakDriver(Program& program, std::uint32_t seed, std::chrono::milliseconds duration,
+                       std::string dir, Watchdog& watchdog)
+    : program_(program),
+      random_(seed),
       duration_(duration),
       dir_(std::move(dir)),
       watchdog_(watchdog),
-      log_(Form1->m) {}
+      decode_line_(program.DecodeLine()),
+      log_(&program.Main().Log()) {}
+
+QAction* SoakDriver::Item(const char* caption) const {
+  QAction* item = program_.Main().Item(QString::fromLatin1(caption));
+  if (item == nullptr) std::abort();  // the driver names a caption the window lacks
+  return item;
+}
+
+int SoakDriver::GraphCount() const {
+  return decode_line_.Graphs().Count();
+}
+
+void SoakDriver::Press(const char* button) {
+  testing::Named<QAbstractButton>(decode_line_, button).click();
+}
 
 SoakDriver::~SoakDriver() {
   SetMessageBoxHook({});
@@ -155,7 +175,7 @@ bool SoakDriver::Start() {
   end_ = started_ + duration_;
   connect(&step_timer_, &QTimer::timeout, this, [this] { Step(); });
   step_timer_.start(50);
-  Form1->Open1->trigger();
+  Item("Open COM port")->trigger();
   return true;
 }
 
@@ -213,11 +233,11 @@ void SoakDriver::Step() {
       step_timer_.stop();
       Count(log_.Take());
       const Activity doing(watchdog_, "Exit");
-      Form1->Exit1->trigger();
+      Item("Exit")->trigger();
       // "Exit" must end the event loop; if it does not, that is a failure.
       QTimer::singleShot(5000, this, [this] {
         Fail("\"Exit\" did not end the program within 5 s (main window " +
-             std::string(Form1->isVisible() ? "shown" : "closed") + ", event loops " +
+             std::string(program_.Main().isVisible() ? "shown" : "closed") + ", event loops " +
              std::to_string(QThread::currentThread()->loopLevel()) + ")");
         QCoreApplication::exit(1);
       });
@@ -231,7 +251,7 @@ void SoakDriver::Step() {
       reconnect_pending_ = true;
       reconnect_at_ = Clock::now() + std::chrono::milliseconds(Random(100, 2000));
     }
-    if (reconnect_pending_ && Clock::now() >= reconnect_at_ && Form1->Open1->isEnabled()) {
+    if (reconnect_pending_ && Clock::now() >= reconnect_at_ && Item("Open COM port")->isEnabled()) {
       Reconnect();
       return;
     }
@@ -289,46 +309,46 @@ devsim::Behaviour SoakDriver::RandomFault() {
 }
 
 void SoakDriver::DeviceStep() {
-  if (!Form1->Open1->isEnabled()) return;
+  if (!Item("Open COM port")->isEnabled()) return;
   // Captures arrive only in "Dectect IR code" mode: switch it on now and then.
   QAction* action = nullptr;
-  if (!Form1->DectectIRcode1->isChecked() && Chance(20)) {
-    action = Form1->DectectIRcode1;
+  if (!Item("Dectect IR code")->isChecked() && Chance(20)) {
+    action = Item("Dectect IR code");
   } else {
-    const std::vector<QAction*> commands = {Form1->echo1,
-                                            Form1->Info1,
-                                            Form1->Reset1,
-                                            Form1->N30kHz1,
-                                            Form1->N33kHz1,
-                                            Form1->N36kHz1,
-                                            Form1->N37kHz1,
-                                            Form1->N38kHz1,
-                                            Form1->N40kHz1,
-                                            Form1->N56kHz1,
-                                            Form1->Detectfrequency1,
-                                            Form1->DectectIRcode1,
-                                            Form1->RepeaterTSOP1,
-                                            Form1->RepeaterIRDA1,
-                                            Form1->Getstatus1,
-                                            Form1->Getstatus1,
-                                            Form1->SendIRcode1,
-                                            Form1->SendEpromIRcode1,
-                                            Form1->SendFlashIRcode1,
-                                            Form1->Gettemperature1,
-                                            Form1->Gettemperature1,
-                                            Form1->GetROMdata1,
-                                            Form1->SetConfiguration1};
+    const std::vector<QAction*> commands = {Item("Echo"),
+                                            Item("Info"),
+                                            Item("Reset"),
+                                            Item("30kHz"),
+                                            Item("33kHz"),
+                                            Item("36kHz"),
+                                            Item("37kHz"),
+                                            Item("38kHz"),
+                                            Item("40kHz"),
+                                            Item("56kHz"),
+                                            Item("Detect frequency"),
+                                            Item("Dectect IR code"),
+                                            Item("Repeater TSOP"),
+                                            Item("Repeater IRDA"),
+                                            Item("Get status"),
+                                            Item("Get status"),
+                                            Item("Send IR code"),
+                                            Item("Send Eprom IR code"),
+                                            Item("Send Flash IR code"),
+                                            Item("Get temperature"),
+                                            Item("Get temperature"),
+                                            Item("Get ROM data"),
+                                            Item("Set Configuration")};
     action = commands[static_cast<std::size_t>(Random(0, int(commands.size()) - 1))];
-    if (Chance(3)) action = Chance(50) ? Form1->Open1 : Form1->Close1;
+    if (Chance(3)) action = Chance(50) ? Item("Open COM port") : Item("Close COM port");
   }
   const Activity doing(watchdog_, "command " + Caption(action));
   RunCommand(action);
 }
 
 void SoakDriver::RunCommand(QAction* action) {
-  const bool port_command = action == Form1->Open1 || action == Form1->Close1;
-  const bool thermometer = action == Form1->Gettemperature1 || action == Form1->GetROMdata1;
-  if (action == Form1->Gettemperature1) {
+  const bool port_command = action == Item("Open COM port") || action == Item("Close COM port");
+  const bool thermometer = action == Item("Get temperature") || action == Item("Get ROM data");
+  if (action == Item("Get temperature")) {
     temperature_ = static_cast<std::int16_t>(Random(-55 * 16, 125 * 16));
     sim_->SetTemperature(temperature_);
   }
@@ -353,6 +373,9 @@ void SoakDriver::RunCommand(QAction* action) {
   Count(log_.Take());
   checked_in_flight_ = checked;
   action->trigger();
+  // The command runs in the event loop; the other kinds of steps go on meanwhile.
+  while (program_.Main().DeviceCommandRunning())
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (!checked) {
     checked_in_flight_ = false;
     MarkDirty(300);  // what a command without checks left on the line
@@ -430,7 +453,7 @@ void SoakDriver::Reconnect() {
   }
   ++figures_.reopened;
   MarkDirty(1500);
-  Form1->Open1->trigger();
+  Item("Open COM port")->trigger();
 }
 
 void SoakDriver::LookForCapture() {
@@ -442,7 +465,7 @@ void SoakDriver::LookForCapture() {
   }
   // The capture stands in one of the lines added since it was sent.
   const QString wire = HexRendering(devsim::CapturedIrCode());
-  QTextBlock block = Form1->m->document()->begin();
+  QTextBlock block = program_.Main().Log().document()->begin();
   for (int i = 0; i < log_.Lines() - capture_log_lines_ && block.isValid();
        ++i, block = block.next()) {
     const qsizetype at = block.text().indexOf(wire);
@@ -450,11 +473,11 @@ void SoakDriver::LookForCapture() {
     capture_pending_ = false;
     const Activity doing(watchdog_, "capture: Add to Timer Data, Calc");
     SelectAndCalc(block.blockNumber(), int(at), int(wire.size()));
-    const QString shown = Form3->logichex->text().trimmed();
+    const QString shown = testing::Named<QLineEdit>(decode_line_, "LogicHex").text().trimmed();
     if (shown == CapturedCodeHex()) {
       ++figures_.captures_decoded;
-      if (GraphCount < kMaxGraphs && Chance(50)) {
-        Form3->BitBtn3->click();  // "Graph"
+      if (GraphCount() < kMaxGraphs && Chance(50)) {
+        Press("Graph");
         NoteGraphMade();
       }
     } else {
@@ -467,15 +490,16 @@ void SoakDriver::LookForCapture() {
 // Selects part of one log line, "Add to Timer Data", then "Calc" with the
 // capture timer's period.
 void SoakDriver::SelectAndCalc(int block_number, int from, int length) {
-  const QTextBlock block = Form1->m->document()->findBlockByNumber(block_number);
+  const QTextBlock block = program_.Main().Log().document()->findBlockByNumber(block_number);
   QTextCursor cursor(block);
   cursor.setPosition(block.position() + from);
   cursor.setPosition(block.position() + from + length, QTextCursor::KeepAnchor);
-  Form1->m->setTextCursor(cursor);
-  Form1->AddToHiTimer1->trigger();
-  Form3->irtimer->setText(QString::number(devsim::kCaptureTimerSeconds, 'f', 10));
+  program_.Main().Log().setTextCursor(cursor);
+  Item("Add to Timer Data")->trigger();
+  testing::Named<QLineEdit>(decode_line_, "Timer period")
+      .setText(QString::number(devsim::kCaptureTimerSeconds, 'f', 10));
   answer_ = IDYES;
-  Form3->BitBtn1->click();
+  Press("Calc");
 }
 
 void SoakDriver::NoteGraphMade() {
@@ -486,7 +510,7 @@ void SoakDriver::NoteGraphMade() {
 }
 
 void SoakDriver::WindowStep() {
-  const int graphs_before = GraphCount;
+  const int graphs_before = GraphCount();
   answer_ = Chance(50) ? IDYES : IDNO;
   const int choice = Random(0, 12);
   const char* const kNames[] = {"Decode Line",      "Calc",        "Graph",     "save timing file",
@@ -496,60 +520,61 @@ void SoakDriver::WindowStep() {
   const Activity doing(watchdog_, std::string("Decode Line window: ") + kNames[choice]);
   switch (choice) {
     case 0:
-      Form1->Decodeline1->trigger();
+      Item("Decode Line")->trigger();
       break;
     case 1:
-      Form3->BitBtn1->click();  // "Calc"
+      Press("Calc");
       break;
     case 2:
-      if (GraphCount < kMaxGraphs) Form3->BitBtn3->click();  // "Graph"
+      if (GraphCount() < kMaxGraphs) Press("Graph");
       break;
     case 3: {
       next_file_ =
           QString::fromStdString(dir_ + "/timing-" + std::to_string(Random(0, 2)) + ".ird");
       const QString path = next_file_;
-      Form3->BitBtn4->click();  // save
+      Press("Save");
       if (std::ifstream(path.toStdString()) &&
           std::find(saved_files_.begin(), saved_files_.end(), path) == saved_files_.end())
         saved_files_.push_back(path);
       break;
     }
     case 4:  // "Open Graph": a saved file, one that is not there, or cancelled
-      if (GraphCount >= kMaxGraphs) break;
+      if (GraphCount() >= kMaxGraphs) break;
       if (!saved_files_.empty() && Chance(70)) {
         next_file_ =
             saved_files_[static_cast<std::size_t>(Random(0, int(saved_files_.size()) - 1))];
       } else if (Chance(50)) {
         next_file_ = QString::fromStdString(dir_ + "/missing.ird");
       }
-      Form1->DecodeGraph1->trigger();
+      Item("Open Graph")->trigger();
       break;
     case 5:
-      if (Form3->cb->count() > 0) {
-        Form3->cb->setCurrentIndex(Random(0, Form3->cb->count() - 1));
-        Form3->cbClick();
+      if (auto& list = testing::Named<QComboBox>(decode_line_, "Graph windows"); list.count() > 0) {
+        const int item = Random(0, list.count() - 1);
+        list.setCurrentIndex(item);
+        emit list.activated(item);
       }
       break;
     case 6:
-      Form3->BitBtn2->click();  // "Close"
+      Press("Close");
       break;
     case 7:
-      Form1->About1->trigger();
+      Item("About")->trigger();
       break;
     case 8:
-      Form1->SelectAll1->trigger();
-      Form1->Copy1->trigger();
+      Item("Select All")->trigger();
+      Item("Copy")->trigger();
       break;
     case 9:
       if (Chance(10)) {
         next_file_ = QString::fromStdString(dir_ + "/log.txt");
-        Form1->SaveLogAs1->trigger();
+        Item("Save log as...")->trigger();
       }
       break;
     case 10:
       if (depth_ == 1 && Chance(10)) {
         Count(log_.Take());
-        Form1->ClearLog1->trigger();
+        Item("Clear log")->trigger();
         log_.Reset();
         capture_pending_ = false;
       }
@@ -558,18 +583,21 @@ void SoakDriver::WindowStep() {
       const int lines = log_.Lines();
       if (lines == 0) break;
       const int number = Random(0, std::min(lines, 50) - 1);
-      const int length = int(Form1->m->document()->findBlockByNumber(number).text().size());
+      const int length =
+          int(program_.Main().Log().document()->findBlockByNumber(number).text().size());
       const int from = Random(0, length);
       SelectAndCalc(number, from, Random(0, length - from));
       break;
     }
   }
-  if (GraphCount > graphs_before) NoteGraphMade();
+  if (GraphCount() > graphs_before) NoteGraphMade();
 }
 
 void SoakDriver::GraphStep() {
-  if (GraphCount == 0) return;
-  TForm4* graph = GraphForms[static_cast<std::size_t>(Random(1, GraphCount))];
+  if (GraphCount() == 0) return;
+  GraphWindow* graph = decode_line_.Graphs().At(Random(1, GraphCount()));
+  if (graph == nullptr) return;
+  QScrollBar& scroll_bar = testing::Named<QScrollBar>(*graph, "Scroll position");
   const Qt::KeyboardModifiers shift = Chance(30) ? Qt::ControlModifier : Qt::NoModifier;
   const int direction = Chance(50) ? 1 : -1;
   const int choice = Random(0, 6);
@@ -584,17 +612,22 @@ void SoakDriver::GraphStep() {
       break;
     case 2: {
       const QPoint turn = Chance(50) ? QPoint(0, 120 * direction) : QPoint(120 * direction, 0);
-      graph->FormMouseWheel(shift, turn, graph->KeyZoomPoint());
+      QWidget& picture = testing::Named<QWidget>(*graph, "Pulse graph");
+      const QPoint middle(picture.width() / 2, picture.height() / 2);
+      QWheelEvent wheel(middle, picture.mapToGlobal(middle), QPoint(), turn, Qt::NoButton, shift,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&picture, &wheel);
       break;
     }
     case 3: {
       const int keys[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left, Qt::Key_Right,
                           Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-      graph->sbKeyUp(keys[Random(0, 7)], shift);
+      QKeyEvent release(QEvent::KeyRelease, keys[Random(0, 7)], shift);
+      QApplication::sendEvent(&scroll_bar, &release);
       break;
     }
     case 4:
-      graph->sb->setValue(Random(graph->sb->minimum(), graph->sb->maximum()));
+      scroll_bar.setValue(Random(scroll_bar.minimum(), scroll_bar.maximum()));
       break;
     case 5:
       graph->resize(Random(200, 1000), Random(150, 700));

@@ -22,6 +22,11 @@
 
 class QAction;
 
+namespace tavik {
+class DecodeLineWindow;
+class Program;
+}  // namespace tavik
+
 namespace tavik::soak {
 
 struct SoakFigures {
@@ -53,11 +58,11 @@ class SoakDriver : public QObject {
  public:
   // `dir` holds the settings file (ProgramDir) and the files the run writes.
   // `watchdog` is told what each step does.
-  SoakDriver(std::uint32_t seed, std::chrono::milliseconds duration, std::string dir,
-             Watchdog& watchdog);
+  SoakDriver(Program& program, std::uint32_t seed, std::chrono::milliseconds duration,
+             std::string dir, Watchdog& watchdog);
   ~SoakDriver() override;
 
-  // Window thread, once Form1 and Form3 exist: starts a device and the steps.
+  // Window thread, once the program's windows exist: starts a device and the steps.
   // At the end of the time the driver chooses "Exit".
   bool Start();
   // After the event loop ended, while the windows still exist.
@@ -70,6 +75,9 @@ class SoakDriver : public QObject {
   [[nodiscard]] long WarmResidentKb() const { return warm_rss_kb_; }
   [[nodiscard]] qsizetype WarmLogCharacters() const { return warm_log_chars_; }
   [[nodiscard]] qsizetype WarmPictureBytes() const { return warm_picture_bytes_; }
+  // The bytes of the graph windows' pictures and of the shown windows' backing
+  // stores (four bytes a pixel), which grow and shrink with their sizes.
+  [[nodiscard]] qsizetype PictureBytes() const;
   // Resident memory in KiB, sampled every 30 s from the start.
   [[nodiscard]] const std::vector<long>& ResidentSamplesKb() const { return rss_samples_kb_; }
   // Every character the log took in, also those cleared since.
@@ -78,6 +86,8 @@ class SoakDriver : public QObject {
  private:
   using Clock = std::chrono::steady_clock;
 
+  // The main window's menu item of that caption.
+  [[nodiscard]] QAction* Item(const char* caption) const;
   void Step();
   void DeviceStep();
   void WindowStep();
@@ -103,13 +113,18 @@ class SoakDriver : public QObject {
   // soon given to another one, which the program must not open instead.
   void Unplugged();
   void NoteGraphMade();
+  // A button of the Decode Line window, by the name it is announced by.
+  void Press(const char* button);
+  [[nodiscard]] int GraphCount() const;
 
+  Program& program_;
   std::mt19937 random_;
   Clock::time_point started_;
   Clock::time_point end_;
   std::chrono::milliseconds duration_;
   std::string dir_;
   Watchdog& watchdog_;
+  DecodeLineWindow& decode_line_;
   QTimer step_timer_;
   LogWatch log_;
   std::unique_ptr<devsim::DeviceSimulator> sim_;
@@ -139,9 +154,5 @@ class SoakDriver : public QObject {
 
 // The process's resident memory in KiB.
 [[nodiscard]] long ResidentKb();
-
-// The bytes of the graph windows' pictures and of the shown windows' backing
-// stores (four bytes a pixel), which grow and shrink with their sizes.
-[[nodiscard]] qsizetype PictureBytes();
 
 }  // namespace tavik::soak

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "base/program_paths.h"
 #include "soak/soak_driver.h"
 #include "soak/watchdog.h"
@@ -65,10 +67,9 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  tavik::Form1 = new tavik::TForm1;
-  tavik::Form3 = new tavik::TForm3;
-  tavik::Form1->show();
-  tavik::Form1->activateWindow();
+  auto program = std::make_unique<tavik::Program>();
+  program->Main().show();
+  program->Main().activateWindow();
   const long start_kb = tavik::soak::ResidentKb();
 
   tavik::soak::Watchdog watchdog(std::chrono::seconds(5));
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   const auto duration = std::chrono::milliseconds(static_cast<long long>(options.minutes * 60000));
   int result = 0;
   {
-    tavik::soak::SoakDriver driver(options.seed, duration, dir.path().string(), watchdog);
+    tavik::soak::SoakDriver driver(*program, options.seed, duration, dir.path().string(), watchdog);
     if (!driver.Start()) return 2;
     QApplication::exec();
     watchdog.Stop();
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
         "%lld characters\n",
         Mib(start_kb), Mib(driver.WarmResidentKb()), Mib(end_kb),
         Mib((driver.LogCharactersAdded() - driver.WarmLogCharacters()) * 2 / 1024),
-        Mib(driver.WarmPictureBytes() / 1024), Mib(tavik::soak::PictureBytes() / 1024), log.Lines(),
+        Mib(driver.WarmPictureBytes() / 1024), Mib(driver.PictureBytes() / 1024), log.Lines(),
         static_cast<long long>(log.Characters()));
     std::printf("resident memory every 30 s (MiB):");
     for (const long kb : driver.ResidentSamplesKb()) std::printf(" %.1f", Mib(kb));
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     std::printf("window thread blocked: longest %lld ms; gaps over 100 ms: %d, over 200 ms: %d\n",
                 static_cast<long long>(watchdog.LongestBlockMs()), watchdog.GapsOver100Ms(),
                 watchdog.GapsOver200Ms());
-    std::printf("window thread busy outside the waits' sleeps: longest %lld ms\n",
+    std::printf("window thread busy: longest %lld ms\n",
                 static_cast<long long>(watchdog.LongestBusyMs()));
     for (const auto& [activity, gaps] : watchdog.GapsByActivity()) {
       std::printf(
@@ -130,11 +131,8 @@ int main(int argc, char** argv) {
     for (const std::string& failure : f.failures) std::printf("  %s\n", failure.c_str());
     result = f.failure_count == 0 ? 0 : 1;
   }
-  // The Decode Line window goes first; the main window's destruction releases the port.
-  delete tavik::Form3;
-  tavik::Form3 = nullptr;
-  delete tavik::Form1;
-  tavik::Form1 = nullptr;
+  // The Decode Line window goes first; the session's end releases the port.
+  program.reset();
   std::fflush(stdout);
   return result;
 }

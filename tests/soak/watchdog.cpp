@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/wait.h"
-
 namespace tavik::soak {
 namespace {
 
@@ -29,15 +27,13 @@ std::int64_t Watchdog::NowMs() {
 
 void Watchdog::Start() {
   previous_ms_ = NowMs();
-  previous_slept_ = SleptMsInAll();
   stamp_ms_ = previous_ms_;
   connect(&stamp_timer_, &QTimer::timeout, this, [this] {
     const std::int64_t now = NowMs();
     const std::int64_t gap = now - previous_ms_;
-    const std::int64_t slept = SleptMsInAll();
-    const std::int64_t busy = gap - (slept - previous_slept_);
+    // The program sleeps in no wait of its own: all of a gap is work.
+    const std::int64_t busy = gap;
     previous_ms_ = now;
-    previous_slept_ = slept;
     if (gap > longest_ms_.load()) longest_ms_ = gap;
     if (busy > longest_busy_ms_.load()) longest_busy_ms_ = busy;
     if (gap > 100 || busy > 100) {

@@ -30,8 +30,8 @@ class Watchdog : public QObject {
 
   // The longest time between two stamps, and how many gaps were longer than 100 and 200 ms.
   [[nodiscard]] std::int64_t LongestBlockMs() const { return longest_ms_.load(); }
-  // The longest gap less the time the window thread slept in the program's
-  // waits during it (their sleeps are by design): the time it was busy.
+  // The longest time the window thread was busy: as the program sleeps in no
+  // wait of its own, the longest gap.
   [[nodiscard]] std::int64_t LongestBusyMs() const { return longest_busy_ms_.load(); }
   [[nodiscard]] int GapsOver100Ms() const { return over_100_.load(); }
   [[nodiscard]] int GapsOver200Ms() const { return over_200_.load(); }
@@ -45,7 +45,7 @@ class Watchdog : public QObject {
   struct Gaps {
     int over_100 = 0;
     std::int64_t longest_ms = 0;
-    int busy_over_100 = 0;  // busy (the gap less the waits' sleeps) over 100 ms
+    int busy_over_100 = 0;  // busy over 100 ms
     std::int64_t longest_busy_ms = 0;
   };
   // Gaps over 100 ms by the activity they ended in. Window thread only.
@@ -57,8 +57,7 @@ class Watchdog : public QObject {
 
   std::chrono::milliseconds hang_limit_;
   QTimer stamp_timer_;
-  std::int64_t previous_ms_ = 0;     // window thread only
-  std::int64_t previous_slept_ = 0;  // window thread only
+  std::int64_t previous_ms_ = 0;  // window thread only
   std::string activity_ = "event loop";
   std::map<std::string, Gaps> by_activity_;
   std::atomic<std::int64_t> stamp_ms_{0};

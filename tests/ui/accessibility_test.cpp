@@ -8,13 +8,18 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/device_session.h"
 #include "app/main_window.h"
+#include "app/program.h"
 #include "support/box_recorder.h"
+#include "support/named_control.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
+#include "windows/graph_windows.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -31,9 +36,11 @@ QAccessibleInterface* Reader(QObject* object) {
 }
 
 TEST(Accessibility, EveryTopLevelWindowIsAnnouncedAsAWindowByItsCaption) {
-  TForm1 main_window;
-  TForm3 decode_line;
-  TForm4* graph = NewGraph("", QStringLiteral("\\9.00/4.50\\0.56"), &decode_line);
+  Program program;
+  MainWindow& main_window = program.Main();
+  DecodeLineWindow& decode_line = program.DecodeLine();
+  GraphWindows graphs(&decode_line);
+  GraphWindow* graph = &graphs.Open("", QStringLiteral("\\9.00/4.50\\0.56"));
   for (QWidget* window : std::initializer_list<QWidget*>{&main_window, &decode_line, graph}) {
     QAccessibleInterface* iface = Reader(window);
     EXPECT_EQ(iface->role(), QAccessible::Window) << window->windowTitle().toStdString();
@@ -41,7 +48,6 @@ TEST(Accessibility, EveryTopLevelWindowIsAnnouncedAsAWindowByItsCaption) {
   }
   // Their controls are still found inside them.
   EXPECT_GT(Reader(&decode_line)->childCount(), 10);
-  FreeGraphs();
 }
 
 // A menu's items as a reader finds them: the caption it reads (without the
@@ -84,19 +90,23 @@ void PrintTo(const ItemAsRead& item, std::ostream* out) {
 TEST(Accessibility, MenusAreReadAsMenusWithTheirItemsNamedAndChecked) {
   // The Decode Line window installs the answer for the program's own windows,
   // which must leave menus to Qt.
-  TForm3 decode_line;
-  TForm1 main_window;
-  main_window.N38kHz1->setChecked(true);
-  for (QMenu* menu :
-       {main_window.Program1, main_window.Device1, main_window.ir1, main_window.Setfrequencie1,
-        main_window.Temperature1, main_window.PopupMenu1}) {
+  Program program;
+  MainWindow& main_window = program.Main();
+  main_window.SetFrequencyMenu(0x10, 0);  // 38 kHz checked
+  std::vector<QMenu*> menus;
+  for (QAction* title : main_window.menuBar()->actions()) menus.push_back(title->menu());
+  QMenu* carrier_menu = main_window.Item(QStringLiteral("Set frequency"))->menu();
+  menus.push_back(carrier_menu);
+  menus.push_back(&main_window.LogMenu());
+  ASSERT_EQ(menus.size(), 6u);
+  for (QMenu* menu : menus) {
     SCOPED_TRACE(menu->title().toStdString());
     const std::vector<ItemAsRead> read = ReadMenu(menu);
     EXPECT_FALSE(read.empty());
     EXPECT_EQ(read, ItemsShown(menu));
   }
   // The carrier menu: seven checkable items, one checked.
-  const std::vector<ItemAsRead> carriers = ReadMenu(main_window.Setfrequencie1);
+  const std::vector<ItemAsRead> carriers = ReadMenu(carrier_menu);
   EXPECT_EQ(std::count_if(carriers.begin(), carriers.end(),
                           [](const ItemAsRead& item) { return item.checkable; }),
             7);
@@ -106,11 +116,12 @@ TEST(Accessibility, MenusAreReadAsMenusWithTheirItemsNamedAndChecked) {
 }
 
 TEST(Accessibility, AnItemFocusedInAMenuIsAnnouncedByName) {
-  TForm3 decode_line;
-  TForm1 main_window;
+  Program program;
+  MainWindow& main_window = program.Main();
   // A menu reports the item it highlights as a focus event on itself that names
   // the item's place; the reader asks the menu's interface for that child.
-  for (QMenu* menu : {main_window.Device1, main_window.PopupMenu1}) {
+  QMenu* device_menu = main_window.menuBar()->actions()[1]->menu();
+  for (QMenu* menu : {device_menu, &main_window.LogMenu()}) {
     for (QAction* action : menu->actions()) {
       if (action->isSeparator()) continue;
       SCOPED_TRACE(action->text().toStdString());
@@ -125,38 +136,51 @@ TEST(Accessibility, AnItemFocusedInAMenuIsAnnouncedByName) {
 }
 
 TEST(Accessibility, NamedStatusPanelsHandOnWhatTheyShowAndKeepItCurrent) {
-  TForm1 form;
-  QAccessibleInterface* port = Reader(form.sb1Panel2);
-  EXPECT_EQ(port->text(QAccessible::Name), "Serial port");
+  Program program;
+  MainWindow& form = program.Main();
+  DeviceSession& session = program.Session();
+  QLabel* panels[3] = {};
+  for (QLabel* label : form.findChildren<QLabel*>()) {
+    if (label->accessibleName() == "Carrier frequency") panels[0] = label;
+    if (label->accessibleName() == "Last command sent") panels[1] = label;
+    if (label->accessibleName() == "Serial port") panels[2] = label;
+  }
+  ASSERT_TRUE(panels[0] != nullptr && panels[1] != nullptr && panels[2] != nullptr);
+  QAccessibleInterface* port = Reader(panels[2]);
   EXPECT_EQ(port->text(QAccessible::Description), "closed");
-  const QLabel* panels[] = {form.sb1Panel0, form.sb1Panel1, form.sb1Panel2};
+  // Each panel as its owner sets it: the frequency menu, the session's frame
+  // and port.
+  form.SetFrequencyMenu(0x10, 0);
+  emit session.CommandShown(QStringLiteral("Sending data..."));
+  emit session.PortShown(QStringLiteral("/dev/ttyUSB0 115200 baud"));
   const QString shown[] = {" 38kHz ", "Sending data...", "/dev/ttyUSB0 115200 baud"};
   for (int panel = 0; panel < 3; ++panel) {
-    form.SetStatusPanel(panel, shown[panel]);
-    QAccessibleInterface* iface = Reader(const_cast<QLabel*>(panels[panel]));
+    QAccessibleInterface* iface = Reader(panels[panel]);
     EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty());
     EXPECT_NE(iface->text(QAccessible::Name), shown[panel]);
     EXPECT_EQ(iface->text(QAccessible::Description), shown[panel]);
   }
-  form.SetStatusPanel(1, QString());
-  EXPECT_EQ(Reader(form.sb1Panel1)->text(QAccessible::Description), "");
+  emit session.CommandShown(QString());
+  EXPECT_EQ(Reader(panels[1])->text(QAccessible::Description), "");
 }
 
 TEST(Accessibility, TheDecodeLineSummaryHandsOnItsStatistics) {
   testing::BoxRecorder boxes;
-  TForm3 window;
-  QAccessibleInterface* summary = Reader(window.datax);
-  TIRTime record;
-  record.Start0 = 9.0;
-  record.Protocol = 1;
-  window.ShowSummary(record);
+  DecodeLineWindow window;
+  QLabel& shown = testing::Named<QLabel>(window, "Summary");
+  QAccessibleInterface* summary = Reader(&shown);
+  auto& timer_data = testing::Named<QPlainTextEdit>(window, "Timer data");
+  QAbstractButton& calc = testing::Named<QAbstractButton>(window, "Calc");
+  // A 9.00 ms mark and a 4.49 ms space at the usual timer period.
+  timer_data.setPlainText(QStringLiteral("01 85 00 C2 00 18"));
+  calc.click();
   EXPECT_EQ(summary->text(QAccessible::Name), "Summary");
   EXPECT_TRUE(summary->text(QAccessible::Description).startsWith("Start 0 : 9.00\n"));
-  EXPECT_EQ(summary->text(QAccessible::Description), window.datax->text());
+  EXPECT_EQ(summary->text(QAccessible::Description), shown.text());
   // A "Calc" whose timer data does not convert empties the summary, for the reader too.
-  window.data->setPlainText(QStringLiteral("zz"));
-  window.BitBtn1->click();
-  EXPECT_EQ(window.datax->text(), "");
+  timer_data.setPlainText(QStringLiteral("zz"));
+  calc.click();
+  EXPECT_EQ(shown.text(), "");
   EXPECT_EQ(summary->text(QAccessible::Description), "");
 }
 

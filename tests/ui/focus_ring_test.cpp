@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTest>
 
+#include "support/named_control.h"
 #include "windows/decode_line_window.h"
 
 namespace tavik {
@@ -42,16 +43,17 @@ class FocusRing : public ::testing::Test {
 };
 
 TEST_F(FocusRing, TabToAButtonDrawsASolidRingAroundIt) {
-  TForm3 window;
+  DecodeLineWindow window;
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  QPushButton* calc = window.BitBtn1;
+  QPushButton* calc = &testing::Named<QPushButton>(window, "Calc");
+  QLineEdit& logic = testing::Named<QLineEdit>(window, "Logic");
   const QColor ring = calc->palette().color(QPalette::Highlight);
 
-  window.logic->setFocus(Qt::OtherFocusReason);
+  logic.setFocus(Qt::OtherFocusReason);
   const QImage unfocused = calc->grab().toImage();
-  QTest::keyClick(window.logic, Qt::Key_Tab);  // the Logic field comes just before "Calc"
+  QTest::keyClick(&logic, Qt::Key_Tab);  // the Logic field comes just before "Calc"
   ASSERT_TRUE(calc->hasFocus());
   const QImage focused = calc->grab().toImage();
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
@@ -45,13 +46,13 @@ class WindowState : public ::testing::Test {
   }
 
   // Runs the event loop until the user chooses "Exit", as they end a session.
-  static void ExitThroughTheMenu(TForm1& form) {
-    QTimer::singleShot(0, &form, [&form] { form.Exit1->trigger(); });
+  static void ExitThroughTheMenu(MainWindow& form) {
+    QTimer::singleShot(0, &form, [&form] { form.Item(QStringLiteral("Exit"))->trigger(); });
     QApplication::exec();
   }
 
   // The main window's size with no state file at all.
-  [[nodiscard]] static QSize SpecifiedSize() { return TForm1().size(); }
+  [[nodiscard]] static QSize SpecifiedSize() { return Program().Main().size(); }
 
   TempDir config_;
 
@@ -66,14 +67,16 @@ TEST_F(WindowState, TheStateFileLivesInTheUsersConfigurationFolder) {
 TEST_F(WindowState, MainWindowComesBackWhereAndAsLargeAsTheUserLeftIt) {
   const QRect left_at(40, 50, 600, 420);
   {
-    TForm1 form;
+    Program program;
+    MainWindow& form = program.Main();
     form.show();
     form.setGeometry(left_at);
     QApplication::processEvents();
     ExitThroughTheMenu(form);
   }
   ASSERT_TRUE(std::filesystem::exists(StateFile()));
-  TForm1 again;
+  Program next;
+  MainWindow& again = next.Main();
   EXPECT_EQ(again.geometry(), left_at);
   again.show();
   QApplication::processEvents();
@@ -82,13 +85,15 @@ TEST_F(WindowState, MainWindowComesBackWhereAndAsLargeAsTheUserLeftIt) {
 
 TEST_F(WindowState, AMaximizedWindowComesBackMaximized) {
   {
-    TForm1 form;
+    Program program;
+    MainWindow& form = program.Main();
     form.show();
     form.showMaximized();
     QApplication::processEvents();
     ExitThroughTheMenu(form);
   }
-  TForm1 again;
+  Program next;
+  MainWindow& again = next.Main();
   EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
 }
 
@@ -113,14 +118,16 @@ TEST_F(WindowState, ABrokenStateFileChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteStateFile(c.content);
-    TForm1 form;
+    Program program;
+    MainWindow& form = program.Main();
     EXPECT_EQ(form.size(), specified);
   }
 
   // A state "file" that cannot be read at all.
   std::filesystem::remove(StateFile());
   std::filesystem::create_directories(StateFile());
-  TForm1 form;
+  Program program;
+  MainWindow& form = program.Main();
   EXPECT_EQ(form.size(), specified);
   // Nor does saving into it fail the program.
   SaveGeometry(&form, QStringLiteral("MainWindow"));
@@ -187,7 +194,8 @@ TEST_F(WindowState, AStateFileThatIsNoRegularFileIsPassedOver) {
     std::filesystem::create_symlink(target, StateFile());
     const FifoWatchdog watchdog(fifo);
     {
-      TForm1 form;
+      Program program;
+      MainWindow& form = program.Main();
       EXPECT_EQ(form.size(), specified);
       SaveGeometry(&form, QStringLiteral("MainWindow"));
     }

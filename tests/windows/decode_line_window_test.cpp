@@ -26,18 +26,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "app/start_file.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
 #include "base/text.h"
 #include "decode/timing_file.h"
 #include "decode/train_builder.h"
-#include "device/frequency_state.h"
 #include "support/box_recorder.h"
 #include "support/config_home.h"
 #include "support/file_dialog_recorder.h"
+#include "support/named_control.h"
 #include "support/temp_dir.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
@@ -65,124 +67,138 @@ const QString kNecSummary =
     "Start 0 : 9.00\nStart 1 : 4.49\n\nStop 0  : 0.56\nStop 1  : 0.00\n\n"
     "Bit S   : 0.56\nBit 0   : 0.56\nBit 1   : 1.69\n\nProtocol: Proto1";
 
-class DecodeLineWindow : public ::testing::Test {
+class DecodeLineWindowTest : public ::testing::Test {
  protected:
   // The file dialogs' folders of one test do not carry over into the next.
   testing::ConfigHome config_;
+  std::unique_ptr<Program> program_;
 
-  DecodeLineWindow() {
-    Form1 = new TForm1;
-    Form3 = new TForm3;
-  }
-  ~DecodeLineWindow() override {
-    delete Form3;
-    Form3 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+  DecodeLineWindowTest() { Reopen(); }
+  // The windows go while the files and boxes of the test are still there.
+  ~DecodeLineWindowTest() override { program_.reset(); }
+
+  // A new program, and with it a new Decode Line window, as at the next start.
+  void Reopen() {
+    program_.reset();
+    program_ = std::make_unique<Program>();
   }
 
-  TForm3& Window() { return *Form3; }
+  MainWindow& Main() { return program_->Main(); }
+  DecodeLineWindow& Window() { return program_->DecodeLine(); }
+  // The controls, found as a screen reader finds them.
+  RowMemo* TimerDataMemo() { return &testing::Named<RowMemo>(Window(), "Timer data"); }
+  RowMemo* DurationsMemo() { return &testing::Named<RowMemo>(Window(), "Durations"); }
+  QLabel* SummaryLabel() { return &testing::Named<QLabel>(Window(), "Summary"); }
+  QComboBox* GraphList() { return &testing::Named<QComboBox>(Window(), "Graph windows"); }
+  QLineEdit* LogicHexField() { return &testing::Named<QLineEdit>(Window(), "LogicHex"); }
+  QLineEdit* LogicField() { return &testing::Named<QLineEdit>(Window(), "Logic"); }
+  QLineEdit* CodeField() { return &testing::Named<QLineEdit>(Window(), "Code"); }
+  QLineEdit* TimerPeriodField() { return &testing::Named<QLineEdit>(Window(), "Timer period"); }
+  QAbstractButton* Button(const char* name) {
+    return &testing::Named<QAbstractButton>(Window(), name);
+  }
+  const GraphWindows& Graphs() { return Window().Graphs(); }
   void Calc(const std::string& timer_data) {
-    Window().data->setPlainText(QString::fromStdString(timer_data));
-    Window().BitBtn1->click();
+    TimerDataMemo()->setPlainText(QString::fromStdString(timer_data));
+    Button("Calc")->click();
   }
   // Fills the window with the NEC-like analysis.
   void Analyse() {
     Calc(NecTimerData());
-    ASSERT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+    ASSERT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
   }
   std::string SaveTo(const std::string& path) {
     FileDialogRecorder files;
     files.ChooseNext(QString::fromStdString(path));
-    Window().BitBtn4->click();
+    Button("Save")->click();
     return TempDir::Read(path);
   }
   void OpenFrom(const std::string& path) {
     FileDialogRecorder files;
     files.ChooseNext(QString::fromStdString(path));
-    Window().BitBtn5->click();
+    Button("Open")->click();
   }
 
   BoxRecorder boxes_;
   TempDir dir_;
 };
 
-TEST_F(DecodeLineWindow, LogSelectionThroughCalcToTheSummary) {
+TEST_F(DecodeLineWindowTest, LogSelectionThroughCalcToTheSummary) {
   // The counts selected from their start up to the next line's start: the
   // selection ends in a paragraph separator, which must become a line break.
-  Form1->AddLog("T: next line");
-  Form1->AddLog("R: " + NecTimerData());
-  QTextCursor cursor(Form1->m->document());
+  Main().AddLog("T: next line");
+  Main().AddLog("R: " + NecTimerData());
+  QTextCursor cursor(Main().Log().document());
   cursor.setPosition(3);
   cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
   cursor.movePosition(QTextCursor::StartOfLine, QTextCursor::KeepAnchor);
-  Form1->m->setTextCursor(cursor);
+  Main().Log().setTextCursor(cursor);
   ASSERT_TRUE(cursor.selectedText().endsWith(QChar(0x2029)));
-  Form1->AddToHiTimer1->trigger();
+  Main().Item(QStringLiteral("Add to Timer Data"))->trigger();
 
   EXPECT_TRUE(Window().isVisible());
   EXPECT_EQ(Window().TimerData(), NecTimerData() + "\n");
-  Window().BitBtn1->click();
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
-  EXPECT_EQ(Window().logic->text(), "00000000 11111111 00010010 11101101 ");
-  EXPECT_EQ(Window().datax->text(), kNecSummary);
-  EXPECT_TRUE(Window().res->toPlainText().startsWith("\\9.00/4.49\\0.56/0.56"));
+  Button("Calc")->click();
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_EQ(LogicField()->text(), "00000000 11111111 00010010 11101101 ");
+  EXPECT_EQ(SummaryLabel()->text(), kNecSummary);
+  EXPECT_TRUE(DurationsMemo()->toPlainText().startsWith("\\9.00/4.49\\0.56/0.56"));
   EXPECT_TRUE(boxes_.boxes().empty());
 }
 
-TEST_F(DecodeLineWindow, BlankSelectionChangesNothingAndShowsNothing) {
-  Window().data->setPlainText("kept");
-  Form1->AddLog("R: 01 85");
-  Form1->AddLog("   ");
-  QTextCursor cursor(Form1->m->document());
+TEST_F(DecodeLineWindowTest, BlankSelectionChangesNothingAndShowsNothing) {
+  TimerDataMemo()->setPlainText("kept");
+  Main().AddLog("R: 01 85");
+  Main().AddLog("   ");
+  QTextCursor cursor(Main().Log().document());
   cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
-  Form1->m->setTextCursor(cursor);
-  Form1->AddToHiTimer1->trigger();
-  EXPECT_EQ(Window().data->toPlainText(), "kept");
+  Main().Log().setTextCursor(cursor);
+  Main().Item(QStringLiteral("Add to Timer Data"))->trigger();
+  EXPECT_EQ(TimerDataMemo()->toPlainText(), "kept");
   EXPECT_FALSE(Window().isVisible());
 }
 
-TEST_F(DecodeLineWindow, CalcWithBlankDataChangesNothing) {
+TEST_F(DecodeLineWindowTest, CalcWithBlankDataChangesNothing) {
   Analyse();
-  const QString durations = Window().res->toPlainText();
+  const QString durations = DurationsMemo()->toPlainText();
   for (const char* blank : {"", "  \n\t "}) {
     Calc(blank);
-    EXPECT_EQ(Window().res->toPlainText(), durations);
-    EXPECT_EQ(Window().datax->text(), kNecSummary);
+    EXPECT_EQ(DurationsMemo()->toPlainText(), durations);
+    EXPECT_EQ(SummaryLabel()->text(), kNecSummary);
     EXPECT_EQ(Window().IRTime().LogicHex, "0x00 0xFF 0x12 0xED ");
   }
 }
 
-TEST_F(DecodeLineWindow, FirstPairNotHexLeavesResultAndDisplaysEmpty) {
+TEST_F(DecodeLineWindowTest, FirstPairNotHexLeavesResultAndDisplaysEmpty) {
   Analyse();
   Calc("0x01 85 00 C2");
   EXPECT_EQ(boxes_.Texts(BoxKind::kError),
             std::vector<QString>({"Data error 0x01 85! Index 0", "00 C2"}));
-  EXPECT_TRUE(Window().res->toPlainText().isEmpty());
-  EXPECT_TRUE(Window().datax->text().isEmpty());
-  EXPECT_TRUE(Window().logic->text().isEmpty());
-  EXPECT_TRUE(Window().logichex->text().isEmpty());
+  EXPECT_TRUE(DurationsMemo()->toPlainText().isEmpty());
+  EXPECT_TRUE(SummaryLabel()->text().isEmpty());
+  EXPECT_TRUE(LogicField()->text().isEmpty());
+  EXPECT_TRUE(LogicHexField()->text().isEmpty());
 }
 
-TEST_F(DecodeLineWindow, BadTimerPeriodClearsRecordAndResultButKeepsDisplays) {
+TEST_F(DecodeLineWindowTest, BadTimerPeriodClearsRecordAndResultButKeepsDisplays) {
   Analyse();
-  Window().irtimer->setText("0,0000231481");
+  TimerPeriodField()->setText("0,0000231481");
   Calc(NecTimerData());
   EXPECT_EQ(boxes_.Texts(BoxKind::kStandardError),
             std::vector<QString>({"'0,0000231481' is not a valid floating point value"}));
-  EXPECT_TRUE(Window().res->toPlainText().isEmpty());
+  EXPECT_TRUE(DurationsMemo()->toPlainText().isEmpty());
   EXPECT_EQ(Window().IRTime().Count, 0);
   EXPECT_TRUE(Window().IRTime().LogicHex.empty());
-  EXPECT_EQ(Window().datax->text(), kNecSummary);
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_EQ(SummaryLabel()->text(), kNecSummary);
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
 }
 
 // Calc and the open button take every format the door reads: a Pronto code
 // pasted, a .ir file opened, and a bad one refused with its line.
-TEST_F(DecodeLineWindow, OtherToolsFormatsThroughCalcAndOpen) {
+TEST_F(DecodeLineWindowTest, OtherToolsFormatsThroughCalcAndOpen) {
   Calc("0000 006D 0002 0000\n0156 00AB 0015 05F7\n");
   EXPECT_TRUE(boxes_.boxes().empty());
-  EXPECT_EQ(Window().res->toPlainText().left(13), "\\8.993/4.497\\");
+  EXPECT_EQ(DurationsMemo()->toPlainText().left(13), "\\8.993/4.497\\");
 
   const std::string remote =
       dir_.Write("remote.ir",
@@ -190,7 +206,7 @@ TEST_F(DecodeLineWindow, OtherToolsFormatsThroughCalcAndOpen) {
                  "command: 12 00 00 00\n");
   OpenFrom(remote);  // the decoder shows the bits as they come, least significant first
   EXPECT_TRUE(boxes_.boxes().empty());
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x48 0xB7 ");
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x48 0xB7 ");
 
   OpenFrom(dir_.Write("bad.ir", "name: KEY_POWER\ntype: parsed\nprotocol: NEC\naddress: 1\n"));
   const std::vector<QString> errors = boxes_.Texts(BoxKind::kError);
@@ -198,10 +214,10 @@ TEST_F(DecodeLineWindow, OtherToolsFormatsThroughCalcAndOpen) {
   EXPECT_TRUE(
       errors[0].contains("line 4: expected up to four hex bytes such as 07 00 00 00, not '1'"))
       << errors[0].toStdString();
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x48 0xB7 ");
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x48 0xB7 ");
 }
 
-TEST_F(DecodeLineWindow, ModeTwoTextBecomesDurations) {
+TEST_F(DecodeLineWindowTest, ModeTwoTextBecomesDurations) {
   std::string mode2 = "pulse 9000\nspace 4500\n";
   for (const char bit : std::string("00000000111111110001001011101101")) {
     mode2 += "pulse 560\nspace " + std::string(bit == '1' ? "1690" : "560") + "\n";
@@ -209,40 +225,39 @@ TEST_F(DecodeLineWindow, ModeTwoTextBecomesDurations) {
   mode2 += "pulse 560\n";
   Calc(mode2);
   EXPECT_TRUE(boxes_.boxes().empty());
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
-  EXPECT_TRUE(Window().res->toPlainText().startsWith("\\9.000/4.500"));
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_TRUE(DurationsMemo()->toPlainText().startsWith("\\9.000/4.500"));
 
   Calc("pulse 9000\nsprace 4500\n");
   EXPECT_EQ(boxes_.Texts(BoxKind::kError),
             std::vector<QString>({"Data error sprace 4500! Index 2"}));
-  EXPECT_TRUE(Window().res->toPlainText().isEmpty());
+  EXPECT_TRUE(DurationsMemo()->toPlainText().isEmpty());
 }
 
 // A timing file keeps the timer data on one line: mode2 lines saved that way
 // must reopen to the same analysis.
-TEST_F(DecodeLineWindow, ModeTwoTimerDataSavedAndReopenedGivesTheSameAnalysis) {
+TEST_F(DecodeLineWindowTest, ModeTwoTimerDataSavedAndReopenedGivesTheSameAnalysis) {
   std::string mode2 = "pulse 9000\nspace 4500\n";
   for (const char bit : std::string("00000000111111110001001011101101")) {
     mode2 += "pulse 560\nspace " + std::string(bit == '1' ? "1690" : "560") + "\n";
   }
   Calc(mode2 + "pulse 560\n");
-  const QString durations = Window().res->toPlainText();
-  ASSERT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  const QString durations = DurationsMemo()->toPlainText();
+  ASSERT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
   const std::string path = dir_.File("mode2.ird");
   SaveTo(path);
 
-  delete Form3;
-  Form3 = new TForm3;
+  Reopen();
   OpenFrom(path);
-  Window().BitBtn1->click();
+  Button("Calc")->click();
   EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes().front().text.toStdString();
-  EXPECT_EQ(Window().res->toPlainText(), durations);
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_EQ(DurationsMemo()->toPlainText(), durations);
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
 }
 
 // "Calc" reads timer data as tavik-decode does: log lines with their "R: "
 // prefixes, and mode2 text behind a byte-order mark or with CR line ends.
-TEST_F(DecodeLineWindow, CalcReadsLogLinesAndModeTwoAsTheCommandLineTool) {
+TEST_F(DecodeLineWindowTest, CalcReadsLogLinesAndModeTwoAsTheCommandLineTool) {
   const std::string counts = NecTimerData();
   const std::size_t half = counts.find(' ', counts.size() / 2);
   std::string mode2 = "pulse 9000\rspace 4500\r";
@@ -257,9 +272,9 @@ TEST_F(DecodeLineWindow, CalcReadsLogLinesAndModeTwoAsTheCommandLineTool) {
   };
   for (const QString& text : texts) {
     SCOPED_TRACE(text.left(40).toStdString());
-    Window().data->setPlainText(text);
-    Window().BitBtn1->click();
-    EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+    TimerDataMemo()->setPlainText(text);
+    Button("Calc")->click();
+    EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
   }
   EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes().front().text.toStdString();
 }
@@ -267,7 +282,7 @@ TEST_F(DecodeLineWindow, CalcReadsLogLinesAndModeTwoAsTheCommandLineTool) {
 // "Calc" reads timer data as tavik-decode does: log lines keep their "R: "
 // prefixes, mode2 may follow a byte-order mark, and only a whole mode2 line
 // makes mode2. A period whose durations overflow is an error naming it.
-TEST_F(DecodeLineWindow, CalcReadsTimerDataAsTheCommandLineDecoderDoes) {
+TEST_F(DecodeLineWindowTest, CalcReadsTimerDataAsTheCommandLineDecoderDoes) {
   struct Case {
     const char* data;
     const char* period;
@@ -282,9 +297,9 @@ TEST_F(DecodeLineWindow, CalcReadsTimerDataAsTheCommandLineDecoderDoes) {
   };
   for (const Case& c : cases) {
     const std::size_t shown = boxes_.boxes().size();
-    Window().irtimer->setText(QString::fromLatin1(c.period));
+    TimerPeriodField()->setText(QString::fromLatin1(c.period));
     Calc(c.data);
-    EXPECT_EQ(Window().res->toPlainText(), QString::fromLatin1(c.durations)) << c.data;
+    EXPECT_EQ(DurationsMemo()->toPlainText(), QString::fromLatin1(c.durations)) << c.data;
     std::vector<QString> errors;
     for (std::size_t i = shown; i < boxes_.boxes().size(); ++i)
       errors.push_back(boxes_.boxes()[i].text);
@@ -292,52 +307,76 @@ TEST_F(DecodeLineWindow, CalcReadsTimerDataAsTheCommandLineDecoderDoes) {
   }
 }
 
-TEST_F(DecodeLineWindow, EachGraphAddsAWindowAndAnItem) {
-  Window().BitBtn3->click();  // nothing to draw yet
-  EXPECT_EQ(GraphCount, 0);
+TEST_F(DecodeLineWindowTest, EachGraphAddsAWindowAndAnItem) {
+  Button("Graph")->click();  // nothing to draw yet
+  EXPECT_EQ(Graphs().Count(), 0);
   Analyse();
-  Window().BitBtn3->click();
-  Window().BitBtn3->click();
-  ASSERT_EQ(GraphCount, 2);
-  ASSERT_EQ(Window().cb->count(), 2);
-  EXPECT_EQ(Window().cb->itemText(0), "Decoded Line Graph 1 ");
-  EXPECT_EQ(Window().cb->itemText(1), "Decoded Line Graph 2 ");
-  EXPECT_EQ(Window().cb->currentIndex(), -1);  // adding chooses nothing
-  EXPECT_EQ(GraphForms[2]->IRTime().LogicHex, "0x00 0xFF 0x12 0xED ");
-  EXPECT_EQ(Window().datax->text(), kNecSummary);
+  Button("Graph")->click();
+  Button("Graph")->click();
+  ASSERT_EQ(Graphs().Count(), 2);
+  ASSERT_EQ(GraphList()->count(), 2);
+  EXPECT_EQ(GraphList()->itemText(0), "Decoded Line Graph 1 ");
+  EXPECT_EQ(GraphList()->itemText(1), "Decoded Line Graph 2 ");
+  EXPECT_EQ(GraphList()->currentIndex(), -1);  // adding chooses nothing
+  EXPECT_EQ(Graphs().At(2)->IRTime().LogicHex, "0x00 0xFF 0x12 0xED ");
+  EXPECT_EQ(SummaryLabel()->text(), kNecSummary);
 }
 
-TEST_F(DecodeLineWindow, ClosedGraphComesBackFromTheListWithItsZoomAndScroll) {
+TEST_F(DecodeLineWindowTest, ClosedGraphComesBackFromTheListWithItsZoomAndScroll) {
   Analyse();
-  Window().BitBtn3->click();
-  TForm4* graph = GraphForms[1];
+  Button("Graph")->click();
+  GraphWindow* graph = Graphs().At(1);
   graph->ZoomAt(1, Qt::ControlModifier, graph->KeyZoomPoint());
-  graph->sb->setValue(120);
+  QScrollBar& scroll = testing::Named<QScrollBar>(*graph, "Scroll position");
+  scroll.setValue(120);
   const double zoom = graph->ZoomFactor();
   graph->close();
   ASSERT_FALSE(graph->isVisible());
 
-  Window().cb->setCurrentIndex(0);
-  emit Window().cb->activated(0);
+  GraphList()->setCurrentIndex(0);
+  emit GraphList()->activated(0);
   EXPECT_TRUE(graph->isVisible());
   EXPECT_EQ(graph->ZoomFactor(), zoom);
-  EXPECT_EQ(graph->sb->value(), 120);
-
-  // A caption no window carries any more.
-  Window().cb->addItem("Decoded Line Graph 9 ");
-  Window().cb->setCurrentIndex(1);
-  emit Window().cb->activated(1);
-  EXPECT_EQ(boxes_.Texts(BoxKind::kError),
-            std::vector<QString>({"\"Decoded Line Graph 9 \" not found!"}));
+  EXPECT_EQ(scroll.value(), 120);
+  EXPECT_TRUE(boxes_.boxes().empty());
 }
 
-TEST_F(DecodeLineWindow, SaveThenOpenKeepsTheFileAndItsLogic) {
+// Each item of the list stands for its own window, whatever captions say; a
+// window that has gone is reported by the item's caption.
+TEST_F(DecodeLineWindowTest, TheGraphListFindsEachWindowByItselfNotByItsCaption) {
+  Analyse();
+  Button("Graph")->click();
+  Button("Graph")->click();
+  GraphWindow* first = Graphs().At(1);
+  GraphWindow* second = Graphs().At(2);
+  first->close();
+  second->close();
+  first->setWindowTitle(second->windowTitle());
+
+  const auto choose = [this](int item) {
+    GraphList()->setCurrentIndex(item);
+    emit GraphList()->activated(item);
+  };
+  choose(1);
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_FALSE(first->isVisible());
+  choose(0);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(boxes_.boxes().empty());
+
+  delete second;
+  choose(1);
+  EXPECT_EQ(boxes_.Texts(BoxKind::kError),
+            std::vector<QString>({"\"Decoded Line Graph 2 \" not found!"}));
+}
+
+TEST_F(DecodeLineWindowTest, SaveThenOpenKeepsTheFileAndItsLogic) {
   Analyse();
   const std::string path = dir_.File("nec.ird");
   const std::string saved = SaveTo(path);
   ASSERT_NE(saved.find("DataHex=0x00 0xFF 0x12 0xED"), std::string::npos);
   // The memo shows the durations in short lines; the file keeps them as one.
-  EXPECT_EQ(Window().res->document()->blockCount(), 9);
+  EXPECT_EQ(DurationsMemo()->document()->blockCount(), 9);
   EXPECT_NE(saved.find("Result=\\9.00/4.49\\0.56/0.56\\0.56/0.56\\0.56/0.56\\0.56/0.56\\"),
             std::string::npos);
 
@@ -345,60 +384,59 @@ TEST_F(DecodeLineWindow, SaveThenOpenKeepsTheFileAndItsLogic) {
   std::string edited = saved;
   edited.replace(edited.find("DataHex=0x00 0xFF 0x12 0xED"), 27, "DataHex=0xAB");
   dir_.Write("nec.ird", edited);
-  delete Form3;
-  Form3 = new TForm3;
+  Reopen();
   OpenFrom(path);
-  ASSERT_EQ(GraphCount, 1);
-  EXPECT_TRUE(GraphForms[1]->windowTitle().endsWith(QString::fromStdString(path)));
-  EXPECT_EQ(Window().cb->itemText(0), GraphForms[1]->windowTitle());
+  ASSERT_EQ(Graphs().Count(), 1);
+  EXPECT_TRUE(Graphs().At(1)->windowTitle().endsWith(QString::fromStdString(path)));
+  EXPECT_EQ(GraphList()->itemText(0), Graphs().At(1)->windowTitle());
   EXPECT_EQ(Window().FileName(), QString::fromStdString(path));
-  EXPECT_EQ(Window().irtimer->text(), "0.0000231481");
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");  // the graph's analysis
+  EXPECT_EQ(TimerPeriodField()->text(), "0.0000231481");
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");  // the graph's analysis
   EXPECT_EQ(Window().IRTime().LogicHex, "0xAB");
 
   const std::string again = dir_.File("again.ird");
   EXPECT_NE(SaveTo(again).find("DataHex=0xAB\n"), std::string::npos);
 
   // One edited character of the timer data, and the next graph's caption ends in a blank.
-  Window().data->setPlainText(Window().data->toPlainText() + " ");
-  Window().BitBtn3->click();
-  EXPECT_EQ(GraphForms[2]->windowTitle(), "Decoded Line Graph 2 ");
+  TimerDataMemo()->setPlainText(TimerDataMemo()->toPlainText() + " ");
+  Button("Graph")->click();
+  EXPECT_EQ(Graphs().At(2)->windowTitle(), "Decoded Line Graph 2 ");
 }
 
-TEST_F(DecodeLineWindow, FileWithoutResultOpensNoGraph) {
+TEST_F(DecodeLineWindowTest, FileWithoutResultOpensNoGraph) {
   Analyse();
   const std::string path = dir_.Write("empty.ird", "[init]\nDataTimer=01 85\n");
   OpenFrom(path);
-  EXPECT_EQ(GraphCount, 0);
-  EXPECT_EQ(Window().data->toPlainText(), "01 85");
-  EXPECT_EQ(Window().irtimer->text(), "0.0000010000");
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_EQ(Graphs().Count(), 0);
+  EXPECT_EQ(TimerDataMemo()->toPlainText(), "01 85");
+  EXPECT_EQ(TimerPeriodField()->text(), "0.0000010000");
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
   EXPECT_EQ(Window().FileName(), QString::fromStdString(path));
 }
 
 // A file that cannot be read must not replace the analysis with empty defaults.
-TEST_F(DecodeLineWindow, UnreadableFileChangesNothing) {
+TEST_F(DecodeLineWindowTest, UnreadableFileChangesNothing) {
   Analyse();
-  const QString timer_data = Window().data->toPlainText();
+  const QString timer_data = TimerDataMemo()->toPlainText();
   const double start0 = Window().IRTime().Start0;
   const std::string fifo = dir_.File("pipe.ird");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& path : {dir_.path().string(), fifo}) {
     OpenFrom(path);
-    EXPECT_EQ(Window().data->toPlainText(), timer_data) << path;
-    EXPECT_EQ(Window().irtimer->text(), "0.0000231481") << path;
+    EXPECT_EQ(TimerDataMemo()->toPlainText(), timer_data) << path;
+    EXPECT_EQ(TimerPeriodField()->text(), "0.0000231481") << path;
     EXPECT_EQ(Window().IRTime().LogicHex, "0x00 0xFF 0x12 0xED ") << path;
     EXPECT_EQ(Window().IRTime().Start0, start0) << path;
     EXPECT_TRUE(Window().FileName().isEmpty()) << path;
   }
-  EXPECT_EQ(GraphCount, 0);
+  EXPECT_EQ(Graphs().Count(), 0);
   const auto errors = boxes_.Texts(BoxKind::kError);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[1], "The timing file \"" + QString::fromStdString(fifo) +
                            "\" cannot be read: not a regular file");
 }
 
-TEST_F(DecodeLineWindow, FailedSaveLeavesTheOldFile) {
+TEST_F(DecodeLineWindowTest, FailedSaveLeavesTheOldFile) {
   Analyse();
   // A folder that may not be written to; root writes there all the same.
   if (::geteuid() != 0) {
@@ -413,7 +451,7 @@ TEST_F(DecodeLineWindow, FailedSaveLeavesTheOldFile) {
   }
 
   // A bad period stops the save before anything is written.
-  Window().irtimer->setText("x");
+  TimerPeriodField()->setText("x");
   const std::string fresh = dir_.File("fresh.ird");
   SaveTo(fresh);
   EXPECT_FALSE(std::filesystem::exists(fresh));
@@ -421,10 +459,10 @@ TEST_F(DecodeLineWindow, FailedSaveLeavesTheOldFile) {
             "'x' is not a valid floating point value");
 }
 
-TEST_F(DecodeLineWindow, FileDialogsAskForTimingFilesInTheProgramFolder) {
+TEST_F(DecodeLineWindowTest, FileDialogsAskForTimingFilesInTheProgramFolder) {
   FileDialogRecorder files;
-  Window().BitBtn4->click();
-  Window().BitBtn5->click();
+  Button("Save")->click();
+  Button("Open")->click();
   ASSERT_EQ(files.requests().size(), 2u);
   EXPECT_EQ(files.requests()[0].title, "Save");
   EXPECT_EQ(files.requests()[0].default_suffix, "ird");
@@ -438,7 +476,7 @@ TEST_F(DecodeLineWindow, FileDialogsAskForTimingFilesInTheProgramFolder) {
 
 // Opened in the dialog or named on the command line (a desktop's double-click),
 // a timing file counts as the file opened last.
-TEST_F(DecodeLineWindow, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersItsName) {
+TEST_F(DecodeLineWindowTest, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersItsName) {
   struct Way {
     const char* what;
     const char* folder;
@@ -448,7 +486,7 @@ TEST_F(DecodeLineWindow, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersItsNa
   const Way ways[] = {
       {"the open dialog", "remotes", "tv", [this](const std::string& path) { OpenFrom(path); }},
       {"the command line", "desktop", "radio",
-       [](const std::string& path) { OpenTimingFileAtStart(path); }},
+       [this](const std::string& path) { OpenTimingFileAtStart(Window(), path); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
@@ -460,9 +498,9 @@ TEST_F(DecodeLineWindow, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersItsNa
     ASSERT_EQ(Window().FileName(), QString::fromStdString(path));
 
     FileDialogRecorder files;
-    Window().BitBtn4->click();
-    Window().ExportButton->click();
-    Window().BitBtn5->click();
+    Button("Save")->click();
+    Button("Export")->click();
+    Button("Open")->click();
     ASSERT_EQ(files.requests().size(), 3u);
     const QString folder = QString::fromStdString(dir_.File(way.folder));
     const QString name = QString::fromLatin1(way.name);
@@ -475,25 +513,25 @@ TEST_F(DecodeLineWindow, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersItsNa
   }
 }
 
-TEST_F(DecodeLineWindow, ClearTimerDataAsksAndEmptiesOnlyTheTimerData) {
+TEST_F(DecodeLineWindowTest, ClearTimerDataAsksAndEmptiesOnlyTheTimerData) {
   Analyse();
-  const QString durations = Window().res->toPlainText();
-  Window().SpeedButton1->click();  // answered No
-  EXPECT_EQ(Window().data->toPlainText(), QString::fromStdString(NecTimerData()));
+  const QString durations = DurationsMemo()->toPlainText();
+  Button("Clear Timer data")->click();  // answered No
+  EXPECT_EQ(TimerDataMemo()->toPlainText(), QString::fromStdString(NecTimerData()));
   boxes_.AnswerNext(IDYES);
-  Window().SpeedButton1->click();
+  Button("Clear Timer data")->click();
   EXPECT_EQ(boxes_.Texts(BoxKind::kQuestion), std::vector<QString>(2, "Are you sure?"));
-  EXPECT_TRUE(Window().data->toPlainText().isEmpty());
-  EXPECT_EQ(Window().res->toPlainText(), durations);
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_TRUE(TimerDataMemo()->toPlainText().isEmpty());
+  EXPECT_EQ(DurationsMemo()->toPlainText(), durations);
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
 }
 
 // The filter chosen in the dialog decides the format, and the suffix of a name
 // typed without one; a name's own ending does not. Pronto carries the carrier
 // last set on the device.
-TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
+TEST_F(DecodeLineWindowTest, ExportWritesTheFormatOfTheChosenFilter) {
   Analyse();
-  Form1->SetFrequencyMenu(0x40, 0);  // as a status report naming 56 kHz does
+  Main().SetFrequencyMenu(0x40, 0);  // as a status report naming 56 kHz does
   struct Case {
     const char* typed;
     const char* filter;
@@ -512,7 +550,7 @@ TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " " + c.filter);
     files.ChooseNext(QString::fromStdString(dir_.File(c.typed)), c.filter);
-    Window().ExportButton->click();
+    Button("Export")->click();
     EXPECT_EQ(TempDir::Read(dir_.File(c.written)).substr(0, c.start.size()), c.start);
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.File("tv")));
@@ -524,7 +562,7 @@ TEST_F(DecodeLineWindow, ExportWritesTheFormatOfTheChosenFilter) {
   EXPECT_TRUE(boxes_.Texts(BoxKind::kError).empty());
 }
 
-TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
+TEST_F(DecodeLineWindowTest, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
   // An opened file replaces the durations on show without a "Calc"; an edit of
   // them by hand does so too. Export must write those, not the last "Calc".
   Analyse();
@@ -534,20 +572,19 @@ TEST_F(DecodeLineWindow, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
   const std::string edited = dir_.File("edited.mode2");
   FileDialogRecorder files;
   files.ChooseNext(QString::fromStdString(opened), "mode2 (*.mode2)");
-  Window().ExportButton->click();
-  Window().res->setPlainText("\\2.00/1.00\\0.50");
+  Button("Export")->click();
+  DurationsMemo()->setPlainText("\\2.00/1.00\\0.50");
   files.ChooseNext(QString::fromStdString(edited), "mode2 (*.mode2)");
-  Window().ExportButton->click();
+  Button("Export")->click();
   EXPECT_EQ(TempDir::Read(opened).substr(0, 58),
             "space 16777215\npulse 9000\nspace 4500\npulse 560\nspace 1690\n");
   EXPECT_EQ(TempDir::Read(edited),
             "space 16777215\npulse 2000\nspace 1000\npulse 500\nspace 100000\n");
 }
 
-TEST_F(DecodeLineWindow, CodeShowsTheNamedCodesOfTheAnalysisOnShow) {
-  QLineEdit& code = *Window().code;
+TEST_F(DecodeLineWindowTest, CodeShowsTheNamedCodesOfTheAnalysisOnShow) {
+  QLineEdit& code = *CodeField();
   EXPECT_TRUE(code.isReadOnly());
-  EXPECT_EQ(code.accessibleName(), "Code");
   Analyse();
   EXPECT_EQ(code.text(), "nec:0x48");
   // Pressed twice, 40 ms apart: one run of two.
@@ -556,8 +593,8 @@ TEST_F(DecodeLineWindow, CodeShowsTheNamedCodesOfTheAnalysisOnShow) {
   // The tip sets the protocol's fields beside the name.
   EXPECT_EQ(code.toolTip(), "nec:0x48 x2: device 0, function 72");
   // Graph shows its own analysis of the durations as they stand now.
-  Window().res->setPlainText("\\2.00/1.00\\0.50");
-  Window().BitBtn3->click();
+  DurationsMemo()->setPlainText("\\2.00/1.00\\0.50");
+  Button("Graph")->click();
   EXPECT_EQ(code.text(), "");
   const std::string file = dir_.Write(
       "power.ird", "[init]\nResult=" + testing::DurationsText(testing::NecLikeFrame()) + "\n");
@@ -566,14 +603,14 @@ TEST_F(DecodeLineWindow, CodeShowsTheNamedCodesOfTheAnalysisOnShow) {
   // A Calc that gives no durations empties it with the other displays.
   Calc("zz");
   EXPECT_EQ(code.text(), "");
-  EXPECT_EQ(Window().logichex->text(), "");
+  EXPECT_EQ(LogicHexField()->text(), "");
 }
 
-TEST_F(DecodeLineWindow, ExportWritesAKeymapOfOneKeyNamedAfterTheFile) {
+TEST_F(DecodeLineWindowTest, ExportWritesAKeymapOfOneKeyNamedAfterTheFile) {
   const auto export_to = [this](const std::string& path) {
     FileDialogRecorder files;
     files.ChooseNext(QString::fromStdString(path), "ir-keytable keymap (*.toml)");
-    Window().ExportButton->click();
+    Button("Export")->click();
   };
   Analyse();
   const std::string power = dir_.File("KEY_POWER.toml");
@@ -596,11 +633,11 @@ TEST_F(DecodeLineWindow, ExportWritesAKeymapOfOneKeyNamedAfterTheFile) {
 
 // The lircd.conf remote is named after the file's stem, never its path, and
 // its key after the file when it is a key name, as the keymap's key is.
-TEST_F(DecodeLineWindow, ExportNamesTheRemoteAndItsKeyAfterTheFile) {
+TEST_F(DecodeLineWindowTest, ExportNamesTheRemoteAndItsKeyAfterTheFile) {
   const auto export_to = [this](const std::string& name) {
     FileDialogRecorder files;
     files.ChooseNext(QString::fromStdString(dir_.File(name)), "lircd.conf (*.conf)");
-    Window().ExportButton->click();
+    Button("Export")->click();
     return TempDir::Read(dir_.File(name));
   };
   Analyse();
@@ -624,8 +661,8 @@ TEST_F(DecodeLineWindow, ExportNamesTheRemoteAndItsKeyAfterTheFile) {
 
 // Durations that do not parse (a letter O for a zero) are no export: the error
 // is shown and the file the user named stays as it was, or is not made.
-TEST_F(DecodeLineWindow, ExportOfDurationsThatDoNotParseLeavesTheFile) {
-  Window().res->setPlainText("\\9.00/4.50\\O.56/1.69\\0.56");
+TEST_F(DecodeLineWindowTest, ExportOfDurationsThatDoNotParseLeavesTheFile) {
+  DurationsMemo()->setPlainText("\\9.00/4.50\\O.56/1.69\\0.56");
   FileDialogRecorder files;
   const std::pair<const char*, const char*> exports[] = {
       {"old.conf", "lircd.conf (*.conf)"},
@@ -639,7 +676,7 @@ TEST_F(DecodeLineWindow, ExportOfDurationsThatDoNotParseLeavesTheFile) {
     const bool old = std::string(name).starts_with("old");
     if (old) dir_.Write(name, "old export\n");
     files.ChooseNext(QString::fromStdString(path), filter);
-    Window().ExportButton->click();
+    Button("Export")->click();
     EXPECT_EQ(boxes_.Texts(BoxKind::kError).back(),
               "'O.56' is not a valid floating point value! Position 2");
     if (old) {
@@ -651,22 +688,22 @@ TEST_F(DecodeLineWindow, ExportOfDurationsThatDoNotParseLeavesTheFile) {
   EXPECT_EQ(boxes_.boxes().size(), 4u);
 }
 
-TEST_F(DecodeLineWindow, LongDecodedTextsShowTheirBeginning) {
+TEST_F(DecodeLineWindowTest, LongDecodedTextsShowTheirBeginning) {
   // Eight frames of the NEC-like train: both lines are far wider than the window.
   std::string train = NecTimerData();
   for (int frame = 1; frame < 8; ++frame) train += " 00 18 " + NecTimerData();
   Window().show();
   Calc(train);
-  ASSERT_GT(Window().logic->fontMetrics().horizontalAdvance(Window().logic->text()),
-            Window().logic->width());
-  EXPECT_EQ(Window().logic->cursorPosition(), 0);
-  EXPECT_EQ(Window().logichex->cursorPosition(), 0);
+  ASSERT_GT(LogicField()->fontMetrics().horizontalAdvance(LogicField()->text()),
+            LogicField()->width());
+  EXPECT_EQ(LogicField()->cursorPosition(), 0);
+  EXPECT_EQ(LogicHexField()->cursorPosition(), 0);
 }
 
 // Every row of a memo shows whole at the window's design size (a row that
 // wrapped would break inside a number), each durations row starts with an item
 // letter, and the texts read back as they were given.
-TEST_F(DecodeLineWindow, MemoRowsFitAndBreakOnlyBetweenItems) {
+TEST_F(DecodeLineWindowTest, MemoRowsFitAndBreakOnlyBetweenItems) {
   const auto rows_fit = [](const QPlainTextEdit* memo) {
     for (QTextBlock row = memo->document()->begin(); row.isValid(); row = row.next()) {
       memo->document()->documentLayout()->blockBoundingRect(row);  // lays the row out
@@ -681,41 +718,40 @@ TEST_F(DecodeLineWindow, MemoRowsFitAndBreakOnlyBetweenItems) {
   Window().show();
   for (const std::string& timer_data : {NecTimerData(), mode2}) {
     Calc(timer_data);
-    for (QTextBlock row = Window().res->document()->begin(); row.isValid(); row = row.next()) {
+    for (QTextBlock row = DurationsMemo()->document()->begin(); row.isValid(); row = row.next()) {
       EXPECT_TRUE(row.text().startsWith('\\') || row.text().startsWith('/'))
           << row.text().toStdString();
     }
-    EXPECT_EQ(rows_fit(Window().res), "");
+    EXPECT_EQ(rows_fit(DurationsMemo()), "");
   }
   const std::string durations = Window().Durations();
   EXPECT_EQ(durations.substr(0, 24), "\\9.000/4.500\\0.560/16.87");
 
   Window().SetTimerData(QString::fromStdString("R: " + long_line));
-  EXPECT_GT(Window().data->document()->blockCount(), 100);
-  EXPECT_EQ(rows_fit(Window().data), "");
+  EXPECT_GT(TimerDataMemo()->document()->blockCount(), 100);
+  EXPECT_EQ(rows_fit(TimerDataMemo()), "");
   EXPECT_EQ(Window().TimerData(), "R: " + long_line);
   const std::string path = dir_.File("long.ird");
   const std::string saved = SaveTo(path);
   EXPECT_NE(saved.find("DataTimer=R: " + Trim(long_line) + "\n"), std::string::npos);
   EXPECT_NE(saved.find("Result=" + durations + "\n"), std::string::npos);
-  delete Form3;
-  Form3 = new TForm3;
+  Reopen();
   Window().show();
   OpenFrom(path);
-  EXPECT_EQ(rows_fit(Window().data), "");
-  EXPECT_EQ(rows_fit(Window().res), "");
+  EXPECT_EQ(rows_fit(TimerDataMemo()), "");
+  EXPECT_EQ(rows_fit(DurationsMemo()), "");
   EXPECT_EQ(Window().TimerData(), "R: " + Trim(long_line));
   EXPECT_EQ(Window().Durations(), durations);
 }
 
 // A number of a hundred thousand digits in a file's durations: shown in rows
 // like any text, and refused with the whole number in the message.
-TEST_F(DecodeLineWindow, HugeNumberInTheDurationsIsShownInRowsAndRefusedWhole) {
+TEST_F(DecodeLineWindowTest, HugeNumberInTheDurationsIsShownInRowsAndRefusedWhole) {
   const std::string number(100'000, '1');
   const std::string path = dir_.Write("number.ird", "[init]\nResult=\\" + number + "/0.56\n");
   Window().show();
   OpenFrom(path);
-  EXPECT_GT(Window().res->document()->blockCount(), 1000);
+  EXPECT_GT(DurationsMemo()->document()->blockCount(), 1000);
   EXPECT_EQ(Window().Durations(), "\\" + number + "/0.56");
   EXPECT_EQ(boxes_.Texts(BoxKind::kError),
             std::vector<QString>({QString::fromStdString(
@@ -723,20 +759,20 @@ TEST_F(DecodeLineWindow, HugeNumberInTheDurationsIsShownInRowsAndRefusedWhole) {
 }
 
 // Pasted text is shown in rows too, and reads back as it was.
-TEST_F(DecodeLineWindow, PastedLongLineIsShownInRows) {
+TEST_F(DecodeLineWindowTest, PastedLongLineIsShownInRows) {
   std::string long_line;
   for (int pair = 0; pair < 1000; ++pair) long_line += "00 18 00 49 ";
   QApplication::clipboard()->setText(QString::fromStdString(long_line));
-  Window().data->setPlainText("01 85 ");
-  Window().data->moveCursor(QTextCursor::End);
-  Window().data->paste();
-  EXPECT_GT(Window().data->document()->blockCount(), 100);
+  TimerDataMemo()->setPlainText("01 85 ");
+  TimerDataMemo()->moveCursor(QTextCursor::End);
+  TimerDataMemo()->paste();
+  EXPECT_GT(TimerDataMemo()->document()->blockCount(), 100);
   EXPECT_EQ(Window().TimerData(), "01 85 " + long_line);
 }
 
 // What is copied or cut out of either memo is the text as the program reads it:
 // no row break marks, no line breaks of the rows, however long its runs.
-TEST_F(DecodeLineWindow, CopyAndCutGiveTheTextWithoutTheRows) {
+TEST_F(DecodeLineWindowTest, CopyAndCutGiveTheTextWithoutTheRows) {
   std::string timer_data;
   std::string durations;
   for (int pair = 0; pair < 500; ++pair) {
@@ -746,12 +782,12 @@ TEST_F(DecodeLineWindow, CopyAndCutGiveTheTextWithoutTheRows) {
   timer_data += std::string(300, 'F');  // a token longer than a row
   durations += "\\" + std::string(300, '1');
   Window().SetTimerData(QString::fromStdString(timer_data));
-  Window().res->SetText(durations);
+  DurationsMemo()->SetText(durations);
   struct Case {
     RowMemo* memo;
     std::string text;
   };
-  for (const Case& c : {Case{Window().data, timer_data}, Case{Window().res, durations}}) {
+  for (const Case& c : {Case{TimerDataMemo(), timer_data}, Case{DurationsMemo(), durations}}) {
     SCOPED_TRACE(c.memo->accessibleName().toStdString());
     ASSERT_GT(c.memo->document()->blockCount(), 10);  // shown in rows
     c.memo->selectAll();
@@ -774,69 +810,68 @@ TEST_F(DecodeLineWindow, CopyAndCutGiveTheTextWithoutTheRows) {
   }
 }
 
-TEST_F(DecodeLineWindow, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
+TEST_F(DecodeLineWindowTest, LayoutKeepsTheBottomRowAtTheBottomAndTheMemosGrowing) {
   Window().show();
-  Window().resize(TForm3::kClientWidth + 100, TForm3::kClientHeight + 50);
-  EXPECT_EQ(Window().res->geometry(), QRect(9, 120, 547, 141));
-  EXPECT_EQ(Window().data->geometry(), QRect(9, 19, 547, 92));
-  EXPECT_EQ(Window().BitBtn1->geometry(), QRect(12, 370, 64, 25));
-  EXPECT_EQ(Window().SpeedButton1->geometry(), QRect(477, 370, 114, 25));
-  EXPECT_EQ(Window().cb->geometry(), QRect(9, 272, 550, 24));
-  EXPECT_EQ(Window().datax->pos(), QPoint(568, 17));
+  Window().resize(DecodeLineWindow::kClientWidth + 100, DecodeLineWindow::kClientHeight + 50);
+  EXPECT_EQ(DurationsMemo()->geometry(), QRect(9, 120, 547, 141));
+  EXPECT_EQ(TimerDataMemo()->geometry(), QRect(9, 19, 547, 92));
+  EXPECT_EQ(Button("Calc")->geometry(), QRect(12, 370, 64, 25));
+  EXPECT_EQ(Button("Clear Timer data")->geometry(), QRect(477, 370, 114, 25));
+  EXPECT_EQ(GraphList()->geometry(), QRect(9, 272, 550, 24));
+  EXPECT_EQ(SummaryLabel()->pos(), QPoint(568, 17));
   // The code in the right column, below "Export..." and beside the graph list.
-  EXPECT_EQ(Window().code->geometry(), QRect(568, 274, 136, 22));
-  EXPECT_GT(Window().code->y(), Window().ExportButton->geometry().bottom());
-  EXPECT_GT(Window().code->x(), Window().cb->geometry().right());
-  EXPECT_LT(Window().code->geometry().bottom(), Window().logichex->y());
+  EXPECT_EQ(CodeField()->geometry(), QRect(568, 274, 136, 22));
+  EXPECT_GT(CodeField()->y(), Button("Export")->geometry().bottom());
+  EXPECT_GT(CodeField()->x(), GraphList()->geometry().right());
+  EXPECT_LT(CodeField()->geometry().bottom(), LogicHexField()->y());
   // "Clear Timer data" is reached with Tab like every other button.
-  EXPECT_EQ(Window().SpeedButton1->focusPolicy(), Qt::StrongFocus);
-  EXPECT_EQ(Window().BitBtn4->accessibleName(), "Save");
-  EXPECT_EQ(Window().BitBtn5->toolTip(), "Open (Alt+O)");
+  EXPECT_EQ(Button("Clear Timer data")->focusPolicy(), Qt::StrongFocus);
+  EXPECT_EQ(Button("Open")->toolTip(), "Open (Alt+O)");
 }
 
 // Escape, a key on whichever control has the focus, presses "Close"; closing
 // only hides the window and keeps its contents and graph windows.
-TEST_F(DecodeLineWindow, EscapeClosesAndCloseKeepsEverything) {
+TEST_F(DecodeLineWindowTest, EscapeClosesAndCloseKeepsEverything) {
   Analyse();
-  Window().BitBtn3->click();
+  Button("Graph")->click();
   for (QWidget* control :
-       std::initializer_list<QWidget*>{Window().data, Window().res, Window().cb, Window().logic,
-                                       Window().irtimer, Window().BitBtn1, Window().ExportButton}) {
+       std::initializer_list<QWidget*>{TimerDataMemo(), DurationsMemo(), GraphList(), LogicField(),
+                                       TimerPeriodField(), Button("Calc"), Button("Export")}) {
     SCOPED_TRACE(control->accessibleName().toStdString());
-    Form1->Decodeline1->trigger();
+    Main().Item(QStringLiteral("Decode Line"))->trigger();
     ASSERT_TRUE(Window().isVisible());
     QApplication::setActiveWindow(&Window());
     control->setFocus();
     QTest::keyClick(control, Qt::Key_Escape);
     EXPECT_FALSE(Window().isVisible());
   }
-  EXPECT_EQ(GraphCount, 1);
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
-  EXPECT_FALSE(Window().data->toPlainText().isEmpty());
+  EXPECT_EQ(Graphs().Count(), 1);
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_FALSE(TimerDataMemo()->toPlainText().isEmpty());
 }
 
 // With the graph list dropped down, Escape closes the list and nothing else.
-TEST_F(DecodeLineWindow, EscapeInTheOpenGraphListClosesOnlyTheList) {
+TEST_F(DecodeLineWindowTest, EscapeInTheOpenGraphListClosesOnlyTheList) {
   Analyse();
-  Window().BitBtn3->click();
+  Button("Graph")->click();
   Window().show();
   QApplication::setActiveWindow(&Window());
-  Window().cb->setFocus();
-  Window().cb->showPopup();
-  ASSERT_TRUE(Window().cb->view()->isVisible());
+  GraphList()->setFocus();
+  GraphList()->showPopup();
+  ASSERT_TRUE(GraphList()->view()->isVisible());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  EXPECT_FALSE(Window().cb->view()->isVisible());
+  EXPECT_FALSE(GraphList()->view()->isVisible());
   EXPECT_TRUE(Window().isVisible());
 }
 
 // Tab and Shift+Tab in the memos move the focus along the keyboard order and
 // leave the text alone, a selection included.
-TEST_F(DecodeLineWindow, TabInTheMemosMovesTheFocus) {
+TEST_F(DecodeLineWindowTest, TabInTheMemosMovesTheFocus) {
   Window().show();
   QApplication::setActiveWindow(&Window());
-  Window().data->setPlainText("01 85 00 C2");
-  Window().res->setPlainText("\\9.00/4.49");
-  for (QPlainTextEdit* memo : {Window().data, Window().res}) {
+  TimerDataMemo()->setPlainText("01 85 00 C2");
+  DurationsMemo()->setPlainText("\\9.00/4.49");
+  for (QPlainTextEdit* memo : {TimerDataMemo(), DurationsMemo()}) {
     const QString text = memo->toPlainText();
     memo->setFocus();
     memo->selectAll();
@@ -844,11 +879,11 @@ TEST_F(DecodeLineWindow, TabInTheMemosMovesTheFocus) {
     EXPECT_EQ(memo->toPlainText(), text);
     EXPECT_NE(QApplication::focusWidget(), memo);
   }
-  Window().data->setFocus();
-  QTest::keyClick(Window().data, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), Window().res);
-  QTest::keyClick(Window().res, Qt::Key_Tab, Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), Window().data);
+  TimerDataMemo()->setFocus();
+  QTest::keyClick(TimerDataMemo(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), DurationsMemo());
+  QTest::keyClick(DurationsMemo(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), TimerDataMemo());
 }
 
 // The controls that take the focus, as the window reads: row by row from the
@@ -881,18 +916,19 @@ QStringList NamesOf(const std::vector<QWidget*>& controls) {
 
 // Tab visits every control once, "Clear Timer data" included, in the order the
 // window reads, at its first size and grown.
-TEST_F(DecodeLineWindow, TabWalksEveryControlAsTheWindowReads) {
+TEST_F(DecodeLineWindowTest, TabWalksEveryControlAsTheWindowReads) {
   Window().show();
   QApplication::setActiveWindow(&Window());
-  for (const QSize size : {QSize(TForm3::kClientWidth, TForm3::kClientHeight), QSize(900, 600)}) {
+  for (const QSize size :
+       {QSize(DecodeLineWindow::kClientWidth, DecodeLineWindow::kClientHeight), QSize(900, 600)}) {
     Window().resize(size);
     std::vector<QWidget*> visited;
-    Window().data->setFocus();
-    for (QWidget* now = Window().data; now != nullptr && visited.size() < 40;) {
+    TimerDataMemo()->setFocus();
+    for (QWidget* now = TimerDataMemo(); now != nullptr && visited.size() < 40;) {
       visited.push_back(now);
       QTest::keyClick(now, Qt::Key_Tab);
       now = QApplication::focusWidget();
-      if (now == Window().data) break;
+      if (now == TimerDataMemo()) break;
     }
     EXPECT_EQ(NamesOf(visited), NamesOf(InReadingOrder(Window())));
     EXPECT_TRUE(NamesOf(visited).contains("Clear Timer data"));
@@ -901,25 +937,25 @@ TEST_F(DecodeLineWindow, TabWalksEveryControlAsTheWindowReads) {
 
 // Alt with a caption's underlined letter presses its button; the captions on
 // show keep their words.
-TEST_F(DecodeLineWindow, ButtonsArePressedWithAltAndTheirUnderlinedLetter) {
+TEST_F(DecodeLineWindowTest, ButtonsArePressedWithAltAndTheirUnderlinedLetter) {
   FileDialogRecorder files;  // cancels the save, open and export dialogs
   Window().show();
   Window().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-  Window().irtimer->setFocus();
+  TimerPeriodField()->setFocus();
   struct Press {
     QAbstractButton* button;
     Qt::Key key;
     const char* shown;  // the caption without its marker
   };
   const Press presses[] = {
-      {Window().BitBtn1, Qt::Key_C, "Calc"},
-      {Window().BitBtn3, Qt::Key_G, "Graph"},
-      {Window().BitBtn4, Qt::Key_S, ""},
-      {Window().BitBtn5, Qt::Key_O, ""},
-      {Window().ExportButton, Qt::Key_E, "Export..."},
-      {Window().SpeedButton1, Qt::Key_T, "Clear Timer data"},
-      {Window().BitBtn2, Qt::Key_L, "Close"},  // last: it closes the window
+      {Button("Calc"), Qt::Key_C, "Calc"},
+      {Button("Graph"), Qt::Key_G, "Graph"},
+      {Button("Save"), Qt::Key_S, ""},
+      {Button("Open"), Qt::Key_O, ""},
+      {Button("Export"), Qt::Key_E, "Export..."},
+      {Button("Clear Timer data"), Qt::Key_T, "Clear Timer data"},
+      {Button("Close"), Qt::Key_L, "Close"},  // last: it closes the window
   };
   for (const Press& press : presses) {
     SCOPED_TRACE(press.button->accessibleName().toStdString());
@@ -936,7 +972,7 @@ TEST_F(DecodeLineWindow, ButtonsArePressedWithAltAndTheirUnderlinedLetter) {
   EXPECT_FALSE(Window().isVisible());
 }
 
-TEST_F(DecodeLineWindow, NewFromCodeShowsTheTrainOfACodeInPlaceOfWhatWasOnShow) {
+TEST_F(DecodeLineWindowTest, NewFromCodeShowsTheTrainOfACodeInPlaceOfWhatWasOnShow) {
   Analyse();
   Window().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
@@ -952,68 +988,65 @@ TEST_F(DecodeLineWindow, NewFromCodeShowsTheTrainOfACodeInPlaceOfWhatWasOnShow) 
   QTest::keyClicks(dialog->scancode, "0x1e01");
   dialog->repeats->setValue(1);
   QTest::keyClick(dialog->scancode, Qt::Key_Return);
-  EXPECT_EQ(Window().code->text(), "rc5:0x1e01 x2");
+  EXPECT_EQ(CodeField()->text(), "rc5:0x1e01 x2");
   EXPECT_EQ(Window().Durations().substr(0, 7), "\\0.889/");
   EXPECT_EQ(Window().TimerData(), "");  // the old capture's timer data is no part of it
-  EXPECT_EQ(Window().logichex->text(), QString::fromStdString(Window().IRTime().LogicHex));
-  EXPECT_NE(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_EQ(LogicHexField()->text(), QString::fromStdString(Window().IRTime().LogicHex));
+  EXPECT_NE(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
 }
 
-TEST_F(DecodeLineWindow, ComesBackAsLargeAsTheUserLeftIt) {
+TEST_F(DecodeLineWindowTest, ComesBackAsLargeAsTheUserLeftIt) {
   Window().show();
   Window().resize(700, 420);
-  Window().BitBtn2->click();
-  delete Form3;
-  Form3 = new TForm3;
+  Button("Close")->click();
+  Reopen();
   EXPECT_EQ(Window().size(), QSize(700, 420));
   Window().show();
-  EXPECT_EQ(Window().BitBtn1->geometry(), QRect(12, 384, 64, 25));
-  Window().resize(TForm3::kClientWidth, TForm3::kClientHeight);
-  Window().BitBtn2->click();
+  EXPECT_EQ(Button("Calc")->geometry(), QRect(12, 384, 64, 25));
+  Window().resize(DecodeLineWindow::kClientWidth, DecodeLineWindow::kClientHeight);
+  Button("Close")->click();
 }
 
-TEST_F(DecodeLineWindow, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
+TEST_F(DecodeLineWindowTest, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
   Analyse();
   const std::string path = dir_.File("start.ird");
   SaveTo(path);
-  delete Form3;
-  Form3 = new TForm3;
-  OpenTimingFileAtStart(path);
+  Reopen();
+  OpenTimingFileAtStart(Window(), path);
   EXPECT_TRUE(Window().isVisible());
-  ASSERT_EQ(GraphCount, 1);
-  EXPECT_TRUE(GraphForms[1]->windowTitle().endsWith(QString::fromStdString(path)));
+  ASSERT_EQ(Graphs().Count(), 1);
+  EXPECT_TRUE(Graphs().At(1)->windowTitle().endsWith(QString::fromStdString(path)));
 
-  OpenTimingFileAtStart(dir_.File("missing.ird"));
-  OpenTimingFileAtStart(dir_.path().string());
+  OpenTimingFileAtStart(Window(), dir_.File("missing.ird"));
+  OpenTimingFileAtStart(Window(), dir_.path().string());
   // A FIFO would block a plain open until someone writes to it.
   const std::string fifo = dir_.File("pipe.ird");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  OpenTimingFileAtStart(fifo);
+  OpenTimingFileAtStart(Window(), fifo);
   const auto errors = boxes_.Texts(BoxKind::kError);
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_TRUE(errors[0].contains("does not exist"));
   EXPECT_TRUE(errors[1].contains("is a folder"));
   EXPECT_TRUE(errors[2].contains("cannot be read")) << errors[2].toStdString();
-  EXPECT_EQ(GraphCount, 1);
+  EXPECT_EQ(Graphs().Count(), 1);
 }
 
 // A file name is bytes: one that is not valid UTF-8 (here Latin-1 "café")
 // must reach the file as it came from the command line, not mangled on the
 // way through a QString.
-TEST_F(DecodeLineWindow, StartFileWithANameThatIsNotUtf8Opens) {
+TEST_F(DecodeLineWindowTest, StartFileWithANameThatIsNotUtf8Opens) {
   Analyse();
   const std::string saved = dir_.File("start.ird");
   SaveTo(saved);
   const std::string latin1 = dir_.File("caf\xE9.ird");
   std::filesystem::rename(saved, latin1);
-  delete Form3;
-  Form3 = new TForm3;
-  OpenTimingFileAtStart(latin1);
+  Reopen();
+  OpenTimingFileAtStart(Window(), latin1);
   const auto errors = boxes_.Texts(BoxKind::kError);
   EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
-  ASSERT_EQ(GraphCount, 1);
-  EXPECT_EQ(Window().logichex->text(), "0x00 0xFF 0x12 0xED ");
-  EXPECT_TRUE(GraphForms[1]->windowTitle().endsWith(QFile::decodeName(latin1.c_str())));
+  ASSERT_EQ(Graphs().Count(), 1);
+  EXPECT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
+  EXPECT_TRUE(Graphs().At(1)->windowTitle().endsWith(QFile::decodeName(latin1.c_str())));
 }
 
 }  // namespace
