@@ -90,7 +90,7 @@ IrFrame FrameAt(const std::vector<std::int32_t>& train, std::size_t start) {
 // The key as captured: its first frame, a repeat frame of its own, its
 // period. A recognised code's frame is where the recogniser found it; a train
 // of no known code is cut where the decoder saw frames end.
-std::string Capture(const RemoteKey& key, CapturedKey& captured) {
+std::string Capture(const KeyToWrite& key, CapturedKey& captured) {
   const IrFrames split = SplitFrames(*key.record);
   if (!split.error.empty()) return split.error;
   if (split.frames.empty()) return kNoDurationsToExport;
@@ -386,12 +386,12 @@ std::string LircName(std::string_view name) {
   return clean.empty() ? "tavik" : clean;
 }
 
-ExportResult ExportLircdRemote(const std::vector<RemoteKey>& keys, const std::string& name,
+ExportResult ExportLircdRemote(const std::vector<KeyToWrite>& keys, const std::string& name,
                                int carrier_hz) {
   ExportResult result;
   std::vector<KeyGroup> groups;
   std::set<std::string> used;
-  for (const RemoteKey& key : keys) {
+  for (const KeyToWrite& key : keys) {
     CapturedKey captured;
     captured.name = UniqueName(LircName(key.name), used);
     if (const std::string error = Capture(key, captured); !error.empty()) {

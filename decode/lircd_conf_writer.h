@@ -12,7 +12,7 @@
 
 namespace tavik {
 
-struct RemoteKey {
+struct KeyToWrite {
   std::string name;                            // the key's name in the remote
   const TIRTime* record = nullptr;             // its analysed capture
   const std::vector<IrCode>* codes = nullptr;  // its recognised codes; recognised here when null
@@ -33,7 +33,7 @@ struct RemoteKey {
 // its remote. A key's
 // name that repeats gets "_2", "_3"... An error (and no text) for a capture
 // with no durations or with one LIRC cannot hold.
-[[nodiscard]] ExportResult ExportLircdRemote(const std::vector<RemoteKey>& keys,
+[[nodiscard]] ExportResult ExportLircdRemote(const std::vector<KeyToWrite>& keys,
                                              const std::string& name, int carrier_hz);
 
 }  // namespace tavik

@@ -30,7 +30,7 @@ class RemoteKeys {
 
  private:
   std::list<std::pair<TIRTime, std::vector<IrCode>>> captures_;  // a list: the keys point into it
-  std::vector<RemoteKey> keys_;
+  std::vector<KeyToWrite> keys_;
   std::optional<int> carrier_hz_;
 };
 
