@@ -345,7 +345,14 @@ void CapturesWindow::ShowCurrentRow() {
   const CaptureRow& row = model_->Rows()[static_cast<std::size_t>(current.row())];
   const std::string durations = DurationsTextOfMs(row.decoded.durations_ms);
   decode_line_.ShowDurations(durations);
-  decode_line_.show();
+  if (!decode_line_.isVisible()) {
+    // Shown beside the list: the keyboard stays where the user is choosing.
+    const bool was_active = isActiveWindow();
+    decode_line_.setAttribute(Qt::WA_ShowWithoutActivating, true);
+    decode_line_.show();
+    decode_line_.setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (was_active) activateWindow();
+  }
   // A graph of this very capture comes to the front too; the keyboard stays here.
   const GraphWindows& graphs = decode_line_.Graphs();
   for (int number = graphs.Count(); number >= 1; --number) {
