@@ -20,19 +20,11 @@
 namespace tavik {
 namespace {
 
+using testing::FirstCodeOf;
 using testing::Microseconds;
+using testing::ModeTwoText;
+using testing::Ms;
 using testing::RecordingPrompter;
-
-std::vector<double> Ms(const Microseconds& us) {
-  std::vector<double> ms;
-  for (const std::int32_t t : us) ms.push_back(t / 1000.0);
-  return ms;
-}
-
-std::string FirstCodeOf(const std::vector<double>& durations_ms) {
-  const std::optional<IrCode> code = FirstCode(RecogniseCodes(AnalyseDurations(durations_ms)));
-  return code ? CodeText(*code) : "none";
-}
 
 // A held key's repeats each read as the frame they carry, not as zeros after
 // one long frame; the codes are named once, with their count.
@@ -79,16 +71,6 @@ struct InputCase {
   std::optional<int> carrier_hz;  // of the first capture
 };
 
-std::string ModeTwo(const std::vector<Microseconds>& trains) {
-  std::string text;
-  for (const Microseconds& train : trains) {
-    for (std::size_t i = 0; i < train.size(); ++i)
-      text += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(train[i]) + "\n";
-    text += "timeout 125000\n";
-  }
-  return text;
-}
-
 std::string DurationsText(const Microseconds& us) {
   return DurationsTextOfMs(Ms(us));
 }
@@ -107,13 +89,13 @@ TEST(CaptureReading, EveryKindOfInputGivesItsCaptures) {
   const InputCase cases[] = {
       {"mode2 of two presses",
        "KEY_POWER.mode2",
-       ModeTwo({testing::Frame("nec:0x48"), testing::Frame("nec:0x48")}),
+       ModeTwoText({testing::Frame("nec:0x48"), testing::Frame("nec:0x48")}),
        {"KEY_POWER", "KEY_POWER"},
        {"nec:0x48", "nec:0x48"},
        std::nullopt},
       {"mode2 named after no key",
        "tv.mode2",
-       ModeTwo({testing::Frame("rc5:0x1e10")}),
+       ModeTwoText({testing::Frame("rc5:0x1e10")}),
        {""},
        {"rc5:0x1e10"},
        std::nullopt},

@@ -40,12 +40,6 @@
 namespace tavik::testing {
 namespace {
 
-std::vector<double> Ms(const Microseconds& us) {
-  std::vector<double> ms;
-  for (const std::int32_t t : us) ms.push_back(t / 1000.0);
-  return ms;
-}
-
 QString Cell(const CapturesWindow& window, int row, int column) {
   return window.Model().index(row, column).data().toString();
 }
@@ -54,21 +48,6 @@ std::vector<std::string> Keys(const CapturesWindow& window) {
   std::vector<std::string> keys;
   for (const CaptureRow& row : window.Model().Rows()) keys.push_back(row.key);
   return keys;
-}
-
-std::string FirstCodeOf(const std::vector<double>& durations_ms) {
-  const std::optional<IrCode> code = FirstCode(RecogniseCodes(AnalyseDurations(durations_ms)));
-  return code ? CodeText(*code) : "none";
-}
-
-std::string ModeTwo(const std::vector<Microseconds>& trains) {
-  std::string text;
-  for (const Microseconds& train : trains) {
-    for (std::size_t i = 0; i < train.size(); ++i)
-      text += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(train[i]) + "\n";
-    text += "timeout 125000\n";
-  }
-  return text;
 }
 
 // The device's captures, received in its IR-code mode, become rows; its other
@@ -154,7 +133,7 @@ class CapturesWindowTest : public ::testing::Test {
 
 TEST_F(CapturesWindowTest, CapturesFromFilesOpenedDroppedAndPastedAreRows) {
   const std::string mode2 =
-      dir_.Write("KEY_POWER.mode2", ModeTwo({Held("nec:0x48", 2, 40000), Frame("nec:0x48")}));
+      dir_.Write("KEY_POWER.mode2", ModeTwoText({Held("nec:0x48", 2, 40000), Frame("nec:0x48")}));
   const std::string ird =
       dir_.Write("tv.ird", "[init]\nResult=" + DurationsTextOfMs(Ms(Frame("rc5:0x1e10"))) + "\n");
   ExportOptions options;
