@@ -124,7 +124,9 @@ bool CaptureTableModel::setData(const QModelIndex& index, const QVariant& value,
 
 void CaptureFilter::SetText(const QString& text) {
   needle_ = Lower(text.trimmed().toStdString());
-  invalidateRowsFilter();
+  // One new layout: filtering row by row would announce every run of rows
+  // that comes or goes, thousands of them in a long list.
+  invalidate();
 }
 
 bool CaptureFilter::filterAcceptsRow(int source_row, const QModelIndex&) const {
