@@ -48,6 +48,9 @@ constexpr const char* kGeometryKey = "Captures";
 constexpr int kInitialWidth = 900;
 constexpr int kInitialHeight = 420;
 constexpr const char* kDeviceCaptureProblem = "A capture from %1 does not read: %2";
+constexpr const char* kNoNamedKeys =
+    "No capture has a key name: name the keys in the Key column first";
+constexpr const char* kUnableToRead = "Unable to read %1: %2";
 
 QString Text(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -290,14 +293,14 @@ bool CapturesWindow::OpenCaptureFile(const QString& path) {
   const std::string name = QFile::encodeName(path).toStdString();
   FileText file = ReadRegularFile(name);
   if (!file.error.empty()) {
-    ErrorBox(QStringLiteral("Unable to read %1: %2").arg(path, Text(file.error)));
+    Complain(QString::fromLatin1(kUnableToRead).arg(path, Text(file.error)));
     return false;
   }
   GatheringPrompter prompter(true);
   const std::vector<CaptureInput> inputs =
       ReadCaptures(name, std::move(file.text), decode_line_.TimerPeriod(), prompter);
   if (inputs.empty()) {
-    ErrorBox(prompter.error.empty() ? QStringLiteral("No capture in %1").arg(path)
+    Complain(prompter.error.empty() ? QStringLiteral("No capture in %1").arg(path)
                                     : QStringLiteral("%1: %2").arg(path, Text(prompter.error)));
     return false;
   }
@@ -310,7 +313,7 @@ bool CapturesWindow::AddPastedText(const QString& text) {
   const std::vector<CaptureInput> inputs =
       ReadCaptures({}, text.toStdString(), decode_line_.TimerPeriod(), prompter);
   if (inputs.empty()) {
-    ErrorBox(prompter.error.empty()
+    Complain(prompter.error.empty()
                  ? QStringLiteral("No capture in the pasted text")
                  : QStringLiteral("The pasted text: %1").arg(Text(prompter.error)));
     return false;
@@ -429,19 +432,19 @@ bool CapturesWindow::SaveRemote(const QString& path) {
   int unnamed = 0;
   Remote remote = LearnedRemote(&unnamed);
   if (remote.keys.empty()) {
-    ErrorBox(QStringLiteral("No capture has a key name: name the keys in the Key column first"));
+    Complain(QString::fromLatin1(kNoNamedKeys));
     return false;
   }
   if (remote.name.empty()) remote.name = QFileInfo(path).completeBaseName().toStdString();
   const RemoteText text = WriteRemote(remote);
   if (!text.error.empty()) {
-    ErrorBox(Text(text.error));
+    Complain(Text(text.error));
     return false;
   }
   if (const std::string problem =
           ReplaceRegularFile(QFile::encodeName(path).toStdString(), text.text);
       !problem.empty()) {
-    ErrorBox(QStringLiteral("Unable to write to %1: %2").arg(path, Text(problem)));
+    Complain(QStringLiteral("Unable to write to %1: %2").arg(path, Text(problem)));
     return false;
   }
   remote_name_->setText(Text(remote.name));
@@ -457,12 +460,12 @@ bool CapturesWindow::SaveRemote(const QString& path) {
 bool CapturesWindow::OpenRemote(const QString& path) {
   FileText file = ReadRegularFile(QFile::encodeName(path).toStdString());
   if (!file.error.empty()) {
-    ErrorBox(QStringLiteral("Unable to read %1: %2").arg(path, Text(file.error)));
+    Complain(QString::fromLatin1(kUnableToRead).arg(path, Text(file.error)));
     return false;
   }
   const ReadRemote read = ReadRemoteText(file.text);
   if (!read.remote) {
-    ErrorBox(QStringLiteral("%1: %2").arg(path, Text(read.error)));
+    Complain(QStringLiteral("%1: %2").arg(path, Text(read.error)));
     return false;
   }
   const std::string time = CurrentTime();
@@ -483,20 +486,20 @@ bool CapturesWindow::ExportRemoteTo(const QString& path, ExportFormat format) {
   int unnamed = 0;
   Remote remote = LearnedRemote(&unnamed);
   if (remote.keys.empty()) {
-    ErrorBox(QStringLiteral("No capture has a key name: name the keys in the Key column first"));
+    Complain(QString::fromLatin1(kNoNamedKeys));
     return false;
   }
   const QFileInfo target(path);
   if (remote.name.empty()) remote.name = target.completeBaseName().toStdString();
   const RemoteExport result = ExportRemote(remote, format);
   if (!result.error.empty()) {
-    ErrorBox(Text(result.error));
+    Complain(Text(result.error));
     return false;
   }
   // A file per key goes into a folder named as the file chosen, without its ending.
   const QString folder = target.dir().filePath(target.completeBaseName());
   if (ExportsKeyByKey(format) && !QDir().mkpath(folder)) {
-    ErrorBox(QStringLiteral("Unable to make the folder %1").arg(folder));
+    Complain(QStringLiteral("Unable to make the folder %1").arg(folder));
     return false;
   }
   for (const ExportedFile& file : result.files) {
@@ -504,7 +507,7 @@ bool CapturesWindow::ExportRemoteTo(const QString& path, ExportFormat format) {
     if (const std::string problem =
             ReplaceRegularFile(QFile::encodeName(written).toStdString(), file.text);
         !problem.empty()) {
-      ErrorBox(QStringLiteral("Unable to write to %1: %2").arg(written, Text(problem)));
+      Complain(QStringLiteral("Unable to write to %1: %2").arg(written, Text(problem)));
       return false;
     }
   }
@@ -514,11 +517,19 @@ bool CapturesWindow::ExportRemoteTo(const QString& path, ExportFormat format) {
     notes
         << QStringLiteral("%1 captures without a key name are no part of the remote").arg(unnamed);
   SetStatus(QStringLiteral("Exported to %1").arg(ExportsKeyByKey(format) ? folder : path));
-  if (!notes.isEmpty()) InfoBox(notes.join(QChar('\r')));
+  if (!notes.isEmpty()) Tell(notes.join(QChar('\r')));
   return true;
 }
 
-// --- The menu items, with their file dialogs ---------------------------------
+// --- The boxes and file dialogs: every one the window shows is here -------------
+
+void CapturesWindow::Complain(const QString& text) {
+  ErrorBox(text);
+}
+
+void CapturesWindow::Tell(const QString& text) {
+  InfoBox(text);
+}
 
 void CapturesWindow::OpenClicked() {
   const QString path =

@@ -100,6 +100,9 @@ class CapturesWindow : public QWidget {
   void ShowCurrentRow();
   void AddInputs(const QString& source, const std::vector<CaptureInput>& inputs);
   void SetStatus(const QString& text);
+  // An error box, an information box.
+  void Complain(const QString& text);
+  void Tell(const QString& text);
 
   // The menu items.
   void OpenClicked();
