@@ -166,13 +166,18 @@ TEST_F(CapturesWindowTest, CapturesFromFilesOpenedDroppedAndPastedAreRows) {
   EXPECT_EQ(Cell(Window(), 3, CaptureTableModel::kCodes), "sony12:0x10015");
   EXPECT_EQ(Cell(Window(), 3, CaptureTableModel::kCarrier), "36.0 kHz");
 
-  // Text pasted with Ctrl+V: timer counts as the log shows them.
+  // Text pasted with Ctrl+V: timer counts as the log shows them, converted
+  // with the Decode Line window's timer period.
+  Named<QLineEdit>(program_->DecodeLine(), "Timer period").setText(QStringLiteral("0.00001"));
   ShowActive();
   QApplication::clipboard()->setText(QStringLiteral("R: 01 85 00 C2 00 18"));
   QTest::keyClick(&View(), Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(Rows(), 5);
   EXPECT_EQ(Cell(Window(), 4, CaptureTableModel::kSource), "pasted");
   EXPECT_EQ(Cell(Window(), 4, CaptureTableModel::kDurations), "3");
+  const std::vector<double>& pasted = Window().Model().Rows()[4].decoded.durations_ms;
+  EXPECT_NEAR(pasted[0], 0x185 * 0.01, 1e-9);
+  EXPECT_NEAR(pasted[1], 0xC2 * 0.01, 1e-9);
   EXPECT_TRUE(boxes_.boxes().empty());
 }
 
