@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "device/frame.h"
+#include "device/frequency_modes.h"
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
 #include "serial/serial_port.h"
@@ -273,8 +274,19 @@ void DeviceSession::EndBurst() {
   // The line is logged before the bytes are stored: a command that sees its
   // reply complete always finds the reply's line in the log too.
   emit LineLogged(FromUtf8("R: " + RenderReceivedBytes(bytes, display_mode_)));
+  // The bytes a command waits for are its reply; in the IR-code mode the rest
+  // is a captured code (the mode's own acknowledgement can share its burst).
+  std::size_t awaited = 0;
+  if (reply_ && buffer_.Count() < reply_->length)
+    awaited = static_cast<std::size_t>(reply_->length - buffer_.Count());
+  QByteArray counts;
+  if ((mode_flags_ & kDetectIrCodeBits) != 0 && bytes.size() > awaited) {
+    counts = QByteArray(reinterpret_cast<const char*>(bytes.data() + awaited),
+                        static_cast<qsizetype>(bytes.size() - awaited));
+  }
   buffer_.Store(bytes);
   CheckReply();
+  if (!counts.isEmpty()) emit IrCodeReceived(counts);
 }
 
 }  // namespace tavik

@@ -5,6 +5,7 @@
 // tells the windows what to show through its signals.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 #include <array>
@@ -124,6 +125,10 @@ class DeviceSession final : public QObject {
   void CommandShown(const QString& text);
   // A reply wait begins (true) or ends (false).
   void WaitingForReply(bool waiting);
+  // A burst received while the mode flags ask for IR codes, without the bytes
+  // a command still waited for: the timer counts of a captured code, two
+  // bytes a count. Emitted after the burst's "R: " line.
+  void IrCodeReceived(const QByteArray& counts);
 
  private:
   // Runs `step` after `milliseconds` unless Abandon() has run since.

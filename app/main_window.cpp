@@ -198,6 +198,8 @@ void MainWindow::CreateMenus() {
        &MainWindow::ShowDecodeLine);
   wire(AddItem(ir, QStringLiteral("&Open Graph"), QKeySequence(QStringLiteral("Ctrl+G"))),
        &MainWindow::OpenGraph);
+  connect(AddItem(ir, QStringLiteral("Captu&res..."), QKeySequence(QStringLiteral("Ctrl+L"))),
+          &QAction::triggered, this, &MainWindow::CapturesRequested);
 
   QMenu* temperature = bar->addMenu(QStringLiteral("&Temperature"));
   wire_device(AddItem(temperature, QStringLiteral("Get &temperature"),

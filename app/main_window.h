@@ -70,6 +70,10 @@ class MainWindow : public QMainWindow {
   [[nodiscard]] QPlainTextEdit& Log() const { return *log_; }
   [[nodiscard]] QMenu& LogMenu() const { return *log_menu_; }
 
+ signals:
+  // "Captures..." was chosen: the owner shows the Captures window.
+  void CapturesRequested();
+
  protected:
   void changeEvent(QEvent* event) override;
   // Closing the main window ends the program, whatever other window is open.

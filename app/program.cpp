@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/received_text.h"
 #include "app/start_file.h"
 #include "base/settings.h"
 #include "ui/focus_ring.h"
+#include "windows/captures_window.h"
 #include "windows/decode_line_window.h"
 
 namespace tavik {
@@ -19,10 +21,24 @@ namespace tavik {
 Program::Program(BurstTiming timing)
     : session_(std::make_unique<DeviceSession>([] { return SettingsFilePath(); }, timing)),
       decode_line_(std::make_unique<DecodeLineWindow>()),
-      main_window_(std::make_unique<MainWindow>(*session_, *decode_line_)) {}
+      captures_(std::make_unique<CapturesWindow>(*decode_line_)),
+      main_window_(std::make_unique<MainWindow>(*session_, *decode_line_)) {
+  QObject::connect(main_window_.get(), &MainWindow::CapturesRequested, captures_.get(),
+                   &CapturesWindow::ShowAndRaise);
+  // The device's captures in its IR-code mode, as the log shows their counts.
+  QObject::connect(
+      session_.get(), &DeviceSession::IrCodeReceived, captures_.get(),
+      [this](const QByteArray& counts) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(counts.data());
+        captures_->AddTimerData(
+            QStringLiteral("device"),
+            RenderReceivedBytes({bytes, static_cast<std::size_t>(counts.size())}, kDisplayHex));
+      });
+}
 
 Program::~Program() {
   session_->Abandon();
+  captures_.reset();
   decode_line_.reset();
   main_window_.reset();
   session_.reset();

@@ -13,13 +13,15 @@ namespace tavik {
 
 class MainWindow;
 class DecodeLineWindow;
+class CapturesWindow;
 
 class Program {
  public:
-  // Makes the session and both windows (nothing shown yet). `timing` is how
+  // Makes the session and the windows (nothing shown yet). `timing` is how
   // the session ends a burst of received bytes.
   explicit Program(BurstTiming timing = {});
-  // The Decode Line window goes first, and every graph window with it; then
+  // The Captures window goes first, then the Decode Line window and every
+  // graph window with it; then
   // the main window; the session's end releases the port.
   ~Program();
   Program(const Program&) = delete;
@@ -28,6 +30,7 @@ class Program {
   [[nodiscard]] DeviceSession& Session() { return *session_; }
   [[nodiscard]] MainWindow& Main() { return *main_window_; }
   [[nodiscard]] DecodeLineWindow& DecodeLine() { return *decode_line_; }
+  [[nodiscard]] CapturesWindow& Captures() { return *captures_; }
 
   // Shows the main window, opens `timing_file` once the loop runs (when not
   // empty) and runs the message loop until the program ends; its exit code.
@@ -37,6 +40,7 @@ class Program {
  private:
   std::unique_ptr<DeviceSession> session_;
   std::unique_ptr<DecodeLineWindow> decode_line_;
+  std::unique_ptr<CapturesWindow> captures_;
   std::unique_ptr<MainWindow> main_window_;
 };
 

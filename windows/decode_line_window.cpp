@@ -255,14 +255,7 @@ void DecodeLineWindow::WireControls() {
   addAction(new_from_code);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(new_from_code, &QAction::triggered, this, [this] {
-    OpenNewFromCodeDialog(this, [this](const std::string& durations) {
-      timer_data_->clear();
-      durations_->SetText(durations);
-      ClearIRTime(record_);
-      BoxPrompter prompter;
-      ParseDurations(Durations(), record_, prompter);
-      ShowSummary(record_);
-    });
+    OpenNewFromCodeDialog(this, [this](const std::string& durations) { ShowDurations(durations); });
   });
 }
 
@@ -322,6 +315,19 @@ void DecodeLineWindow::ShowAndRaise() {
 void DecodeLineWindow::SetTimerData(const QString& text) {
   const std::string given = text.toStdString();
   if (TimerData() != JoinTimerDataRows(given)) timer_data_->SetText(given);
+}
+
+void DecodeLineWindow::ShowDurations(const std::string& durations) {
+  timer_data_->clear();
+  durations_->SetText(durations);
+  ClearIRTime(record_);
+  BoxPrompter prompter;
+  ParseDurations(Durations(), record_, prompter);
+  ShowSummary(record_);
+}
+
+double DecodeLineWindow::TimerPeriod() const {
+  return ParseReal(Trim(timer_period_->text().toStdString())).value_or(kDefaultTimerPeriod);
 }
 
 void DecodeLineWindow::TimerDataChanged() {

@@ -59,6 +59,12 @@ class DecodeLineWindow : public QWidget {
   void OpenTimingFile(const QString& path);
   // Shows the window non-modal and brings it to the front.
   void ShowAndRaise();
+  // Shows `durations` in place of what was on show, the timer data emptied,
+  // analysed as "Calc" analyses them (a capture chosen elsewhere).
+  void ShowDurations(const std::string& durations);
+  // The timer period field's seconds per count; the device's own period while
+  // the field holds no number.
+  [[nodiscard]] double TimerPeriod() const;
   // The carrier last set on the device, for the Pronto export.
   void SetCarrierKhz(int khz) { carrier_khz_ = khz; }
 

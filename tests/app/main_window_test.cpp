@@ -66,11 +66,11 @@ TEST(MainWindow, MenusHoldEveryItemInOrder) {
   EXPECT_EQ(Items(MenuOf(form, "Device")),
             QStringList({"Open COM port", "Close COM port", "-", "Echo|Ctrl+E", "Info|Ctrl+I",
                          "Reset", "-", "Port settings..."}));
-  EXPECT_EQ(
-      Items(MenuOf(form, "IR")),
-      QStringList({"Set frequency", "Detect frequency", "Dectect IR code", "Repeater TSOP",
-                   "Repeater IRDA", "Get status|Ctrl+S", "-", "Send IR code", "Send Eprom IR code",
-                   "Send Flash IR code", "-", "Decode Line|Ctrl+D", "Open Graph|Ctrl+G"}));
+  EXPECT_EQ(Items(MenuOf(form, "IR")),
+            QStringList({"Set frequency", "Detect frequency", "Dectect IR code", "Repeater TSOP",
+                         "Repeater IRDA", "Get status|Ctrl+S", "-", "Send IR code",
+                         "Send Eprom IR code", "Send Flash IR code", "-", "Decode Line|Ctrl+D",
+                         "Open Graph|Ctrl+G", "Captures...|Ctrl+L"}));
   EXPECT_EQ(Items(MenuOf(form, "Set frequency")),
             QStringList({"30kHz", "33kHz", "36kHz", "37kHz", "38kHz", "40kHz", "56kHz"}));
   EXPECT_EQ(Items(MenuOf(form, "Temperature")),

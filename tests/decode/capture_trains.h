@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "decode/capture_row.h"
 #include "decode/decoder.h"
 #include "decode/ir_encoder.h"
+#include "decode/keymap_export.h"
 #include "decode/mode2.h"
+#include "decode/protocol_recogniser.h"
 #include "support/recording_prompter.h"
 
 namespace tavik::testing {
@@ -82,6 +85,30 @@ inline TIRTime Decoded(const Microseconds& train_us) {
   train.durations_us.assign(train_us.begin(), train_us.end());
   RecordingPrompter prompter;
   return AnalyseTrain(train, prompter);
+}
+
+// The train in milliseconds, as the capture list keeps it.
+inline std::vector<double> Ms(const Microseconds& us) {
+  std::vector<double> ms;
+  for (const std::int32_t t : us) ms.push_back(t / 1000.0);
+  return ms;
+}
+
+// The first code named in the durations ("nec:0x48"), or "none".
+inline std::string FirstCodeOf(const std::vector<double>& durations_ms) {
+  const std::optional<IrCode> code = FirstCode(RecogniseCodes(AnalyseDurations(durations_ms)));
+  return code ? CodeText(*code) : "none";
+}
+
+// The trains as LIRC's mode2 writes them, each ended by a time-out.
+inline std::string ModeTwoText(const std::vector<Microseconds>& trains) {
+  std::string text;
+  for (const Microseconds& train : trains) {
+    for (std::size_t i = 0; i < train.size(); ++i)
+      text += (i % 2 == 0 ? "pulse " : "space ") + std::to_string(train[i]) + "\n";
+    text += "timeout 125000\n";
+  }
+  return text;
 }
 
 }  // namespace tavik::testing
