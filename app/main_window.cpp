@@ -17,6 +17,7 @@
 
 #include "app/device_session.h"
 #include "app/program.h"
+#include "app/train_lines.h"
 #include "base/settings.h"
 #include "ui/accessibility.h"
 #include "ui/dialogs.h"
@@ -376,6 +377,7 @@ void MainWindow::AddLog(const QString& text) {
   QTextCursor cursor(log_->document());
   cursor.movePosition(QTextCursor::Start);
   cursor.insertText(text.left(end) + QChar('\n'));
+  KeepTrainsWithTheirLines(*log_->document());
   if (top_line > 0) scroll->setValue(top_line + 1);
 }
 

@@ -6,8 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "app/lirc_commands.h"
 #include "app/main_window.h"
 #include "app/start_file.h"
 #include "base/settings.h"
@@ -16,15 +18,20 @@
 
 namespace tavik {
 
-Program::Program(BurstTiming timing)
+Program::Program(BurstTiming timing, LircPlaces lirc_places)
     : session_(std::make_unique<DeviceSession>([] { return SettingsFilePath(); }, timing)),
+      lirc_source_(std::make_unique<LircSource>(std::move(lirc_places))),
       decode_line_(std::make_unique<DecodeLineWindow>()),
-      main_window_(std::make_unique<MainWindow>(*session_, *decode_line_)) {}
+      main_window_(std::make_unique<MainWindow>(*session_, *decode_line_)) {
+  // Owned by the main window, whose Device menu it joins.
+  new LircCommands(*main_window_, *decode_line_, *lirc_source_, *session_);
+}
 
 Program::~Program() {
   session_->Abandon();
   decode_line_.reset();
   main_window_.reset();
+  lirc_source_.reset();
   session_.reset();
 }
 

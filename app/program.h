@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/device_session.h"
+#include "app/lirc_source.h"
 
 class QWidget;
 
@@ -17,8 +18,9 @@ class DecodeLineWindow;
 class Program {
  public:
   // Makes the session and both windows (nothing shown yet). `timing` is how
-  // the session ends a burst of received bytes.
-  explicit Program(BurstTiming timing = {});
+  // the session ends a burst of received bytes; the lirc devices are looked
+  // for in `lirc_places`.
+  explicit Program(BurstTiming timing = {}, LircPlaces lirc_places = {});
   // The Decode Line window goes first, and every graph window with it; then
   // the main window; the session's end releases the port.
   ~Program();
@@ -28,6 +30,8 @@ class Program {
   [[nodiscard]] DeviceSession& Session() { return *session_; }
   [[nodiscard]] MainWindow& Main() { return *main_window_; }
   [[nodiscard]] DecodeLineWindow& DecodeLine() { return *decode_line_; }
+  // The Linux infrared receiver chosen in the Device menu.
+  [[nodiscard]] LircSource& Receiver() { return *lirc_source_; }
 
   // Shows the main window, opens `timing_file` once the loop runs (when not
   // empty) and runs the message loop until the program ends; its exit code.
@@ -36,6 +40,7 @@ class Program {
 
  private:
   std::unique_ptr<DeviceSession> session_;
+  std::unique_ptr<LircSource> lirc_source_;
   std::unique_ptr<DecodeLineWindow> decode_line_;
   std::unique_ptr<MainWindow> main_window_;
 };
