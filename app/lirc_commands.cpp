@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -68,8 +69,12 @@ LircCommands::LircCommands(MainWindow& window, DecodeLineWindow& decode_line, Li
       session_(session),
       choice_(ReadLircChoice(session.SettingsFile())) {
   AddMenus();
-  connect(&source_, &LircSource::TrainReceived, this,
-          [this](const ReceivedTrain& received) { AddTrainLine(window_, received); });
+  // A flood of trains costs one insertion into the log per pass of the event
+  // loop, not one per train.
+  connect(&source_, &LircSource::TrainReceived, this, [this](const ReceivedTrain& received) {
+    if (unlogged_.empty()) QTimer::singleShot(0, this, [this] { LogTrains(); });
+    unlogged_.push_back(received);
+  });
   connect(&source_, &LircSource::Stopped, this,
           [this](const QString&, const QString& message) { Log(message.toStdString()); });
   connect(&decode_line_, &DecodeLineWindow::SendRequested, this,
@@ -173,7 +178,14 @@ void LircCommands::Remember() {
   }
 }
 
+void LircCommands::LogTrains() {
+  if (unlogged_.empty()) return;
+  AddTrainLines(window_, unlogged_);
+  unlogged_.clear();
+}
+
 void LircCommands::Log(const std::string& line) {
+  LogTrains();  // the trains that came before stay below the line
   window_.AddLog(line);
 }
 

@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QString>
 #include <string>
+#include <vector>
+
+#include "app/lirc_source.h"
 
 #include "app/lirc_settings.h"
 #include "app/lirc_transmission.h"
@@ -18,9 +21,7 @@ namespace tavik {
 
 class DecodeLineWindow;
 class DeviceSession;
-class LircSource;
 class MainWindow;
-struct ReceivedTrain;
 
 class LircCommands final : public QObject {
   Q_OBJECT
@@ -49,7 +50,8 @@ class LircCommands final : public QObject {
   void ChooseTransmitter(const std::string& path);
   void Remember();
   void Log(const std::string& line);
-  void ShowTrain(const ReceivedTrain& received);
+  // Logs the trains received since the last pass of the event loop.
+  void LogTrains();
   void Send();
   void SendFinished(const QString& device_path, const QString& error, const QStringList& notes);
   void ShowSendState();
@@ -63,6 +65,7 @@ class LircCommands final : public QObject {
   QMenu* transmitter_menu_ = nullptr;
   LircTransmission transmission_;
   QString sending_;  // the summary of the train under way
+  std::vector<ReceivedTrain> unlogged_;
 };
 
 }  // namespace tavik

@@ -376,9 +376,11 @@ void MainWindow::AddLog(const QString& text) {
   // a line independent of the size of the log.
   QTextCursor cursor(log_->document());
   cursor.movePosition(QTextCursor::Start);
-  cursor.insertText(text.left(end) + QChar('\n'));
-  KeepTrainsWithTheirLines(*log_->document());
-  if (top_line > 0) scroll->setValue(top_line + 1);
+  const QString lines = text.left(end);
+  cursor.insertText(lines + QChar('\n'));
+  const int added = static_cast<int>(lines.count(QChar('\n'))) + 1;
+  KeepTrainsWithTheirLines(*log_->document(), added);
+  if (top_line > 0) scroll->setValue(top_line + added);
 }
 
 void MainWindow::SetStatusPanel(int panel, const QString& text) {

@@ -1,6 +1,7 @@
 #include "app/train_lines.h"
 
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextBlockUserData>
 #include <QTextCursor>
@@ -30,18 +31,27 @@ const TrainData* DataOf(const QTextBlock& block) {
 
 }  // namespace
 
-void AddTrainLine(MainWindow& window, const ReceivedTrain& received) {
-  window.AddLog(received.line);
-  window.Log().document()->firstBlock().setUserData(
-      new TrainData(std::make_shared<const LircTrain>(received.train)));
+void AddTrainLines(MainWindow& window, const std::vector<ReceivedTrain>& trains) {
+  if (trains.empty()) return;
+  QStringList lines;
+  for (auto train = trains.rbegin(); train != trains.rend(); ++train)
+    lines << QString::fromStdString(train->line);
+  window.AddLog(lines.join(QChar('\n')));
+  QTextBlock block = window.Log().document()->firstBlock();
+  for (auto train = trains.rbegin(); train != trains.rend() && block.isValid(); ++train) {
+    block.setUserData(new TrainData(std::make_shared<const LircTrain>(train->train)));
+    block = block.next();
+  }
 }
 
-void KeepTrainsWithTheirLines(QTextDocument& log) {
+void KeepTrainsWithTheirLines(QTextDocument& log, int added) {
   QTextBlock first = log.firstBlock();
-  QTextBlock second = first.next();
   const TrainData* moved = DataOf(first);
-  if (moved == nullptr || !second.isValid() || second.userData() != nullptr) return;
-  second.setUserData(new TrainData(moved->train()));
+  if (moved == nullptr) return;
+  QTextBlock owner = first;
+  for (int i = 0; i < added && owner.isValid(); ++i) owner = owner.next();
+  if (owner.isValid() && owner.userData() == nullptr)
+    owner.setUserData(new TrainData(moved->train()));
   first.setUserData(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "lirc/lirc_train.h"
 
@@ -17,13 +18,15 @@ class DecodeLineWindow;
 class MainWindow;
 struct ReceivedTrain;
 
-// Logs the train's line on top, the train kept with it.
-void AddTrainLine(MainWindow& window, const ReceivedTrain& received);
+// Logs the trains' lines on top, in the order given (the last on top), each
+// train kept with its line; one insertion for them all, as lines come in
+// floods.
+void AddTrainLines(MainWindow& window, const std::vector<ReceivedTrain>& trains);
 
-// A line inserted on top of the log takes the place of the first block, and
+// Lines inserted on top of the log take the place of the first block, and
 // with it the first block's user data: this hands that data on to the line it
-// belongs to, now the second. Called after every insertion on top.
-void KeepTrainsWithTheirLines(QTextDocument& log);
+// belongs to, now `added` lines further down. Called after every insertion on top.
+void KeepTrainsWithTheirLines(QTextDocument& log, int added);
 
 // The train kept with a line, nullptr for a line of any other kind.
 [[nodiscard]] std::shared_ptr<const LircTrain> TrainOfLine(const QTextBlock& line);

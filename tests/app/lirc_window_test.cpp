@@ -287,6 +287,9 @@ TEST_F(LircWindow, ATrainArrivingIsLoggedNamedAndGoesToTheDecodeLineWindowAndIts
     EXPECT_EQ(LogLines(Form()).mid(0, 4),
               QStringList({"R: 01 02", "IR lirc0: 67 durations, 38.0 kHz, nec:0x48",
                            "IR lirc0: 23 durations, rc5:0x1e01", "IR lirc0: receiving"}));
+    const auto rc5 = TrainOfLine(LineStarting(Form(), "IR lirc0: 23 durations"));
+    ASSERT_NE(rc5, nullptr);
+    EXPECT_EQ(rc5->durations_us, Train("rc5:0x1e01"));
     EXPECT_EQ(TrainOfLine(LineStarting(Form(), "R: ")), nullptr);
     EXPECT_EQ(TrainOfLine(LineStarting(Form(), "IR lirc0: receiving")), nullptr);
 
