@@ -117,6 +117,7 @@ void LircCommands::FillMenu(Role role) {
     QAction* item = menu.addAction(caption);
     item->setCheckable(true);
     item->setChecked(path == chosen);
+    item->setData(QString::fromStdString(path));
     group->addAction(item);
     connect(item, &QAction::triggered, this,
             [this, role, path] { RunGuarded([&] { Choose(role, path); }); });
@@ -140,7 +141,13 @@ void LircCommands::Choose(Role role, const std::string& path) {
   } else {
     ChooseTransmitter(path);
   }
-  FillMenu(role);
+  // The items stay (one of them is being triggered): only the check moves to
+  // what is in use now, which a choice that failed leaves as it was.
+  const QString now =
+      QString::fromStdString(role == Role::kReceiver ? source_.DevicePath() : choice_.transmitter);
+  for (QAction* item : Menu(role).actions()) {
+    if (item->isCheckable()) item->setChecked(item->data().toString() == now);
+  }
 }
 
 // A device is taken and kept in the settings file only once it works; one
@@ -149,7 +156,7 @@ void LircCommands::ChooseReceiver(const std::string& path) {
   if (path.empty()) {
     source_.Close();
   } else if (const auto error = source_.Open(path)) {
-    ErrorBox(QString::fromStdString(error->message));
+    Complain(error->message);
     return;
   } else {
     Log("IR " + LircDeviceName(path) + ": receiving");
@@ -162,7 +169,7 @@ void LircCommands::ChooseTransmitter(const std::string& path) {
   if (!path.empty()) {
     const auto opened = LircSender::Open(path);
     if (!opened.value) {
-      ErrorBox(QString::fromStdString(opened.error->message));
+      Complain(opened.error->message);
       return;
     }
   }
@@ -174,7 +181,7 @@ void LircCommands::ChooseTransmitter(const std::string& path) {
 void LircCommands::Remember() {
   const std::string settings = session_.SettingsFile();
   if (const std::string why = WriteLircChoice(settings, choice_); !why.empty()) {
-    ErrorBox(QString::fromStdString(FillPattern(kUnableToWritePattern, {settings}) + "\r" + why));
+    Complain(FillPattern(kUnableToWritePattern, {settings}) + "\r" + why);
   }
 }
 
@@ -182,6 +189,11 @@ void LircCommands::LogTrains() {
   if (unlogged_.empty()) return;
   AddTrainLines(window_, unlogged_);
   unlogged_.clear();
+}
+
+// Every error box of the lirc devices goes out here.
+void LircCommands::Complain(const std::string& text) {
+  ErrorBox(QString::fromStdString(text));
 }
 
 void LircCommands::Log(const std::string& line) {
@@ -209,11 +221,11 @@ void LircCommands::Send() {
   if (!ParseDurations(decode_line_.Durations(), shown, prompter)) return;
   const auto pieces = PlanSend(MicrosecondsOf(shown));
   if (!pieces.value) {
-    ErrorBox(QString::fromStdString(pieces.error->message));
+    Complain(pieces.error->message);
     return;
   }
   if (pieces.value->empty()) {
-    ErrorBox(QStringLiteral("There is no train on show to send."));
+    Complain("There is no train on show to send.");
     return;
   }
   SendSettings settings;
@@ -222,7 +234,7 @@ void LircCommands::Send() {
   std::size_t values = 0;
   for (const SendPiece& piece : *pieces.value) values += piece.values_us.size();
   if (const auto error = transmission_.Start(choice_.transmitter, *pieces.value, settings)) {
-    ErrorBox(QString::fromStdString(error->message));
+    Complain(error->message);
     return;
   }
   sending_ = QString::fromStdString(std::to_string(values) + " durations, " +
@@ -237,7 +249,7 @@ void LircCommands::SendFinished(const QString& device_path, const QString& error
   if (error.isEmpty()) Log(name + "sent " + sending_.toStdString());
   sending_.clear();
   ShowSendState();
-  if (!error.isEmpty()) ErrorBox(error);
+  if (!error.isEmpty()) Complain(error.toStdString());
 }
 
 void LircCommands::ShowSendState() {

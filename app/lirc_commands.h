@@ -50,6 +50,7 @@ class LircCommands final : public QObject {
   void ChooseTransmitter(const std::string& path);
   void Remember();
   void Log(const std::string& line);
+  void Complain(const std::string& text);
   // Logs the trains received since the last pass of the event loop.
   void LogTrains();
   void Send();
