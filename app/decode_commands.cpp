@@ -3,6 +3,7 @@
 #include <QTextCursor>
 
 #include "app/main_window.h"
+#include "app/train_lines.h"
 #include "decode/log_selection.h"
 #include "windows/decode_line_window.h"
 
@@ -13,6 +14,11 @@ void MainWindow::ShowDecodeLine() {
 }
 
 void MainWindow::AddToTimerData() {
+  // A received train's line brings its durations, not the line's words.
+  if (const auto train = TrainAtCursor(log_->textCursor())) {
+    ShowReceivedTrain(decode_line_, *train);
+    return;
+  }
   const std::optional<std::string> timer_data =
       TimerDataFromSelection(log_->textCursor().selectedText().toStdString());
   if (!timer_data) return;

@@ -17,6 +17,7 @@
 
 #include "app/device_session.h"
 #include "app/program.h"
+#include "app/train_lines.h"
 #include "base/settings.h"
 #include "ui/accessibility.h"
 #include "ui/dialogs.h"
@@ -377,8 +378,11 @@ void MainWindow::AddLog(const QString& text) {
   // a line independent of the size of the log.
   QTextCursor cursor(log_->document());
   cursor.movePosition(QTextCursor::Start);
-  cursor.insertText(text.left(end) + QChar('\n'));
-  if (top_line > 0) scroll->setValue(top_line + 1);
+  const QString lines = text.left(end);
+  cursor.insertText(lines + QChar('\n'));
+  const int added = static_cast<int>(lines.count(QChar('\n'))) + 1;
+  KeepTrainsWithTheirLines(*log_->document(), added);
+  if (top_line > 0) scroll->setValue(top_line + added);
 }
 
 void MainWindow::SetStatusPanel(int panel, const QString& text) {

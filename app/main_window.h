@@ -35,7 +35,7 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // Inserts one line at the top of the log, without its trailing blanks and
-  // control characters.
+  // control characters (several lines, parted by "\n", go in as one step).
   void AddLog(const QString& text);
   void AddLog(std::string_view text) {
     AddLog(QString::fromUtf8(text.data(), qsizetype(text.size())));

@@ -6,8 +6,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "app/lirc_commands.h"
 #include "app/main_window.h"
 #include "app/received_text.h"
 #include "app/start_file.h"
@@ -17,9 +20,25 @@
 #include "windows/decode_line_window.h"
 
 namespace tavik {
+namespace {
 
-Program::Program(BurstTiming timing)
+// A received train as a row of the Captures window, its source the device's
+// name ("lirc0"), its durations in milliseconds as every other capture's.
+void AddReceivedTrain(CapturesWindow& captures, const ReceivedTrain& received) {
+  std::vector<double> durations_ms;
+  durations_ms.reserve(received.train.durations_us.size());
+  for (const std::int32_t us : received.train.durations_us) durations_ms.push_back(us / 1000.0);
+  std::optional<int> carrier_hz;
+  if (received.train.carrier_hz) carrier_hz = static_cast<int>(*received.train.carrier_hz);
+  const QString path = QString::fromStdString(received.device_path);
+  captures.AddCapture(path.section(QLatin1Char('/'), -1), std::move(durations_ms), carrier_hz);
+}
+
+}  // namespace
+
+Program::Program(BurstTiming timing, LircPlaces lirc_places)
     : session_(std::make_unique<DeviceSession>([] { return SettingsFilePath(); }, timing)),
+      lirc_source_(std::make_unique<LircSource>(std::move(lirc_places))),
       decode_line_(std::make_unique<DecodeLineWindow>()),
       captures_(std::make_unique<CapturesWindow>(*decode_line_)),
       main_window_(std::make_unique<MainWindow>(*session_, *decode_line_)) {
@@ -34,6 +53,12 @@ Program::Program(BurstTiming timing)
             QStringLiteral("device"),
             RenderReceivedBytes({bytes, static_cast<std::size_t>(counts.size())}, kDisplayHex));
       });
+  // Every train of the Linux receiver is a capture too, under its device's name.
+  QObject::connect(
+      lirc_source_.get(), &LircSource::TrainReceived, captures_.get(),
+      [this](const ReceivedTrain& received) { AddReceivedTrain(*captures_, received); });
+  // Owned by the main window, whose Device menu it joins.
+  new LircCommands(*main_window_, *decode_line_, *lirc_source_, *session_);
 }
 
 Program::~Program() {
@@ -41,6 +66,7 @@ Program::~Program() {
   captures_.reset();
   decode_line_.reset();
   main_window_.reset();
+  lirc_source_.reset();
   session_.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/device_session.h"
+#include "app/lirc_source.h"
 
 class QWidget;
 
@@ -18,8 +19,9 @@ class CapturesWindow;
 class Program {
  public:
   // Makes the session and the windows (nothing shown yet). `timing` is how
-  // the session ends a burst of received bytes.
-  explicit Program(BurstTiming timing = {});
+  // the session ends a burst of received bytes; the lirc devices are looked
+  // for in `lirc_places`.
+  explicit Program(BurstTiming timing = {}, LircPlaces lirc_places = {});
   // The Captures window goes first, then the Decode Line window and every
   // graph window with it; then
   // the main window; the session's end releases the port.
@@ -31,6 +33,8 @@ class Program {
   [[nodiscard]] MainWindow& Main() { return *main_window_; }
   [[nodiscard]] DecodeLineWindow& DecodeLine() { return *decode_line_; }
   [[nodiscard]] CapturesWindow& Captures() { return *captures_; }
+  // The Linux infrared receiver chosen in the Device menu.
+  [[nodiscard]] LircSource& Receiver() { return *lirc_source_; }
 
   // Shows the main window, opens `timing_file` once the loop runs (when not
   // empty) and runs the message loop until the program ends; its exit code.
@@ -39,6 +43,7 @@ class Program {
 
  private:
   std::unique_ptr<DeviceSession> session_;
+  std::unique_ptr<LircSource> lirc_source_;
   std::unique_ptr<DecodeLineWindow> decode_line_;
   std::unique_ptr<CapturesWindow> captures_;
   std::unique_ptr<MainWindow> main_window_;

@@ -1,20 +1,6 @@
-// Benchmark entry point for the benchmarks that need windows: an offscreen
-// QApplication, and a settings file that keeps any shown main window from
-// opening the machine's serial port.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-
-#include "support/isolated_settings.h"
+// Benchmark entry point for the benchmarks that need windows (see window_benchmarks.h).
+#include "bench/window_benchmarks.h"
 
 int main(int argc, char* argv[]) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const tavik::testing::IsolatedSettings settings;
-
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tavik::RunWindowBenchmarks(argc, argv);
 }

@@ -8,14 +8,20 @@
 
 namespace tavik {
 
+std::string NamedCodes(const LircTrain& train) {
+  return CodesSummary(RecogniseCodes(train.durations_us));
+}
+
 std::string TrainSummary(const LircTrain& train) {
+  return TrainSummary(train, NamedCodes(train));
+}
+
+std::string TrainSummary(const LircTrain& train, const std::string& codes) {
   std::string text = std::to_string(train.durations_us.size()) + " durations";
   if (train.carrier_hz && *train.carrier_hz > 0) {
     text += ", " + FormatFixed(*train.carrier_hz / 1000.0, 1) + " kHz";
   }
-  if (const std::string codes = CodesSummary(RecogniseCodes(train.durations_us)); !codes.empty()) {
-    text += ", " + codes;
-  }
+  if (!codes.empty()) text += ", " + codes;
   if (train.overflow) text += ", receiver overflowed: samples lost";
   if (train.cut) text += ", cut short";
   if (train.absurd_samples > 0) {
@@ -25,7 +31,12 @@ std::string TrainSummary(const LircTrain& train) {
 }
 
 std::string ReceivedTrainLine(const std::string& device_path, const LircTrain& train) {
-  return "IR " + LircDeviceName(device_path) + ": " + TrainSummary(train);
+  return ReceivedTrainLine(device_path, train, NamedCodes(train));
+}
+
+std::string ReceivedTrainLine(const std::string& device_path, const LircTrain& train,
+                              const std::string& codes) {
+  return "IR " + LircDeviceName(device_path) + ": " + TrainSummary(train, codes);
 }
 
 std::string DurationsText(const LircTrain& train) {

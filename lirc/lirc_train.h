@@ -21,10 +21,18 @@ struct LircTrain {
 // "67 durations, 38.0 kHz, nec:0x48 x3": the length, the measured carrier and
 // the codes named in it, with what went wrong said at the end.
 [[nodiscard]] std::string TrainSummary(const LircTrain& train);
+// The same with the codes already named (CodesSummary of the train), so that a
+// caller that keeps the names does not recognise the train twice.
+[[nodiscard]] std::string TrainSummary(const LircTrain& train, const std::string& codes);
 
 // The log's line for a train received on the device at `device_path`:
 // "IR lirc0: " and its summary.
 [[nodiscard]] std::string ReceivedTrainLine(const std::string& device_path, const LircTrain& train);
+[[nodiscard]] std::string ReceivedTrainLine(const std::string& device_path, const LircTrain& train,
+                                            const std::string& codes);
+
+// The codes named in the train, as the recogniser names them ("nec:0x48 x3").
+[[nodiscard]] std::string NamedCodes(const LircTrain& train);
 
 // The train as a durations text in milliseconds to the microsecond
 // ("\9.000/4.500\0.560"), as the Decode Line window takes it.

@@ -206,6 +206,9 @@ void DecodeLineWindow::CreateControls() {
   open_button_->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
   export_button_ = new QPushButton(QStringLiteral("&Export..."), this);
   export_button_->setAccessibleName(QStringLiteral("Export"));
+  send_button_ = new QPushButton(QStringLiteral("Se&nd"), this);
+  send_button_->setAccessibleName(QStringLiteral("Send"));
+  SetSendAvailable(false, QStringLiteral("No transmitter is chosen (Device > Transmitter)"));
   timer_label_ = new QLabel(QStringLiteral("Timer"), this);
   timer_label_->setFont(SansFont(16, true));
   timer_period_ = new QLineEdit(QString::fromStdString(FormatFixed(kDefaultTimerPeriod, 10)), this);
@@ -221,9 +224,9 @@ void DecodeLineWindow::CreateControls() {
 
   // The keyboard order reads the window as a page: row by row from the top,
   // each row from the left (see PlaceControls).
-  QWidget* order[] = {timer_data_,  durations_,   export_button_, graph_list_,   code_,
-                      logic_hex_,   logic_,       calc_button_,   close_button_, graph_button_,
-                      save_button_, open_button_, timer_period_,  clear_button_};
+  QWidget* order[] = {timer_data_,   durations_,   export_button_, send_button_,  graph_list_,
+                      code_,         logic_hex_,   logic_,         calc_button_,  close_button_,
+                      graph_button_, save_button_, open_button_,   timer_period_, clear_button_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   for (QWidget* control : order) {
     if (control != graph_list_) control->setFocusPolicy(Qt::StrongFocus);
@@ -241,6 +244,7 @@ void DecodeLineWindow::WireControls() {
   wire(save_button_, &DecodeLineWindow::SaveClicked);
   wire(open_button_, &DecodeLineWindow::OpenChosenTimingFile);
   wire(export_button_, &DecodeLineWindow::ExportClicked);
+  connect(send_button_, &QPushButton::clicked, this, &DecodeLineWindow::SendRequested);
   connect(clear_button_, &QToolButton::clicked, this,
           [this] { RunGuarded([this] { ClearTimerDataClicked(); }); });
   connect(graph_list_, &QComboBox::activated, this,
@@ -280,7 +284,8 @@ void DecodeLineWindow::PlaceControls() {
   durations_->setGeometry(9, 120, kMemoWidth + dx, 91 + dy);
   summary_->move(468 + dx, 17);
   summary_->adjustSize();
-  export_button_->setGeometry(468 + dx, 193 + dy, 130, 25);
+  export_button_->setGeometry(468 + dx, 193 + dy, 64, 25);
+  send_button_->setGeometry(534 + dx, 193 + dy, 64, 25);
   code_->setGeometry(468 + dx, 224 + dy, 136, 22);
   graph_list_->setGeometry(9, 222 + dy, 450 + dx, 24);
   logic_hex_->setGeometry(10, 254 + dy, 588 + dx, 26);
@@ -458,6 +463,26 @@ void DecodeLineWindow::ShowSummary(const TIRTime& record) {
   code_->setText(QString::fromStdString(CodesSummary(codes)));
   code_->setCursorPosition(0);
   code_->setToolTip(QString::fromStdString(CodesDetails(codes)));
+}
+
+void DecodeLineWindow::ShowReceivedDurations(const std::string& durations,
+                                             std::optional<std::uint32_t> carrier_hz) {
+  ShowDurations(durations);
+  received_durations_ = Durations();
+  received_carrier_hz_ = carrier_hz;
+  GraphClicked();
+}
+
+std::optional<std::uint32_t> DecodeLineWindow::InputCarrierHz() const {
+  if (!received_carrier_hz_ || Durations() != received_durations_) return std::nullopt;
+  return received_carrier_hz_;
+}
+
+void DecodeLineWindow::SetSendAvailable(bool available, const QString& reason) {
+  send_button_->setEnabled(available);
+  const QString tip = available ? QStringLiteral("Send the durations on show (Alt+N)") : reason;
+  send_button_->setToolTip(tip);
+  send_button_->setAccessibleDescription(tip);
 }
 
 void DecodeLineWindow::ExportClicked() {

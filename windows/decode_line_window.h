@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "decode/ir_time.h"
@@ -68,6 +70,21 @@ class DecodeLineWindow : public QWidget {
   // The carrier last set on the device, for the Pronto export.
   void SetCarrierKhz(int khz) { carrier_khz_ = khz; }
 
+  // A received train's durations text in place of what was on show: analysed
+  // and named as if pasted, and drawn in a graph window of its own. The carrier
+  // its receiver measured stays with it while the durations stay as shown.
+  void ShowReceivedDurations(const std::string& durations, std::optional<std::uint32_t> carrier_hz);
+  // The measured carrier of the train on show; nothing when not measured, or
+  // once other durations are on show.
+  [[nodiscard]] std::optional<std::uint32_t> InputCarrierHz() const;
+  // "Send" is offered, or greyed with `reason` (said on the button's tip and
+  // to screen readers).
+  void SetSendAvailable(bool available, const QString& reason);
+
+ signals:
+  // "Send" was pressed: the durations on show are to go out.
+  void SendRequested();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -107,6 +124,7 @@ class DecodeLineWindow : public QWidget {
   QPushButton* save_button_ = nullptr;
   QPushButton* open_button_ = nullptr;
   QPushButton* export_button_ = nullptr;
+  QPushButton* send_button_ = nullptr;
   QLabel* timer_label_ = nullptr;
   QLineEdit* timer_period_ = nullptr;
   QToolButton* clear_button_ = nullptr;
@@ -114,6 +132,9 @@ class DecodeLineWindow : public QWidget {
   QString file_name_;
   TIRTime record_;
   int carrier_khz_ = 38;
+  // The received train last shown and its measured carrier.
+  std::string received_durations_;
+  std::optional<std::uint32_t> received_carrier_hz_;
   // Destroyed before the controls, with the window still whole.
   GraphWindows graphs_;
 };

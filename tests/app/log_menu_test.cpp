@@ -163,31 +163,41 @@ std::string TopVisibleLine(const MainWindow& form) {
   return form.Log().cursorForPosition(QPoint(2, 2)).block().text().toStdString();
 }
 
+// Five new lines, one at a time or in one insertion (as a flood of received
+// trains goes in).
 TEST(LogScrolling, AReaderKeepsTheirPlaceAndTheTopKeepsTheNewestLine) {
   enum class Where { kTop, kMiddle, kBottom };
-  for (const Where where : {Where::kTop, Where::kMiddle, Where::kBottom}) {
-    SCOPED_TRACE(static_cast<int>(where));
-    Window window;
-    MainWindow& form = window.form;
-    form.show();
-    for (int i = 0; i < 300; ++i) form.AddLog(QString::number(i));
-    QApplication::processEvents();
-    QScrollBar* scroll = form.Log().verticalScrollBar();
-    ASSERT_GT(scroll->maximum(), 100);
-    scroll->setValue(where == Where::kTop ? 0 : where == Where::kMiddle ? 100 : scroll->maximum());
-    QApplication::processEvents();
-    const std::string top_before = TopVisibleLine(form);
+  for (const bool at_once : {false, true})
+    for (const Where where : {Where::kTop, Where::kMiddle, Where::kBottom}) {
+      SCOPED_TRACE(static_cast<int>(where));
+      SCOPED_TRACE(at_once);
+      Window window;
+      MainWindow& form = window.form;
+      form.show();
+      for (int i = 0; i < 300; ++i) form.AddLog(QString::number(i));
+      QApplication::processEvents();
+      QScrollBar* scroll = form.Log().verticalScrollBar();
+      ASSERT_GT(scroll->maximum(), 100);
+      scroll->setValue(where == Where::kTop      ? 0
+                       : where == Where::kMiddle ? 100
+                                                 : scroll->maximum());
+      QApplication::processEvents();
+      const std::string top_before = TopVisibleLine(form);
 
-    for (int i = 0; i < 5; ++i) form.AddLog("new " + QString::number(i));
-    QApplication::processEvents();
+      if (at_once) {
+        form.AddLog("new 4\nnew 3\nnew 2\nnew 1\nnew 0");
+      } else {
+        for (int i = 0; i < 5; ++i) form.AddLog("new " + QString::number(i));
+      }
+      QApplication::processEvents();
 
-    if (where == Where::kTop) {
-      EXPECT_EQ(scroll->value(), 0);
-      EXPECT_EQ(TopVisibleLine(form), "new 4");
-    } else {
-      EXPECT_EQ(TopVisibleLine(form), top_before);
+      if (where == Where::kTop) {
+        EXPECT_EQ(scroll->value(), 0);
+        EXPECT_EQ(TopVisibleLine(form), "new 4");
+      } else {
+        EXPECT_EQ(TopVisibleLine(form), top_before);
+      }
     }
-  }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(MainWindow, MenusHoldEveryItemInOrder) {
   EXPECT_EQ(Items(MenuOf(form, "Program")), QStringList({"About", "Exit|Ctrl+Q"}));
   EXPECT_EQ(Items(MenuOf(form, "Device")),
             QStringList({"Open COM port", "Close COM port", "-", "Echo|Ctrl+E", "Info|Ctrl+I",
-                         "Reset", "-", "Port settings..."}));
+                         "Reset", "-", "Port settings...", "-", "Receiver", "Transmitter"}));
   EXPECT_EQ(Items(MenuOf(form, "IR")),
             QStringList({"Set frequency", "Detect frequency", "Dectect IR code", "Repeater TSOP",
                          "Repeater IRDA", "Get status|Ctrl+S", "-", "Send IR code",

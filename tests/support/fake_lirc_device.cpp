@@ -304,6 +304,22 @@ int fstat64(int fd, struct stat64* info) noexcept {
   return result;
 }
 
+// ThreadSanitizer's own fstat calls these older names, which glibc keeps for
+// old programs: the device answers through them too, by the fstat of today.
+int __fxstat(int, int fd, struct stat* info) noexcept {
+  static const auto next = Next<int (*)(int, struct stat*)>("fstat");
+  const int result = next(fd, info);
+  AsCharacterDevice(fd, result, info);
+  return result;
+}
+
+int __fxstat64(int, int fd, struct stat64* info) noexcept {
+  static const auto next = Next<int (*)(int, struct stat64*)>("fstat64");
+  const int result = next(fd, info);
+  AsCharacterDevice(fd, result, info);
+  return result;
+}
+
 int close(int fd) {
   static const auto next = Next<int (*)(int)>("close");
   SetGone(fd, false);

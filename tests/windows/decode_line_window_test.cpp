@@ -887,11 +887,13 @@ TEST_F(DecodeLineWindowTest, TabInTheMemosMovesTheFocus) {
 }
 
 // The controls that take the focus, as the window reads: row by row from the
-// top (tops a few pixels apart share a row), each row from the left.
+// top (tops a few pixels apart share a row), each row from the left. A greyed
+// control takes no focus.
 std::vector<QWidget*> InReadingOrder(QWidget& window) {
   std::vector<QWidget*> controls;
   for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (control->isVisibleTo(&window) && (control->focusPolicy() & Qt::TabFocus))
+    if (control->isVisibleTo(&window) && control->isEnabled() &&
+        (control->focusPolicy() & Qt::TabFocus))
       controls.push_back(control);
   }
   std::sort(controls.begin(), controls.end(),
