@@ -167,10 +167,9 @@ void BM_FitZoom(benchmark::State& state) {
 }
 BENCHMARK(BM_FitZoom)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// Parse, decode and first paint of a new window.
-void BM_NewGraph(benchmark::State& state) {
+// A new window of `text` each time, closed again outside the timing.
+void OpenGraphs(benchmark::State& state, const QString& text) {
   AnswerBoxesAtOnce();
-  const QString text = QString::fromStdString(DurationsText(state.range(0)));
   GraphWindows graphs;
   for (auto _ : state) {
     graphs.Open("", text);
@@ -179,20 +178,17 @@ void BM_NewGraph(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+// Parse, decode and first paint of a new window.
+void BM_NewGraph(benchmark::State& state) {
+  OpenGraphs(state, QString::fromStdString(DurationsText(state.range(0))));
+}
 BENCHMARK(BM_NewGraph)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // The same for durations of 1 us: parse, decode, index and first paint.
 void BM_NewGraphOfMicroseconds(benchmark::State& state) {
-  AnswerBoxesAtOnce();
-  const QString text = QString::fromStdString(
-      testing::DurationsText(testing::Train(static_cast<std::size_t>(state.range(0)), 0.001)));
-  GraphWindows graphs;
-  for (auto _ : state) {
-    graphs.Open("", text);
-    state.PauseTiming();
-    graphs.DestroyAll();
-    state.ResumeTiming();
-  }
+  OpenGraphs(state, QString::fromStdString(testing::DurationsText(
+                        testing::Train(static_cast<std::size_t>(state.range(0)), 0.001))));
 }
 BENCHMARK(BM_NewGraphOfMicroseconds)
     ->Arg(1'000'000)

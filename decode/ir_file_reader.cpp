@@ -1,6 +1,9 @@
 // The multi-tools' ".ir" signal files read into named trains.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "base/text.h"
 #include "decode/format_readers.h"
@@ -23,24 +26,41 @@ struct Block {
   std::vector<std::int64_t> data;  // unsigned: marks and spaces in turn
 };
 
+// Hands `take` each word of `value` between blanks in turn; the word it
+// refuses, or nothing when it took them all.
+template <typename Take>
+std::optional<std::string_view> RefusedWord(std::string_view value, Take take) {
+  for (std::size_t at = value.find_first_not_of(' '); at != std::string_view::npos;
+       at = value.find_first_not_of(' ', at)) {
+    const std::size_t stop = std::min(value.find(' ', at), value.size());
+    const std::string_view word = value.substr(at, stop - at);
+    if (!take(word)) return word;
+    at = stop;
+  }
+  return std::nullopt;
+}
+
+// The word as a whole number of the base, or nothing.
+template <typename Number>
+std::optional<Number> WholeWord(std::string_view word, int base = 10) {
+  Number number = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number, base);
+  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return number;
+}
+
 // "07 00 00 00": up to four bytes, least significant first.
 std::optional<std::uint32_t> LittleEndianBytes(std::string_view value) {
   std::uint32_t number = 0;
   int shift = 0;
-  std::size_t at = 0;
-  while (at < value.size()) {
-    while (at < value.size() && value[at] == ' ') ++at;
-    if (at == value.size()) break;
-    std::uint32_t byte = 0;
-    const auto [end, error] =
-        std::from_chars(value.data() + at, value.data() + value.size(), byte, 16);
-    const auto length = static_cast<std::size_t>(end - (value.data() + at));
-    if (error != std::errc() || length != 2 || shift > 24) return std::nullopt;
-    number |= byte << shift;
+  const auto refused = RefusedWord(value, [&](std::string_view word) {
+    const auto byte = WholeWord<std::uint32_t>(word, 16);
+    if (!byte || word.size() != 2 || shift > 24) return false;
+    number |= *byte << shift;
     shift += 8;
-    at += length;
-  }
-  if (shift == 0) return std::nullopt;
+    return true;
+  });
+  if (refused || shift == 0) return std::nullopt;
   return number;
 }
 
@@ -115,28 +135,19 @@ TrainsReading ReadIrFile(std::string_view text) {
       if (!bytes) return ExpectedAt(number, "up to four hex bytes such as 07 00 00 00", value);
       (key == "address" ? block->address : block->command) = bytes;
     } else if (key == "frequency") {
-      std::int64_t hz = 0;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), hz);
-      if (error != std::errc() || end != value.data() + value.size() || hz < 0 || hz > 1'000'000) {
+      const auto hz = WholeWord<std::int64_t>(value);
+      if (!hz || *hz < 0 || *hz > 1'000'000) {
         return ExpectedAt(number, "a carrier frequency in Hz", value);
       }
-      block->carrier_khz = static_cast<double>(hz) / 1000.0;
+      block->carrier_khz = static_cast<double>(*hz) / 1000.0;
     } else if (key == "data") {
-      std::size_t at = 0;
-      while (at < value.size()) {
-        while (at < value.size() && value[at] == ' ') ++at;
-        if (at == value.size()) break;
-        std::int64_t us = 0;
-        const auto [end, error] =
-            std::from_chars(value.data() + at, value.data() + value.size(), us);
-        const std::size_t stop = std::min(value.find(' ', at), value.size());
-        if (error != std::errc() || end != value.data() + stop || us < 0 || us > kLongestUs) {
-          return ExpectedAt(number, "microseconds separated by blanks",
-                            value.substr(at, stop - at));
-        }
-        block->data.push_back(us);
-        at = stop;
-      }
+      const auto refused = RefusedWord(value, [&](std::string_view word) {
+        const auto us = WholeWord<std::int64_t>(word);
+        if (!us || *us < 0 || *us > kLongestUs) return false;
+        block->data.push_back(*us);
+        return true;
+      });
+      if (refused) return ExpectedAt(number, "microseconds separated by blanks", *refused);
     }
     // duty_cycle and keys of later versions change nothing here.
   }

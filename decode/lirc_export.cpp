@@ -177,7 +177,7 @@ std::string WhyNotReproduced(const FittedRemote& fitted, const std::vector<Captu
     const CapturedKey& key = keys[i];
     const LircdCode code{key.name, BitsValue(fitted.bits[i]), {}, 0};
     const bool repeats = !key.repeat_frame.empty() && remote.repeat.Present();
-    const std::vector<LircFrame> sent = LircSendFrames(remote, code, repeats ? 1 : 0);
+    const std::vector<LircFrame> sent = LircdCodeFrames(remote, code, repeats ? 1 : 0);
     if (sent.empty()) return "the remote would send nothing for " + key.name;
     std::string why = Mismatch("the first frame of " + key.name, sent[0].durations_us, key.frame);
     if (why.empty() && repeats) {

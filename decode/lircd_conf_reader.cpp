@@ -416,7 +416,7 @@ class Reader {
       return;
     }
     for (const LircdCode& code : remote_.codes) {
-      std::vector<std::int64_t> sent = LircSend(remote_, code, repeats_);
+      std::vector<std::int64_t> sent = LircdCodeTrain(remote_, code, repeats_);
       if (sent.empty()) {
         line_number_ = code.line;
         Report("the key " + Quoted(code.name) + " sends no mark");

@@ -1,6 +1,7 @@
 // A remote of a lircd.conf as LIRC holds it, and the pulse train LIRC sends for
 // one of its codes. The reader fills it from a file, the writer builds one from
-// captures and checks it by sending it here before it writes it.
+// captures and checks it by sending it here before it writes it. The sending
+// (LIRC's transmitter, step by step) is in lircd_conf_trains.cpp.
 #pragma once
 
 #include <cstdint>
@@ -65,15 +66,15 @@ struct LircFrame {
 
 // The frames LIRC sends when the key is pressed once and held for `repeats`
 // more frames (its `repeat` frame where the remote has one).
-[[nodiscard]] std::vector<LircFrame> LircSendFrames(const LircdRemote& remote,
-                                                    const LircdCode& code, int repeats);
+[[nodiscard]] std::vector<LircFrame> LircdCodeFrames(const LircdRemote& remote,
+                                                     const LircdCode& code, int repeats);
 
 // What LIRC sends when the key is pressed once and held for `repeats` more
 // frames, as its `irsimsend` writes it: mark first, each frame followed by its
 // gap (the last duration is the gap after the last frame), or nothing for a
 // key that sends no mark. The press is the
 // remote's first one, so toggle bits read as LIRC sets them on a first press.
-[[nodiscard]] std::vector<std::int64_t> LircSend(const LircdRemote& remote, const LircdCode& code,
-                                                 int repeats);
+[[nodiscard]] std::vector<std::int64_t> LircdCodeTrain(const LircdRemote& remote,
+                                                       const LircdCode& code, int repeats);
 
 }  // namespace tavik

@@ -15,16 +15,8 @@ minutes=30
 jobs=1
 build=build-fuzz
 targets=()
-usage() {
-  [ $# -eq 0 ] || echo "scripts/fuzz.sh: $*" >&2
-  echo "usage: scripts/fuzz.sh [--minutes N] [--jobs J] [--build DIR] [TARGET...]" >&2
-  exit 2
-}
-# The value after option $1 when it matches the pattern $3; else the usage.
-value() {
-  [ $# -ge 4 ] || usage "$1 needs a value"
-  [[ $4 =~ $3 ]] || usage "$1 takes $2, not '$4'"
-}
+usage_line="scripts/fuzz.sh [--minutes N] [--jobs J] [--build DIR] [TARGET...]"
+source scripts/lib/options.sh
 while [ $# -gt 0 ]; do
   case $1 in
     --minutes) value "$1" "a whole number above 0" '^[1-9][0-9]*$' "${@:2:1}"; minutes=$2; shift 2 ;;

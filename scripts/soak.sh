@@ -15,16 +15,8 @@ cd "$(dirname "$0")/.."
 minutes=10
 build=""
 seed=()
-usage() {
-  [ $# -eq 0 ] || echo "scripts/soak.sh: $*" >&2
-  echo "usage: scripts/soak.sh [--minutes N] [--build DIR] [--seed S]" >&2
-  exit 2
-}
-# The value after option $1 when it matches the pattern $3; else the usage.
-value() {
-  [ $# -ge 4 ] || usage "$1 needs a value"
-  [[ $4 =~ $3 ]] || usage "$1 takes $2, not '$4'"
-}
+usage_line="scripts/soak.sh [--minutes N] [--build DIR] [--seed S]"
+source scripts/lib/options.sh
 while [ $# -gt 0 ]; do
   case $1 in
     --minutes) value "$1" "a number of minutes above 0" '^([0-9]+(\.[0-9]*)?|\.[0-9]+)$' "${@:2:1}"

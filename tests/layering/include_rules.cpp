@@ -2,11 +2,11 @@
 // headers an object was really compiled from alike.
 #include "layering/include_rules.h"
 
+#include "layering/source_files.h"
+
 #include <array>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <set>
 #include <sstream>
 
 namespace tavik::testing {
@@ -74,21 +74,6 @@ std::optional<std::string> ForbiddenTarget(Layer from, const fs::path& target) {
 
 std::string Spelt(const Include& include) {
   return include.angled ? "<" + include.name + ">" : "\"" + include.name + "\"";
-}
-
-bool IsSourceFile(const fs::path& path) {
-  static const std::set<std::string> kExtensions = {".h", ".hpp", ".cpp", ".cc", ".cxx", ".c"};
-  return kExtensions.contains(path.extension().string());
-}
-
-// Build folders (in-tree builds) and hidden folders hold no sources of ours.
-bool IsSkippedFolder(const fs::path& folder) {
-  return folder.filename().string().starts_with(".") || fs::exists(folder / "CMakeCache.txt");
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace

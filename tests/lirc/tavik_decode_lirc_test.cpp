@@ -273,6 +273,69 @@ TEST(TavikDecodeSend, SendsEveryTrainWholeAtTheCarrierAsked) {
                     ReceivedSamples({2400, 600, 1200, 600, 600}, 125000)}));
 }
 
+// Each train goes out at --carrier when given, else at its input's own carrier
+// (a Pronto code's, a lircd.conf remote's frequency), else at 38 kHz.
+TEST(TavikDecodeSend, SendsEachTrainAtItsInputsCarrierUnlessOneIsAsked) {
+  SKIP_IN_CROSS_BUILD();
+  struct Case {
+    std::string arguments;
+    std::string settings;  // what the device was told, train by train
+    std::string carriers;  // the kHz of each "Sent" line, in order
+  };
+  const Case cases[] = {
+      {"key.pronto", "send_carrier 36045\n", "36.0"},
+      {"--carrier 40 key.pronto", "send_carrier 40000\n", "40.0"},
+      {"remotes.conf", "send_carrier 56000\nsend_carrier 38000\n", "56.0 38.0"},
+      {"--carrier 33 remotes.conf", "send_carrier 33000\nsend_carrier 33000\n", "33.0 33.0"},
+      {"plain.mode2 key.pronto", "send_carrier 38000\nsend_carrier 36045\n", "38.0 36.0"},
+  };
+  for (const Case& c : cases) {
+    FakeLirc device("loopback");
+    device.dir().Write("key.pronto", "0000 0073 0002 0000 0020 0020 0020 0400\n");
+    device.dir().Write("plain.mode2", "+9000 -4500 +560\n");
+    // The first remote with a frequency of its own, the second with LIRC's 38 kHz.
+    device.dir().Write("remotes.conf",
+                       "begin remote\n  name fast\n  flags RAW_CODES\n  gap 20000\n"
+                       "  frequency 56000\n  begin raw_codes\n    name KEY_A\n"
+                       "      900 450 900\n  end raw_codes\nend remote\n"
+                       "begin remote\n  name plain\n  flags RAW_CODES\n  gap 20000\n"
+                       "  begin raw_codes\n    name KEY_B\n      600 300 600\n"
+                       "  end raw_codes\nend remote\n");
+    const RunResult r = Decode(device, "--send " + ShellQuote(device.path()) + " " + c.arguments);
+    EXPECT_EQ(r.status, 0) << c.arguments << ": " << r.err;
+    EXPECT_EQ(device.Settings(), c.settings) << c.arguments;
+    std::string carriers;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t at = line.find(" durations at ");
+      ASSERT_NE(at, std::string::npos) << line;
+      if (!carriers.empty()) carriers += ' ';
+      carriers += line.substr(at + 14, line.find(" kHz", at) - at - 14);
+    }
+    EXPECT_EQ(carriers, c.carriers) << c.arguments << ":\n" << r.out;
+  }
+  // A device that keeps a carrier of its own sends anyway; an input's own
+  // carrier it cannot take is said, the default one is not.
+  const std::pair<const char*, const char*> kept[] = {
+      {"key.pronto", "keeps a carrier of its own: 36045 Hz not set"},
+      {"plain.mode2", ""},
+  };
+  for (const auto& [input, said] : kept) {
+    FakeLirc device("send");
+    device.dir().Write("key.pronto", "0000 0073 0002 0000 0020 0020 0020 0400\n");
+    device.dir().Write("plain.mode2", "+9000 -4500 +560\n");
+    const RunResult r = Decode(device, "--send " + ShellQuote(device.path()) + " " + input);
+    EXPECT_EQ(r.status, 0) << input << ": " << r.err;
+    EXPECT_EQ(r.out.rfind("Sent ", 0), 0u) << input << ": " << r.out;
+    EXPECT_EQ(r.out.find(" kHz"), std::string::npos) << input << ": " << r.out;
+    if (*said == '\0') {
+      EXPECT_EQ(r.err, "") << input;
+    } else {
+      EXPECT_NE(r.err.find(said), std::string::npos) << input << ": " << r.err;
+    }
+  }
+}
+
 TEST(TavikDecodeSend, ATrainTheDeviceCannotSendSendsNothingAtAll) {
   SKIP_IN_CROSS_BUILD();
   struct Case {

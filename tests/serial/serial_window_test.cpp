@@ -56,6 +56,22 @@ TEST_F(SerialWindow, AutoOpenRightAfterTheFirstActivationOnly) {
   EXPECT_TRUE(boxes_.boxes().empty());
 }
 
+// The automatic opening, queued by the first activation, finds a command that
+// opened the port itself still running: it is dropped, not run beside it.
+TEST_F(SerialWindow, AutoOpenDuringACommandDoesNotRunBesideIt) {
+  WriteSettings(sim_.SlavePath(), true);
+  SetBehaviour([](devsim::Behaviour& b) { b.reply_delay_ms = 700; });
+  Item("Echo")->trigger();
+  ASSERT_TRUE(Form().DeviceCommandRunning());
+  Activate(Form());
+  ASSERT_TRUE(EventsUntil([this] { return Log().first().startsWith("R: "); }));
+  EventsUntil([] { return false; }, 1500);  // room for an opening run beside it to show
+  EXPECT_EQ(Log(),
+            QStringList({"R: 00 01 02 03 04 05 06 07 08 09 4F 4B", "S: 10B", "COM port opened"}));
+  EXPECT_FALSE(Form().DeviceCommandRunning());
+  EXPECT_TRUE(Session().PortOpen());
+}
+
 TEST_F(SerialWindow, AutoOpenOffOpensNothingUntilTheFirstCommand) {
   Activate(Form());
   EventsUntil([] { return false; }, 300);
@@ -140,7 +156,8 @@ TEST_F(SerialWindow, MissingReplyEndsWithReceiveErrorAfterThreeSeconds) {
   ASSERT_TRUE(Run("Send Eprom IR code"));
   const auto took = Clock::now() - start;
   EXPECT_GE(took, std::chrono::milliseconds(2900));
-  EXPECT_LT(took, std::chrono::seconds(10));
+  // Not later either: a second of slack for a loaded machine, not another wait.
+  EXPECT_LT(took, std::chrono::milliseconds(kReplyTimeoutMs + 1000));
   EXPECT_EQ(Log().first(), "Receive error!");
   EXPECT_EQ(boxes_.beeps(), 1);
   EXPECT_TRUE(boxes_.boxes().empty());
@@ -457,6 +474,18 @@ TEST_F(SerialWindow, StaleInputIsDiscardedWhenThePortOpens) {
   }
 }
 
+// What a line brings in the first moments after it is opened (an adapter's
+// chatter as its modem lines come up) is thrown away with the stale input.
+TEST_F(SerialWindow, BytesInTheSettleTimeAfterOpeningAreThrownAway) {
+  Item("Open COM port")->trigger();
+  QTimer::singleShot(kSettleMs / 10, &Form(), [this] {
+    sim_.SendUnsolicited(Bytes({0x55, 0xAA}));
+  });
+  ASSERT_TRUE(EventsUntil([this] { return !Form().DeviceCommandRunning(); }));
+  EXPECT_EQ(Log(), QStringList({"COM port opened"}));
+  EXPECT_TRUE(Session().PortOpen());
+}
+
 TEST_F(SerialWindow, DestroyingTheWindowReleasesThePort) {
   ASSERT_TRUE(Run("Open COM port"));
   program_.reset();
@@ -567,6 +596,43 @@ TEST_F(SerialWindow, ExitDuringAReplyWaitEndsTheProgramWithoutWaitingForTheReply
   program_.reset();  // what the program does once its event loop has ended
   EXPECT_EQ(sim_.ReceivedFrames().size(), 1u);
   EXPECT_EQ(boxes_.beeps(), 0);  // a wait cut short by the end is no missing reply
+}
+
+// Exit drops every step the session still had to come: however long events
+// go on after it, nothing more is logged, opened or beeped.
+TEST_F(SerialWindow, ExitDropsEveryStepStillToCome) {
+  struct Case {
+    const char* what;
+    bool opened_first;  // the port open and the device silent before the command
+    const char* command;
+    int exit_after_ms;  // inside the opening's settle time, or the reply wait
+    int events_after_ms;
+  };
+  const Case cases[] = {
+      {"an opening", false, "Open COM port", kSettleMs / 2, kSettleMs + kOpenedWaitMs + 300},
+      {"a reply wait", true, "Get temperature", 300, kReplyTimeoutMs + 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    program_.reset();
+    if (c.opened_first) {
+      ASSERT_TRUE(Run("Open COM port"));
+      SetBehaviour([](devsim::Behaviour& b) { b.silent = true; });
+    }
+    QStringList at_exit;
+    QTimer::singleShot(0, &Form(), [&] { Item(c.command)->trigger(); });
+    QTimer::singleShot(c.exit_after_ms, &Form(), [&] {
+      at_exit = Log();
+      Item("Exit")->trigger();
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    const bool open_at_exit = Session().PortOpen();
+    EventsUntil([] { return false; }, c.events_after_ms);
+    EXPECT_EQ(Log(), at_exit);
+    EXPECT_EQ(Session().PortOpen(), open_at_exit);
+    EXPECT_EQ(boxes_.beeps(), 0);
+    SetBehaviour([](devsim::Behaviour& b) { b.silent = false; });
+  }
 }
 
 }  // namespace

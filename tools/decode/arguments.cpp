@@ -122,8 +122,8 @@ std::string DecodeUsage() {
          "  (ended by 100 ms of silence), until --count trains, --timeout seconds or Ctrl+C.\n"
          "  --wideband uses the receiver's learning receiver and carrier measuring.\n"
          "  --send sends each train of the inputs through a lirc transmitter, at --carrier\n"
-         "  (default 38 kHz); a train the device cannot send is refused, and then nothing\n"
-         "  is sent.\n"
+         "  (else the input's own carrier, else 38 kHz); a train the device cannot send is\n"
+         "  refused, and then nothing is sent.\n"
          "  Exit status: 0 clean, 1 when an input produced a message, 2 for bad usage, an\n"
          "  unreadable input or output that could not be written. A lirc device that cannot\n"
          "  be opened counts as an unreadable input, one that goes away as a message.\n";

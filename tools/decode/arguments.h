@@ -1,6 +1,7 @@
 // The command line of tavik-decode.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,12 @@ struct Arguments {
   int repeats = 0;               // frames after the first in it
   std::vector<std::string> inputs;
   LircArguments lirc;
+
+  // The carrier an input is written or sent with: --carrier, else the input's
+  // own (a lircd.conf's frequency, a Pronto code's), else 38 kHz.
+  [[nodiscard]] double CarrierKhzFor(std::optional<std::uint32_t> input_hz) const {
+    return carrier_given || !input_hz ? carrier_khz : *input_hz / 1000.0;
+  }
 };
 
 // Says what was wrong with the command line; the usage follows it.

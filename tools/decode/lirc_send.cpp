@@ -27,6 +27,7 @@ struct TrainToSend {
   std::vector<std::int64_t> durations_us;
   std::int64_t gap_after_us = kEncodedGapUs;
   std::vector<SendPiece> pieces;
+  std::optional<std::uint32_t> carrier_hz;  // the input's own, where it gives one
 };
 
 void Wait(std::int64_t us) {
@@ -44,13 +45,14 @@ class Collector {
   bool Input(const std::string& input) {
     if (arguments_.encode) {
       const std::vector<std::int32_t> train = EncodeTrain(*arguments_.encode, arguments_.repeats);
-      trains_.push_back({input, {train.begin(), train.end()}, kEncodedGapUs, {}});
+      trains_.push_back({input, {train.begin(), train.end()}, kEncodedGapUs, {}, std::nullopt});
       return true;
     }
     const auto take = [&](InputAnalysis& analysis, std::size_t count) {
       std::string name = input;
       if (count > 1 && analysis.train) name += ", train " + std::to_string(*analysis.train);
-      TrainToSend train{name, MicrosecondsOf(analysis.record), kEncodedGapUs, {}};
+      TrainToSend train{
+          name, MicrosecondsOf(analysis.record), kEncodedGapUs, {}, analysis.carrier_hz};
       if (analysis.gap_after_us) train.gap_after_us = *analysis.gap_after_us;
       if (!analysis.read_whole) failed_ = true;
       trains_.push_back(std::move(train));
@@ -129,15 +131,16 @@ int SendInputs(const Arguments& arguments, std::ostream& out, std::ostream& mess
     WriteMessage(messages, "nothing sent: a train above cannot be sent as it stands");
     return kExitMessages;
   }
-  SendSettings settings;
-  settings.carrier_hz = static_cast<std::uint32_t>(std::lround(arguments.carrier_khz * 1000));
-  settings.duty_cycle_percent = arguments.lirc.duty_cycle;
   const auto& trains = collector.trains();
   for (std::size_t t = 0; t < trains.size(); ++t) {
     if (t > 0) Wait(trains[t - 1].gap_after_us);
+    SendSettings settings;
+    settings.carrier_hz = static_cast<std::uint32_t>(
+        std::lround(arguments.CarrierKhzFor(trains[t].carrier_hz) * 1000));
+    settings.duty_cycle_percent = arguments.lirc.duty_cycle;
     const SendOutcome outcome = opened.value->Send(trains[t].pieces, settings);
     // The default carrier goes unsaid where the device keeps its own.
-    if (arguments.carrier_given || arguments.lirc.duty_cycle) {
+    if (arguments.carrier_given || trains[t].carrier_hz || arguments.lirc.duty_cycle) {
       for (const std::string& note : outcome.notes) WriteMessage(messages, note);
     }
     if (outcome.error) {

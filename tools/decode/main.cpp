@@ -96,17 +96,11 @@ struct Run {
     }
   }
 
-  // --carrier, else the input's own (a lircd.conf's frequency), else 38 kHz.
-  double CarrierKhz(const InputAnalysis& analysis) const {
-    if (arguments.carrier_given || !analysis.carrier_hz) return arguments.carrier_khz;
-    return *analysis.carrier_hz / 1000.0;
-  }
-
   // Between trains of a mode2 export, the silence that parted them; the mode2
   // lead-in once, before the first, or before each when each is an object.
   ExportOptions OptionsFor(const InputAnalysis& analysis) {
     ExportOptions options;
-    options.carrier_khz = CarrierKhz(analysis);
+    options.carrier_khz = arguments.CarrierKhzFor(analysis.carrier_hz);
     if (analysis.input != "-") NameAfterFile(options, analysis.input);
     if (!analysis.name.empty()) {  // the key its own file gave it
       options.key = analysis.name;
@@ -171,10 +165,8 @@ struct Run {
     // A keymap leaves out, with a message, each input that gives no key.
     if (!arguments.to || arguments.json || *arguments.to == ExportFormat::kKeymap) return;
     if (arguments.remote && !export_failed) {
-      const ExportResult remote = remote_keys.Export(
-          *arguments.remote, arguments.carrier_given
-                                 ? arguments.carrier_khz
-                                 : remote_keys.CarrierKhz(arguments.carrier_khz));
+      const ExportResult remote =
+          remote_keys.Export(*arguments.remote, arguments.CarrierKhzFor(remote_keys.carrier_hz()));
       for (const std::string& note : remote.notes) WriteMessage(std::cerr, note);
       if (!remote.error.empty()) {
         WriteMessage(std::cerr, remote.error);

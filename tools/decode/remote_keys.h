@@ -2,6 +2,7 @@
 // remote after the last.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <optional>
 #include <string>
@@ -23,15 +24,13 @@ class RemoteKeys {
 
   [[nodiscard]] ExportResult Export(const std::string& name, double carrier_khz) const;
 
-  // The first carrier an input gave (a lircd.conf's frequency), else `otherwise`.
-  [[nodiscard]] double CarrierKhz(double otherwise) const {
-    return carrier_hz_ ? *carrier_hz_ / 1000.0 : otherwise;
-  }
+  // The first carrier an input gave (a lircd.conf's frequency).
+  [[nodiscard]] std::optional<std::uint32_t> carrier_hz() const { return carrier_hz_; }
 
  private:
   std::list<std::pair<TIRTime, std::vector<IrCode>>> captures_;  // a list: the keys point into it
   std::vector<KeyToWrite> keys_;
-  std::optional<int> carrier_hz_;
+  std::optional<std::uint32_t> carrier_hz_;
 };
 
 }  // namespace tavik::cli

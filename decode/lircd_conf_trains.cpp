@@ -147,8 +147,8 @@ class Sender {
 
 }  // namespace
 
-std::vector<LircFrame> LircSendFrames(const LircdRemote& remote, const LircdCode& code,
-                                      int repeats) {
+std::vector<LircFrame> LircdCodeFrames(const LircdRemote& remote, const LircdCode& code,
+                                       int repeats) {
   Sender sender(remote);
   std::vector<LircFrame> frames;
   for (int i = 0; i <= std::max(repeats, 0); ++i) {
@@ -163,9 +163,10 @@ std::vector<LircFrame> LircSendFrames(const LircdRemote& remote, const LircdCode
   return frames;
 }
 
-std::vector<std::int64_t> LircSend(const LircdRemote& remote, const LircdCode& code, int repeats) {
+std::vector<std::int64_t> LircdCodeTrain(const LircdRemote& remote, const LircdCode& code,
+                                         int repeats) {
   std::vector<std::int64_t> train;
-  for (const LircFrame& frame : LircSendFrames(remote, code, repeats)) {
+  for (const LircFrame& frame : LircdCodeFrames(remote, code, repeats)) {
     train.insert(train.end(), frame.durations_us.begin(), frame.durations_us.end());
     train.push_back(frame.gap_us);
   }
