@@ -67,6 +67,12 @@ std::vector<CodeField> CodeFields(const IrCode& code) {
               {"device", bits(16, 8)},
               {"subdevice", bits(8, 8)},
               {"function", bits(0, 8)}};
+    case IrProtocol::kKaseikyoGeneric:
+      return {{"vendor", bits(24, 16)},
+              {"device", bits(20, 4)},
+              {"subdevice", bits(12, 8)},
+              {"function", bits(4, 8)},
+              {"extension", bits(0, 4)}};
     case IrProtocol::kSamsung36:
       return {{"device", bits(20, 8)},
               {"subdevice", bits(12, 8)},

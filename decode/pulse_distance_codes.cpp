@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "decode/code_matchers.h"
+#include "decode/nibble_parity.h"
 
 namespace tavik::recognise {
 namespace {
@@ -243,16 +244,29 @@ std::optional<Frame> MatchSharp(Durations d, std::size_t at, const Context& /*co
   return Frame{{IrProtocol::kSharp, address << 8 | command}, second->end};
 }
 
-// Kaseikyo: 48 bits LSB first, a vendor's two bytes, then device, subdevice
-// and function, and their exclusive or, as Panasonic and Denon send them.
+// Kaseikyo: 48 bits LSB first, a vendor's two bytes (low byte first), then
+// four bytes. As Panasonic and Denon send them: device, subdevice, function
+// and their exclusive or. Else the generic form: the exclusive or of the
+// vendor's nibbles and a 4-bit device, subdevice, function, a 4-bit
+// extension and a check nibble, the exclusive or of all their nibbles.
 std::optional<Frame> MatchKaseikyo(Durations d, std::size_t at, const Context& /*context*/) {
   const auto bits =
       LeaderAndBits(d, at, kKaseikyoLeaderMark, kKaseikyoLeaderSpace, kKaseikyoBits, 48);
   if (!bits) return std::nullopt;
   const auto byte = [&](int k) { return std::uint64_t{LsbFirst(bits->value, 8 * k, 8)}; };
-  if ((byte(2) ^ byte(3) ^ byte(4)) != byte(5)) return std::nullopt;
   const std::uint64_t vendor = byte(1) << 8 | byte(0);
-  return Frame{{IrProtocol::kKaseikyo, vendor << 24 | byte(2) << 16 | byte(3) << 8 | byte(4)},
+  if ((byte(2) ^ byte(3) ^ byte(4)) == byte(5)) {
+    return Frame{{IrProtocol::kKaseikyo, vendor << 24 | byte(2) << 16 | byte(3) << 8 | byte(4)},
+                 bits->end};
+  }
+  const std::uint64_t device = byte(2) >> 4;
+  const std::uint64_t extension = byte(5) & 0xf;
+  if ((byte(2) & 0xf) != NibbleParity(vendor)) return std::nullopt;
+  if ((byte(5) >> 4) != NibbleParity(device << 20 | byte(3) << 12 | byte(4) << 4 | extension)) {
+    return std::nullopt;
+  }
+  return Frame{{IrProtocol::kKaseikyoGeneric,
+                vendor << 24 | device << 20 | byte(3) << 12 | byte(4) << 4 | extension},
                bits->end};
 }
 

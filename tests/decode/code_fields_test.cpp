@@ -40,6 +40,8 @@ TEST(CodeFields, EachProtocolsFieldsFromItsScancode) {
       {"mcir2-kbd:0xab0102", "data 171, key 1, modifiers 2"},
       {"mcir2-mse:0x1fc0a0", "y 127, x 1, right 0, left 1, data 0"},
       {"kaseikyo:0x200280040f", "vendor 8194, device 128, subdevice 4, function 15"},
+      {"kaseikyo_generic:0x5aaa1a5b31",
+       "vendor 23210, device 1, subdevice 165, function 179, extension 1"},
       {"samsung36:0x2001704", "device 32, subdevice 1, extension 7, function 4"},
       {"lg28:0x88c05b", "device 136, function 49243"},
       {"proton:0x1234", "device 18, function 52"},

@@ -38,6 +38,11 @@ inline std::vector<Sent> EncodedCodes() {
                    {"kaseikyo:0x200280040f"},
                    {"kaseikyo:0x3254010203"},
                    {"kaseikyo:0xffffffffff"},
+                   // A vendor whose nibbles cancel out, and an extension equal to
+                   // the subdevice's and function's low nibbles: Panasonic's check byte holds.
+                   {"kaseikyo_generic:0x0", "kaseikyo:0x0"},
+                   {"kaseikyo_generic:0x5aaa1a5b31"},
+                   {"kaseikyo_generic:0xffffffffff"},
                    {"rca:0xa0b", "xbox_dvd:0xa0b"},
                    {"nec42:0x1abc5a", "sanyo:0x1abc5a"},
                    {"samsung36:0x0"},
