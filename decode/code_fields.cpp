@@ -2,8 +2,6 @@
 // for showing and packed again from what a user types.
 #include "decode/code_fields.h"
 
-#include <charconv>
-
 namespace tavik {
 namespace {
 
@@ -107,18 +105,6 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::optional<std::uint64_t> ParseValue(std::string_view text) {
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::string Quoted(std::string_view text) {
   return '"' + std::string(text) + '"';
 }
@@ -173,7 +159,7 @@ ParsedCode CodeOfFields(IrProtocol protocol, std::string_view text) {
     }
     if (given[k]) return refused(std::string(field_name) + " is given twice");
     given[k] = true;
-    const auto value = ParseValue(value_text);
+    const auto value = ParseScancode(value_text);
     if (!value) {
       return refused(Quoted(value_text) + " is no value of " + std::string(field_name) +
                      ": write a number, such as 8");

@@ -400,6 +400,8 @@ Train EncodeMcir2(const IrCode& code) {
   return std::move(out).Take();
 }
 
+}  // namespace
+
 std::optional<std::uint64_t> ParseScancode(std::string_view text) {
   int base = 10;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -411,8 +413,6 @@ std::optional<std::uint64_t> ParseScancode(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
 }
-
-}  // namespace
 
 std::uint64_t ScancodeMask(IrProtocol protocol) {
   switch (protocol) {
