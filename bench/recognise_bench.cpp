@@ -49,7 +49,7 @@ TIRTime Frames(std::size_t count) {
   return Record(ms);
 }
 
-// Durations of 0.1 to 12 ms at random: every frame tried, none fits.
+// Durations of 0.1 to 12 ms at random: frames start everywhere, none fits.
 TIRTime Noise(std::size_t count) {
   std::mt19937 random(19);
   std::uniform_real_distribution<double> duration(0.1, 12.0);

@@ -180,9 +180,7 @@ std::optional<Frame> Mcir2Frame(Durations d, std::size_t at, double scale, doubl
   return Frame{code, j};
 }
 
-}  // namespace
-
-std::optional<Frame> MatchRc5(Durations d, std::size_t at) {
+std::optional<Frame> MatchRc5(Durations d, std::size_t at, const Context& /*context*/) {
   Halves halves;
   Units units;
   halves.Push(false, 1);
@@ -223,7 +221,7 @@ std::optional<Frame> MatchRc5(Durations d, std::size_t at) {
   return Rc5Frame(static_cast<std::uint32_t>(bits->value), bits->count, paused, j + 1);
 }
 
-std::optional<Frame> MatchRc6(Durations d, std::size_t at) {
+std::optional<Frame> MatchRc6(Durations d, std::size_t at, const Context& /*context*/) {
   const auto leader = MatchLeader(d, at, kRc6LeaderMark, kRc6LeaderSpace);
   if (!leader) return std::nullopt;
   const double unit = kRc6Unit * leader->scale;
@@ -246,7 +244,7 @@ std::optional<Frame> MatchRc6(Durations d, std::size_t at) {
   return Rc6Frame(halves, j + 1);
 }
 
-std::optional<Frame> MatchMcir2(Durations d, std::size_t at) {
+std::optional<Frame> MatchMcir2(Durations d, std::size_t at, const Context& /*context*/) {
   // The first header bit is a 0, whose first half is the leader's space.
   const auto leader = MatchLeader(d, at, kMcir2LeaderMark, kMcir2Unit);
   if (!leader) return std::nullopt;
@@ -257,6 +255,19 @@ std::optional<Frame> MatchMcir2(Durations d, std::size_t at) {
     if (auto frame = Mcir2Frame(d, at, leader->scale, shift)) return frame;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Matcher> BiphaseMatchers() {
+  // RC-5's first mark is one or two halves, the start bit's second half with
+  // the next bit's first or not.
+  const RoughRange rc5 = RoughUnitsRange(kRc5Unit, 2);
+  return {
+      {MatchRc6, {LeaderStart(kRc6LeaderMark, kRc6LeaderSpace)}, 1},
+      {MatchRc5, {MarkStart(rc5.shortest + kRc5Stretch, rc5.longest + kRc5Stretch)}, 1},
+      {MatchMcir2, {LeaderStart(kMcir2LeaderMark, kMcir2Unit)}, 1},
+  };
 }
 
 }  // namespace tavik::recognise

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decode/ir_code.h"
+#include "decode/ir_encoder.h"
 
 namespace tavik {
 
@@ -18,6 +19,15 @@ struct CodeField {
 
 // The fields in the order the protocol sends them; none for a repeat frame.
 [[nodiscard]] std::vector<CodeField> CodeFields(const IrCode& code);
+
+// The protocol's field names in order: "device, function".
+[[nodiscard]] std::string FieldNamesText(IrProtocol protocol);
+
+// The code of `protocol` whose fields `text` gives, written as FieldsText
+// writes them ("device 68, function 8", in any order, each value decimal or
+// 0x hex), or the reason it is none: a field missing, unknown, given twice,
+// or wider than the protocol's.
+[[nodiscard]] ParsedCode CodeOfFields(IrProtocol protocol, std::string_view text);
 
 // "device 68, function 8"; empty for a repeat frame.
 [[nodiscard]] std::string FieldsText(const IrCode& code);

@@ -2,10 +2,12 @@
 // trying to read one frame from a given mark, and the timing helpers they share.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "decode/ir_code.h"
 
@@ -50,14 +52,57 @@ struct Distortion {
 [[nodiscard]] std::uint32_t LsbFirst(std::uint64_t bits, int first, int count);
 [[nodiscard]] std::uint32_t MsbFirst(std::uint64_t bits, int first, int count);
 
-// The families. Each returns the frame starting with the mark at `at`, or nothing.
-[[nodiscard]] std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at,
-                                                      const Context& context);
-[[nodiscard]] std::optional<Frame> MatchSony(Durations d, std::size_t at);
-[[nodiscard]] std::optional<Frame> MatchRc5(Durations d, std::size_t at);
-[[nodiscard]] std::optional<Frame> MatchRc6(Durations d, std::size_t at);
-[[nodiscard]] std::optional<Frame> MatchRcMm(Durations d, std::size_t at);
-[[nodiscard]] std::optional<Frame> MatchXmp(Durations d, std::size_t at);
-[[nodiscard]] std::optional<Frame> MatchMcir2(Durations d, std::size_t at);
+// What a frame's first mark, and that mark with the space after it, can
+// measure for a matcher to read a frame there at all: its leader's bounds, or
+// its bits' for a protocol without a leader. Wider than the matcher's own
+// checks, never narrower: the recogniser tries a matcher only where its
+// frames can start.
+struct FrameStart {
+  double shortest_mark = 0;
+  double longest_mark = 0;
+  double shortest_period = 0;
+  double longest_period = 1e12;
+
+  [[nodiscard]] bool Fits(double mark, double period) const {
+    return mark >= shortest_mark && mark <= longest_mark && period >= shortest_period &&
+           period <= longest_period;
+  }
+};
+
+// Where MatchLeader can find a leader of `mark` and `space` µs.
+[[nodiscard]] FrameStart LeaderStart(double mark, double space);
+
+// A first mark of `shortest` to `longest` µs, followed by any space.
+[[nodiscard]] FrameStart MarkStart(double shortest, double longest);
+
+// One way of reading a frame at the mark `at`, and where such frames start.
+using MatchFunction = std::optional<Frame> (*)(Durations d, std::size_t at, const Context& context);
+struct Matcher {
+  MatchFunction match = nullptr;
+  std::array<FrameStart, 3> starts{};
+  int start_count = 0;
+
+  [[nodiscard]] bool CanStart(double mark, double period) const {
+    for (int k = 0; k < start_count; ++k) {
+      if (starts[k].Fits(mark, period)) return true;
+    }
+    return false;
+  }
+};
+
+// The families' matchers, each list in the order its matchers are tried.
+[[nodiscard]] std::vector<Matcher> PulseDistanceMatchers();
+[[nodiscard]] std::vector<Matcher> SonyMatchers();
+[[nodiscard]] std::vector<Matcher> BiphaseMatchers();
+[[nodiscard]] std::vector<Matcher> RcMmMatchers();
+[[nodiscard]] std::vector<Matcher> XmpMatchers();
+
+// Every matcher in the order the recogniser tries them: the first that reads
+// a frame names it.
+[[nodiscard]] const std::vector<Matcher>& AllMatchers();
+
+// The recogniser's frame walk trying every matcher at every frame start, with
+// no regard to where their frames can start: what the recogniser must name alike.
+[[nodiscard]] std::vector<IrCode> RecogniseTryingEveryMatcher(Durations d);
 
 }  // namespace tavik::recognise

@@ -44,6 +44,7 @@ constexpr std::array<ProtocolNames, kIrProtocolCount> kNames = {{
     {"lg28", "", ""},
     {"proton", "", ""},
     {"mitsubishi", "", ""},
+    {"kaseikyo_generic", "", ""},
 }};
 
 const ProtocolNames& NamesOf(IrProtocol protocol) {

@@ -41,9 +41,10 @@ enum class IrProtocol : std::uint8_t {
   kLg28,
   kProton,
   kMitsubishi,
+  kKaseikyoGeneric,
 };
 
-inline constexpr std::size_t kIrProtocolCount = 29;
+inline constexpr std::size_t kIrProtocolCount = 30;
 
 struct IrCode {
   IrProtocol protocol = IrProtocol::kNec;

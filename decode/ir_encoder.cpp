@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "decode/nibble_parity.h"
+
 namespace tavik {
 namespace {
 
@@ -126,24 +128,43 @@ Train EncodeXboxDvd(std::uint32_t scancode) {
   return std::move(out).Take();
 }
 
-// The vendor's two bytes, device, subdevice, function and their exclusive or,
-// each LSB first.
-Train EncodeKaseikyo(std::uint64_t scancode) {
-  const auto byte = [scancode](int first) {
-    return static_cast<std::uint32_t>(scancode >> first) & 0xff;
-  };
+// Kaseikyo's six bytes, each LSB first.
+Train EncodeKaseikyoBytes(const std::array<std::uint32_t, 6>& bytes) {
   PulseDistanceWriter out(kKaseikyo);
-  for (const int first : {24, 32, 16, 8, 0}) out.LsbFirst(byte(first), 8);
-  out.LsbFirst(byte(16) ^ byte(8) ^ byte(0), 8);
+  for (const std::uint32_t byte : bytes) out.LsbFirst(byte, 8);
   out.Trailer();
   return std::move(out).Take();
+}
+
+std::uint32_t ScancodeBits(std::uint64_t scancode, int first, int count) {
+  return static_cast<std::uint32_t>(scancode >> first) & ((1u << count) - 1);
+}
+
+// The vendor's two bytes, device, subdevice, function and their exclusive or.
+Train EncodeKaseikyo(std::uint64_t scancode) {
+  const auto byte = [scancode](int first) { return ScancodeBits(scancode, first, 8); };
+  return EncodeKaseikyoBytes(
+      {byte(24), byte(32), byte(16), byte(8), byte(0), byte(16) ^ byte(8) ^ byte(0)});
+}
+
+// The generic form, scancode 0xVVVVDSSFFE: the vendor's two bytes, the
+// exclusive or of their nibbles and the device, subdevice, function, the
+// extension and the exclusive or of the nibbles from the device on.
+Train EncodeKaseikyoGeneric(std::uint64_t scancode) {
+  const std::uint32_t vendor = ScancodeBits(scancode, 24, 16);
+  const std::uint32_t device = ScancodeBits(scancode, 20, 4);
+  const std::uint32_t extension = ScancodeBits(scancode, 0, 4);
+  const std::uint32_t check = NibbleParity(scancode & 0xffffff);
+  return EncodeKaseikyoBytes({vendor & 0xff, vendor >> 8, NibbleParity(vendor) | device << 4,
+                              ScancodeBits(scancode, 12, 8), ScancodeBits(scancode, 4, 8),
+                              extension | check << 4});
 }
 
 // Device and subdevice; a mark and 4.5 ms; the extension, function and the
 // function's complement, each LSB first.
 Train EncodeSamsung36(std::uint64_t scancode) {
   const auto field = [scancode](int first, int count) {
-    return static_cast<std::uint32_t>(scancode >> first) & ((1u << count) - 1);
+    return ScancodeBits(scancode, first, count);
   };
   PulseDistanceWriter out(kSamsung36);
   out.LsbFirst(field(20, 8), 8);
@@ -379,6 +400,8 @@ Train EncodeMcir2(const IrCode& code) {
   return std::move(out).Take();
 }
 
+}  // namespace
+
 std::optional<std::uint64_t> ParseScancode(std::string_view text) {
   int base = 10;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -390,8 +413,6 @@ std::optional<std::uint64_t> ParseScancode(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
 }
-
-}  // namespace
 
 std::uint64_t ScancodeMask(IrProtocol protocol) {
   switch (protocol) {
@@ -427,6 +448,7 @@ std::uint64_t ScancodeMask(IrProtocol protocol) {
     case IrProtocol::kRcMm12:
       return 0xfff;
     case IrProtocol::kKaseikyo:
+    case IrProtocol::kKaseikyoGeneric:
       return 0xffffffffff;
     case IrProtocol::kSamsung36:
       return 0xfffffff;
@@ -508,6 +530,8 @@ std::vector<std::int32_t> EncodeFrame(const IrCode& code) {
       return EncodeMcir2(code);
     case IrProtocol::kKaseikyo:
       return EncodeKaseikyo(code.scancode);
+    case IrProtocol::kKaseikyoGeneric:
+      return EncodeKaseikyoGeneric(code.scancode);
     case IrProtocol::kSamsung36:
       return EncodeSamsung36(code.scancode);
     case IrProtocol::kLg28:

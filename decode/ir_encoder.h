@@ -20,6 +20,9 @@ struct ParsedCode {
   std::string error;  // set when `code` is not
 };
 
+// A decimal or 0x hex number, as scancodes and fields are written.
+[[nodiscard]] std::optional<std::uint64_t> ParseScancode(std::string_view text);
+
 // "nec:0x4408" (a decimal or 0x hex scancode) into a code of a protocol the
 // encoder knows; a scancode with bits the protocol does not carry is refused.
 [[nodiscard]] ParsedCode ParseCode(std::string_view text);

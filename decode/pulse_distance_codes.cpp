@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "decode/code_matchers.h"
+#include "decode/nibble_parity.h"
 
 namespace tavik::recognise {
 namespace {
@@ -65,6 +66,19 @@ struct Bits {
   std::size_t end = 0;  // the space after the last mark, or the train's end
 };
 
+// The bounds of a bit's mark at the clock of `scale`.
+constexpr double ShortestBitMark(const PulseDistanceTiming& timing) {
+  return 0.5 * timing.mark;
+}
+constexpr double LongestBitMark(const PulseDistanceTiming& timing) {
+  return 1.25 * timing.mark + 250;
+}
+
+// Where a frame without leader starts: with a bit's mark.
+FrameStart BitsStart(const PulseDistanceTiming& timing) {
+  return MarkStart(ShortestBitMark(timing), LongestBitMark(timing));
+}
+
 // The bits from the mark at `at` to the last mark, which a gap or the train's end follows.
 std::optional<Bits> ReadBits(Durations d, std::size_t at, const PulseDistanceTiming& timing,
                              double scale) {
@@ -73,7 +87,7 @@ std::optional<Bits> ReadBits(Durations d, std::size_t at, const PulseDistanceTim
   for (std::size_t j = at;; j += 2) {
     if (j >= d.size()) return std::nullopt;
     const double mark = d[j] / scale;
-    if (mark < 0.5 * timing.mark || mark > 1.25 * timing.mark + 250) return std::nullopt;
+    if (mark < ShortestBitMark(timing) || mark > LongestBitMark(timing)) return std::nullopt;
     if (EndsFrame(d, j + 1, timing.min_gap, scale)) {
       if (!PeriodsFit(d, at, bits.value, bits.count, timing.zero, timing.one, timing.margin)) {
         return std::nullopt;
@@ -199,7 +213,7 @@ std::optional<Frame> MatchJvc(Durations d, std::size_t at, const Context& contex
 }
 
 // 24 bits MSB first: the 12-bit code's complement, then the code.
-std::optional<Frame> MatchXboxDvd(Durations d, std::size_t at) {
+std::optional<Frame> MatchXboxDvd(Durations d, std::size_t at, const Context& /*context*/) {
   const auto bits = LeaderAndBits(d, at, kXboxLeaderMark, kXboxLeaderSpace, kXboxBits, 24);
   if (!bits) return std::nullopt;
   const std::uint32_t code = MsbFirst(bits->value, 12, 12);
@@ -210,7 +224,8 @@ std::optional<Frame> MatchXboxDvd(Durations d, std::size_t at) {
 // Two halves 40 ms apart, each of 5 address bits, 8 command bits, an
 // expansion and a check bit, LSB first; the second half inverts all but the
 // address. Denon's form has both bits 0 in the first half.
-std::optional<Frame> MatchSharp(Durations d, std::size_t at, const PulseDistanceTiming& timing) {
+template <const PulseDistanceTiming& timing>
+std::optional<Frame> MatchSharp(Durations d, std::size_t at, const Context& /*context*/) {
   const auto first = ReadBits(d, at, timing, 1);
   if (!first || first->count != 15 || first->end >= d.size()) return std::nullopt;
   const double echo = d[first->end];
@@ -229,22 +244,35 @@ std::optional<Frame> MatchSharp(Durations d, std::size_t at, const PulseDistance
   return Frame{{IrProtocol::kSharp, address << 8 | command}, second->end};
 }
 
-// Kaseikyo: 48 bits LSB first, a vendor's two bytes, then device, subdevice
-// and function, and their exclusive or, as Panasonic and Denon send them.
-std::optional<Frame> MatchKaseikyo(Durations d, std::size_t at) {
+// Kaseikyo: 48 bits LSB first, a vendor's two bytes (low byte first), then
+// four bytes. As Panasonic and Denon send them: device, subdevice, function
+// and their exclusive or. Else the generic form: the exclusive or of the
+// vendor's nibbles and a 4-bit device, subdevice, function, a 4-bit
+// extension and a check nibble, the exclusive or of all their nibbles.
+std::optional<Frame> MatchKaseikyo(Durations d, std::size_t at, const Context& /*context*/) {
   const auto bits =
       LeaderAndBits(d, at, kKaseikyoLeaderMark, kKaseikyoLeaderSpace, kKaseikyoBits, 48);
   if (!bits) return std::nullopt;
   const auto byte = [&](int k) { return std::uint64_t{LsbFirst(bits->value, 8 * k, 8)}; };
-  if ((byte(2) ^ byte(3) ^ byte(4)) != byte(5)) return std::nullopt;
   const std::uint64_t vendor = byte(1) << 8 | byte(0);
-  return Frame{{IrProtocol::kKaseikyo, vendor << 24 | byte(2) << 16 | byte(3) << 8 | byte(4)},
+  if ((byte(2) ^ byte(3) ^ byte(4)) == byte(5)) {
+    return Frame{{IrProtocol::kKaseikyo, vendor << 24 | byte(2) << 16 | byte(3) << 8 | byte(4)},
+                 bits->end};
+  }
+  const std::uint64_t device = byte(2) >> 4;
+  const std::uint64_t extension = byte(5) & 0xf;
+  if ((byte(2) & 0xf) != NibbleParity(vendor)) return std::nullopt;
+  if ((byte(5) >> 4) != NibbleParity(device << 20 | byte(3) << 12 | byte(4) << 4 | extension)) {
+    return std::nullopt;
+  }
+  return Frame{{IrProtocol::kKaseikyoGeneric,
+                vendor << 24 | device << 20 | byte(3) << 12 | byte(4) << 4 | extension},
                bits->end};
 }
 
 // Samsung 36-bit: the NEC leader Samsung uses, device and subdevice, a mark
 // and 4.5 ms, then a 4-bit extension, the function and its complement, LSB first.
-std::optional<Frame> MatchSamsung36(Durations d, std::size_t at) {
+std::optional<Frame> MatchSamsung36(Durations d, std::size_t at, const Context& /*context*/) {
   const auto halves = LeaderAndHalves(d, at, kSamsungLeaderMark, kNecLeaderSpace, kSamsung36Bits,
                                       16, kSamsung36HalvesSpace, 20);
   if (!halves) return std::nullopt;
@@ -261,7 +289,7 @@ std::optional<Frame> MatchSamsung36(Durations d, std::size_t at) {
 
 // LG 28-bit: NEC's leader mark, the device, a 16-bit function and the sum of
 // its nibbles, MSB first.
-std::optional<Frame> MatchLg28(Durations d, std::size_t at) {
+std::optional<Frame> MatchLg28(Durations d, std::size_t at, const Context& /*context*/) {
   const auto bits = LeaderAndBits(d, at, kNecLeaderMark, kLgLeaderSpace, kLg28Bits, 28);
   if (!bits) return std::nullopt;
   const std::uint64_t device = MsbFirst(bits->value, 0, 8);
@@ -273,7 +301,7 @@ std::optional<Frame> MatchLg28(Durations d, std::size_t at) {
 
 // Proton: an 8 ms / 4 ms leader, the device, a mark and 4 ms, then the
 // function, each 8 bits LSB first.
-std::optional<Frame> MatchProton(Durations d, std::size_t at) {
+std::optional<Frame> MatchProton(Durations d, std::size_t at, const Context& /*context*/) {
   const auto halves = LeaderAndHalves(d, at, kProtonLeaderMark, kProtonLeaderSpace, kProtonBits, 8,
                                       kProtonHalvesSpace, 8);
   if (!halves) return std::nullopt;
@@ -318,17 +346,22 @@ std::optional<Frame> MatchMitsubishi(Durations d, std::size_t at, const Context&
 
 }  // namespace
 
-std::optional<Frame> MatchPulseDistance(Durations d, std::size_t at, const Context& context) {
-  if (auto frame = MatchNecOrSanyo(d, at, context)) return frame;
-  if (auto frame = MatchJvc(d, at, context)) return frame;
-  if (auto frame = MatchXboxDvd(d, at)) return frame;
-  if (auto frame = MatchKaseikyo(d, at)) return frame;
-  if (auto frame = MatchSamsung36(d, at)) return frame;
-  if (auto frame = MatchLg28(d, at)) return frame;
-  if (auto frame = MatchProton(d, at)) return frame;
-  if (auto frame = MatchMitsubishi(d, at, context)) return frame;
-  if (auto frame = MatchSharp(d, at, kSharpBits)) return frame;
-  return MatchSharp(d, at, kSharpKernelBits);
+std::vector<Matcher> PulseDistanceMatchers() {
+  const FrameStart nec = LeaderStart(kNecLeaderMark, kNecLeaderSpace);
+  const FrameStart samsung = LeaderStart(kSamsungLeaderMark, kNecLeaderSpace);
+  const FrameStart nec_repeat = LeaderStart(kNecLeaderMark, kNecRepeatSpace);
+  return {
+      {MatchNecOrSanyo, {nec, samsung, nec_repeat}, 3},
+      {MatchJvc, {LeaderStart(kJvcLeaderMark, kJvcLeaderSpace), BitsStart(kJvcBits)}, 2},
+      {MatchXboxDvd, {LeaderStart(kXboxLeaderMark, kXboxLeaderSpace)}, 1},
+      {MatchKaseikyo, {LeaderStart(kKaseikyoLeaderMark, kKaseikyoLeaderSpace)}, 1},
+      {MatchSamsung36, {LeaderStart(kSamsungLeaderMark, kNecLeaderSpace)}, 1},
+      {MatchLg28, {LeaderStart(kNecLeaderMark, kLgLeaderSpace)}, 1},
+      {MatchProton, {LeaderStart(kProtonLeaderMark, kProtonLeaderSpace)}, 1},
+      {MatchMitsubishi, {BitsStart(kMitsubishiBits)}, 1},
+      {MatchSharp<kSharpBits>, {BitsStart(kSharpBits)}, 1},
+      {MatchSharp<kSharpKernelBits>, {BitsStart(kSharpKernelBits)}, 1},
+  };
 }
 
 }  // namespace tavik::recognise

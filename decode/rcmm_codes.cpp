@@ -38,9 +38,7 @@ double Period(Durations d, std::size_t j) {
   return static_cast<double>(d[j]) + d[j + 1];
 }
 
-}  // namespace
-
-std::optional<Frame> MatchRcMm(Durations d, std::size_t at) {
+std::optional<Frame> MatchRcMm(Durations d, std::size_t at, const Context& /*context*/) {
   const auto leader = MatchLeader(d, at, kLeaderMark, kLeaderSpace);
   if (!leader) return std::nullopt;
   // The pairs end at the first space clearly too long for a value 3 (778 µs):
@@ -81,6 +79,12 @@ std::optional<Frame> MatchRcMm(Durations d, std::size_t at) {
     if ((bits & kOemBits) != kOemBits) code.scancode = bits & ~kToggle;
   }
   return Frame{code, j + 1};
+}
+
+}  // namespace
+
+std::vector<Matcher> RcMmMatchers() {
+  return {{MatchRcMm, {LeaderStart(kLeaderMark, kLeaderSpace)}, 1}};
 }
 
 }  // namespace tavik::recognise

@@ -18,9 +18,7 @@ constexpr int kMostBits = 20;
 // keeps a 0 from passing for a 1, as bits are told by their periods here.
 constexpr double kMargin = 290;
 
-}  // namespace
-
-std::optional<Frame> MatchSony(Durations d, std::size_t at) {
+std::optional<Frame> MatchSony(Durations d, std::size_t at, const Context& /*context*/) {
   const auto leader = MatchLeader(d, at, kLeaderMark, kUnit);
   if (!leader) return std::nullopt;
   const double scale = leader->scale;
@@ -66,6 +64,12 @@ std::optional<Frame> MatchSony(Durations d, std::size_t at) {
       return std::nullopt;
   }
   return Frame{code, j + 1};
+}
+
+}  // namespace
+
+std::vector<Matcher> SonyMatchers() {
+  return {{MatchSony, {LeaderStart(kLeaderMark, kUnit)}, 1}};
 }
 
 }  // namespace tavik::recognise

@@ -62,6 +62,16 @@ class Units {
   int count_ = 0;
 };
 
+// The durations RoughUnits counts as 1 to `most` units, at most: from half a
+// unit to half a unit over `most`.
+struct RoughRange {
+  double shortest;
+  double longest;
+};
+inline RoughRange RoughUnitsRange(double unit, int most) {
+  return {0.5 * unit, (most + 0.5) * unit};
+}
+
 // Units in a duration, roughly: 0 when it is no whole number of them up to `most`.
 inline int RoughUnits(double duration, double unit, int most) {
   const double x = duration / unit;

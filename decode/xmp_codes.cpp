@@ -33,9 +33,7 @@ int NibbleValue(double period, double scale, double margin) {
   return static_cast<int>(value);
 }
 
-}  // namespace
-
-std::optional<Frame> MatchXmp(Durations d, std::size_t at) {
+std::optional<Frame> MatchXmp(Durations d, std::size_t at, const Context& /*context*/) {
   // Nibble k is the period from the mark at mark_index(k) to the next.
   const auto mark_index = [at](int k) { return at + 2 * k + (k >= 8 ? 2 : 0); };
   const std::size_t last_mark = mark_index(kNibbles);
@@ -78,6 +76,12 @@ std::optional<Frame> MatchXmp(Durations d, std::size_t at) {
               byte(6, 7) << 24 | byte(0, 2) << 16 | byte(12, 13) << 8 | byte(14, 15)};
   code.repeat = n[10] != 0;
   return Frame{code, last_mark + 1};
+}
+
+}  // namespace
+
+std::vector<Matcher> XmpMatchers() {
+  return {{MatchXmp, {MarkStart(kShortestMark, kLongestMark)}, 1}};
 }
 
 }  // namespace tavik::recognise

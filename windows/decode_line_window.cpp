@@ -325,10 +325,7 @@ void DecodeLineWindow::SetTimerData(const QString& text) {
 void DecodeLineWindow::ShowDurations(const std::string& durations) {
   timer_data_->clear();
   durations_->SetText(durations);
-  ClearIRTime(record_);
-  BoxPrompter prompter;
-  ParseDurations(Durations(), record_, prompter);
-  ShowSummary(record_);
+  AnalyseDurationsOnShow();
 }
 
 double DecodeLineWindow::TimerPeriod() const {
@@ -356,7 +353,7 @@ std::string DecodeLineWindow::TimerData() const {
 void DecodeLineWindow::CalcClicked() {
   const QString timer_data = QString::fromStdString(Trim(TimerData()));
   if (timer_data.isEmpty()) return;
-  ClearIRTime(record_);
+  ClearIRTime(record_);  // a period that is no number ends the command here
   durations_->clear();
   const double period = StrToFloat(Trim(timer_period_->text().toStdString()));
   TimerToDurations(timer_data, period);
@@ -364,11 +361,15 @@ void DecodeLineWindow::CalcClicked() {
   logic_->clear();
   logic_hex_->clear();
   code_->clear();
-  if (!durations_->document()->isEmpty()) {
-    BoxPrompter prompter;
-    ParseDurations(Durations(), record_, prompter);
-    ShowSummary(record_);
-  }
+  AnalyseDurationsOnShow();
+}
+
+void DecodeLineWindow::AnalyseDurationsOnShow() {
+  ClearIRTime(record_);
+  if (durations_->document()->isEmpty()) return;
+  BoxPrompter prompter;
+  ParseDurations(Durations(), record_, prompter);
+  ShowSummary(record_);
 }
 
 void DecodeLineWindow::CloseClicked() {

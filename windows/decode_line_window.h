@@ -105,6 +105,9 @@ class DecodeLineWindow : public QWidget {
   void GraphListActivated();
   void TimerDataChanged();
 
+  // The durations on show read afresh into the record, and its analysis
+  // shown; with none on show the record stays empty.
+  void AnalyseDurationsOnShow();
   void ShowSummary(const TIRTime& record);
   // Converts timer data (or mode2 text) into one durations line added to the
   // durations; the "R: " prefixes of log lines are ignored, as tavik-decode ignores them.

@@ -9,57 +9,104 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "decode/code_fields.h"
 #include "decode/ir_code.h"
-#include "decode/ir_encoder.h"
 #include "decode/mode2.h"
 
 namespace tavik {
 namespace {
 
 constexpr int kMostRepeats = 50;
+constexpr std::uint64_t kExampleScancode = 0x4408;
 
 }  // namespace
 
 NewFromCodeDialog::NewFromCodeDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("New from code"));
   setAccessibleName(QStringLiteral("New from code"));
-  protocol = new QComboBox(this);
-  protocol->setAccessibleName(QStringLiteral("Protocol"));
+  protocol_ = new QComboBox(this);
+  protocol_->setAccessibleName(QStringLiteral("Protocol"));
   for (std::size_t k = 0; k < kIrProtocolCount; ++k) {
-    protocol->addItem(QString::fromUtf8(IrProtocolName(static_cast<IrProtocol>(k))));
+    protocol_->addItem(QString::fromUtf8(IrProtocolName(static_cast<IrProtocol>(k))));
   }
-  scancode = new QLineEdit(this);
-  scancode->setAccessibleName(QStringLiteral("Scancode"));
-  scancode->setPlaceholderText(QStringLiteral("0x4408"));
-  repeats = new QSpinBox(this);
-  repeats->setAccessibleName(QStringLiteral("Repeats"));
-  repeats->setRange(0, kMostRepeats);
-  problem = new QLabel(this);
-  problem->setAccessibleName(QStringLiteral("Problem"));
-  problem->setWordWrap(true);
+  scancode_ = new QLineEdit(this);
+  scancode_->setAccessibleName(QStringLiteral("Scancode"));
+  scancode_->setPlaceholderText(QString::fromStdString(ScancodeText(kExampleScancode)));
+  fields_ = new QLineEdit(this);
+  fields_->setAccessibleName(QStringLiteral("Fields"));
+  repeats_ = new QSpinBox(this);
+  repeats_->setAccessibleName(QStringLiteral("Repeats"));
+  repeats_->setRange(0, kMostRepeats);
+  problem_ = new QLabel(this);
+  problem_->setAccessibleName(QStringLiteral("Problem"));
+  problem_->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &NewFromCodeDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &NewFromCodeDialog::reject);
+  connect(scancode_, &QLineEdit::textEdited, this, [this] {
+    fields_typed_last_ = false;
+    ShowFieldsOfScancode();
+  });
+  connect(fields_, &QLineEdit::textEdited, this, [this] {
+    fields_typed_last_ = true;
+    ShowScancodeOfFields();
+  });
+  connect(protocol_, &QComboBox::currentIndexChanged, this, [this] { ProtocolChanged(); });
 
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("&Protocol:"), protocol);
-  form->addRow(QStringLiteral("&Scancode:"), scancode);
-  form->addRow(QStringLiteral("&Repeats:"), repeats);
+  form->addRow(QStringLiteral("&Protocol:"), protocol_);
+  form->addRow(QStringLiteral("&Scancode:"), scancode_);
+  form->addRow(QStringLiteral("&Fields:"), fields_);
+  form->addRow(QStringLiteral("&Repeats:"), repeats_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(problem);
+  layout->addWidget(problem_);
   layout->addWidget(buttons);
-  scancode->setFocus();
+  ProtocolChanged();
+  scancode_->setFocus();
+}
+
+ParsedCode NewFromCodeDialog::ChosenCode() const {
+  const std::string name = protocol_->currentText().toStdString();
+  if (fields_typed_last_) {
+    const auto protocol = IrProtocolByName(name);
+    if (!protocol) return {std::nullopt, "\"" + name + "\" is no protocol this program knows"};
+    return CodeOfFields(*protocol, fields_->text().toStdString());
+  }
+  return ParseCode(name + ':' + scancode_->text().trimmed().toStdString());
+}
+
+void NewFromCodeDialog::ShowScancodeOfFields() {
+  const ParsedCode parsed = ChosenCode();
+  scancode_->setText(parsed.code ? QString::fromStdString(ScancodeText(parsed.code->scancode))
+                                 : QString());
+}
+
+void NewFromCodeDialog::ShowFieldsOfScancode() {
+  const ParsedCode parsed = ChosenCode();
+  fields_->setText(parsed.code ? QString::fromStdString(FieldsText(*parsed.code)) : QString());
+}
+
+void NewFromCodeDialog::ProtocolChanged() {
+  const auto protocol = IrProtocolByName(protocol_->currentText().toStdString());
+  if (protocol) {
+    const IrCode example{*protocol, kExampleScancode & ScancodeMask(*protocol)};
+    fields_->setPlaceholderText(QString::fromStdString(FieldsText(example)));
+  }
+  // The code typed stays; the other box shows it in the new protocol.
+  if (fields_typed_last_) {
+    ShowScancodeOfFields();
+  } else {
+    ShowFieldsOfScancode();
+  }
 }
 
 std::string NewFromCodeDialog::DurationsText() {
-  const std::string text =
-      protocol->currentText().toStdString() + ':' + scancode->text().trimmed().toStdString();
-  const ParsedCode parsed = ParseCode(text);
-  problem->setText(QString::fromStdString(parsed.error));
+  const ParsedCode parsed = ChosenCode();
+  problem_->setText(QString::fromStdString(parsed.error));
   if (!parsed.code) return {};
   PulseTrain train;
-  for (const std::int32_t us : EncodeTrain(*parsed.code, repeats->value())) {
+  for (const std::int32_t us : EncodeTrain(*parsed.code, repeats_->value())) {
     train.durations_us.push_back(us);
   }
   return DurationsTextOf(train);
@@ -68,8 +115,9 @@ std::string NewFromCodeDialog::DurationsText() {
 void NewFromCodeDialog::accept() {
   const std::string durations = DurationsText();
   if (durations.empty()) {
-    scancode->setFocus();
-    scancode->selectAll();
+    QLineEdit* typed = fields_typed_last_ ? fields_ : scancode_;
+    typed->setFocus();
+    typed->selectAll();
     return;  // the reason shows; the dialog stays for another try
   }
   emit Chosen(durations);

@@ -1,11 +1,13 @@
 // "New from code...": a small dialog that makes a pulse train from a code (a
-// protocol the encoder knows, a scancode, repeats) and hands it on as a
-// durations text, as a user would paste it.
+// protocol the encoder knows, its scancode or its fields, repeats) and hands
+// it on as a durations text, as a user would paste it.
 #pragma once
 
 #include <QDialog>
 #include <functional>
 #include <string>
+
+#include "decode/ir_encoder.h"
 
 class QComboBox;
 class QLabel;
@@ -26,13 +28,23 @@ class NewFromCodeDialog : public QDialog {
 
   void accept() override;
 
-  QComboBox* protocol = nullptr;
-  QLineEdit* scancode = nullptr;
-  QSpinBox* repeats = nullptr;
-  QLabel* problem = nullptr;
-
  signals:
   void Chosen(const std::string& durations_text);
+
+ private:
+  // The code the box last typed in gives, or the reason it is none.
+  [[nodiscard]] ParsedCode ChosenCode() const;
+  // The other box shows the same code, or nothing while there is none.
+  void ShowScancodeOfFields();
+  void ShowFieldsOfScancode();
+  void ProtocolChanged();
+
+  QComboBox* protocol_ = nullptr;
+  QLineEdit* scancode_ = nullptr;
+  QLineEdit* fields_ = nullptr;
+  QSpinBox* repeats_ = nullptr;
+  QLabel* problem_ = nullptr;
+  bool fields_typed_last_ = false;  // else the scancode was
 };
 
 // Opens the dialog over `parent` without waiting for it; `chosen` gets the

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "decode/ir_encoder.h"
 #include "decode/named_codes.h"
 #include "decode/train_builder.h"
 
@@ -287,6 +288,32 @@ std::vector<std::string> NamedUs(const std::vector<std::int32_t>& train) {
   std::vector<std::string> texts;
   for (const IrCode& code : RecogniseCodes(train)) texts.push_back(CodeText(code));
   return texts;
+}
+
+TEST(ProtocolRecogniser, KaseikyosGenericFormNeedsBothItsCheckNibbles) {
+  // Sharp's vendor 0x5aaa, device 1, subdevice 0xa5, function 0xb3, extension 1:
+  // bits 16-19 the exclusive or of the vendor's nibbles (15), 44-47 that of the rest (7).
+  const std::vector<std::int32_t> sent =
+      EncodeFrame(*ParseCode("kaseikyo_generic:0x5aaa1a5b31").code);
+  EXPECT_EQ(NamedUs(sent), std::vector<std::string>{"kaseikyo_generic:0x5aaa1a5b31"});
+  struct Flipped {
+    int bit;
+    const char* what;
+  };
+  const Flipped flips[] = {
+      {16, "the vendor's check nibble"},
+      {19, "the vendor's check nibble"},
+      {44, "the check nibble"},
+      {47, "the check nibble"},
+      {40, "the extension, its check nibble left"},
+      {8, "the vendor, its check nibble left"},
+  };
+  for (const Flipped& f : flips) {
+    std::vector<std::int32_t> wrong = sent;
+    std::int32_t& space = wrong[2 + 2 * f.bit + 1];
+    space = space == 432 ? 1296 : 432;
+    EXPECT_EQ(NamedUs(wrong), std::vector<std::string>()) << "bit " << f.bit << ", " << f.what;
+  }
 }
 
 TEST(ProtocolRecogniser, XmpIsNamedWhenItsChecksHoldAndRepeatsWithItsToggle) {

@@ -986,10 +986,11 @@ TEST_F(DecodeLineWindowTest, NewFromCodeShowsTheTrainOfACodeInPlaceOfWhatWasOnSh
   auto* dialog = Window().findChild<NewFromCodeDialog*>();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-  dialog->protocol->setCurrentText("rc5");
-  QTest::keyClicks(dialog->scancode, "0x1e01");
-  dialog->repeats->setValue(1);
-  QTest::keyClick(dialog->scancode, Qt::Key_Return);
+  testing::Named<QComboBox>(*dialog, "Protocol").setCurrentText("rc5");
+  QLineEdit& scancode = testing::Named<QLineEdit>(*dialog, "Scancode");
+  QTest::keyClicks(&scancode, "0x1e01");
+  testing::Named<QSpinBox>(*dialog, "Repeats").setValue(1);
+  QTest::keyClick(&scancode, Qt::Key_Return);
   EXPECT_EQ(CodeField()->text(), "rc5:0x1e01 x2");
   EXPECT_EQ(Window().Durations().substr(0, 7), "\\0.889/");
   EXPECT_EQ(Window().TimerData(), "");  // the old capture's timer data is no part of it
