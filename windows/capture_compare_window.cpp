@@ -39,11 +39,7 @@ CaptureCompareWindow::CaptureCompareWindow(std::vector<ComparedCapture> captures
   names_ = std::move(decoded.names);
   layout_ = LayOutComparison(names_, decoded.captures, Compare(decoded.captures));
 
-  summary = new QLabel(this);
-  summary->setAccessibleName(QStringLiteral("Summary"));
-  summary->setWordWrap(true);
-  summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  SetLabelText(summary, QString::fromStdString(layout_.summary));
+  summary = ValueLabel(QStringLiteral("Summary"), layout_.summary);
 
   bits = new QPlainTextEdit(this);
   bits->setAccessibleName(QStringLiteral("Bits and bytes"));

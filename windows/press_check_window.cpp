@@ -14,19 +14,6 @@
 #include "windows/marked_rows_model.h"
 
 namespace tavik {
-namespace {
-
-QLabel* ValueLabel(QWidget* parent, const QString& name, const std::string& text) {
-  auto* label = new QLabel(parent);
-  label->setAccessibleName(name);
-  label->setWordWrap(true);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  SetLabelText(label, QString::fromStdString(text));
-  return label;
-}
-
-}  // namespace
-
 PressCheckWindow::PressCheckWindow(std::vector<ComparedCapture> captured_presses, QWidget* parent)
     : ReportWindow(QStringLiteral("Check presses"), QStringLiteral("CheckPresses"), parent) {
   DecodedCaptures decoded = DecodeCaptures(captured_presses);
@@ -34,11 +21,11 @@ PressCheckWindow::PressCheckWindow(std::vector<ComparedCapture> captured_presses
   check_ = CheckPresses(decoded.captures);
   layout_ = LayOutPressCheck(names_, check_);
 
-  summary = ValueLabel(this, QStringLiteral("Summary"), layout_.summary);
-  code = ValueLabel(this, QStringLiteral("Majority code"), layout_.code);
-  bits = ValueLabel(this, QStringLiteral("Majority bits"), layout_.bits);
+  summary = ValueLabel(QStringLiteral("Summary"), layout_.summary);
+  code = ValueLabel(QStringLiteral("Majority code"), layout_.code);
+  bits = ValueLabel(QStringLiteral("Majority bits"), layout_.bits);
   bits->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  widest = ValueLabel(this, QStringLiteral("Widest spread"), layout_.widest);
+  widest = ValueLabel(QStringLiteral("Widest spread"), layout_.widest);
 
   presses_model = new MarkedRowsModel({QStringLiteral("Press"), QStringLiteral("Code"),
                                        QStringLiteral("Bits"), QStringLiteral("Stands out")},

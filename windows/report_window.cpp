@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -44,6 +45,15 @@ void ReportWindow::FinishLayout() {
   body_->addLayout(buttons);
   resize(760, 520);
   RestoreGeometry(this, geometry_key_);
+}
+
+QLabel* ReportWindow::ValueLabel(const QString& name, const std::string& text) {
+  auto* label = new QLabel(this);
+  label->setAccessibleName(name);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  SetLabelText(label, QString::fromStdString(text));
+  return label;
 }
 
 QTableView* ReportWindow::AddTable(MarkedRowsModel* model, const QString& name) {

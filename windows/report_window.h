@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <string>
 
+class QLabel;
 class QPushButton;
 class QTableView;
 class QVBoxLayout;
@@ -31,6 +33,8 @@ class ReportWindow : public QWidget {
   // Adds the buttons under what the window laid out in Body() and gives it its place.
   void FinishLayout();
   [[nodiscard]] QVBoxLayout* Body() const { return body_; }
+  // A label showing `text`, which a screen reader reads under `name`; it can be selected.
+  QLabel* ValueLabel(const QString& name, const std::string& text);
   // A read-only table of `model`, named for screen readers.
   QTableView* AddTable(MarkedRowsModel* model, const QString& name);
 
