@@ -37,7 +37,12 @@ struct FrameBits {
 
 // Every frame of `record`, which Decode has analysed: the record is cut at the
 // spaces the decoder classed as the gap after a frame, and each frame is
-// decoded alone. A record without such a space is one frame.
+// decoded alone. A record without such a space is one frame. Pieces that are
+// the parts of one frame (unnamed, a byte or more each, the same leader, bits
+// that repeat no earlier part's, a pause under 60 ms and shorter than any gap
+// between frames) are kept together as one frame, their bits one after the
+// other; a piece that repeats an earlier one, or that the recogniser names,
+// starts a frame of its own.
 [[nodiscard]] std::vector<FrameBits> DecodeFrames(const TIRTime& record);
 
 }  // namespace tavik
