@@ -29,6 +29,7 @@ class FirstErrorPrompter : public Prompter {
 constexpr std::size_t kFewestPartBits = 8;
 constexpr double kLeaderTolerance = 0.2;  // of the longer of two leader durations
 constexpr double kLongestPartPauseMs = 60;
+constexpr std::size_t kMostParts = 8;  // real remotes send two or three; keeps the check linear
 
 bool IsGap(const TIRTime& record, std::size_t index) {
   return index % 2 == 1 && record.Times[index].Kind == kKindStop;
@@ -91,6 +92,7 @@ double PauseBefore(const TIRTime& record, const FrameBits& piece) {
 bool ContinuesFrame(const TIRTime& record, const std::vector<FrameBits>& pieces,
                     const std::vector<std::size_t>& group, const FrameBits& piece) {
   const FrameBits& head = pieces[group.front()];
+  if (group.size() == kMostParts) return false;
   if (!CanBePart(head) || !CanBePart(piece) || !SameLeader(record, head, piece)) return false;
   if (PauseBefore(record, piece) > kLongestPartPauseMs) return false;
   return std::none_of(group.begin(), group.end(),
