@@ -88,6 +88,16 @@ TEST(ComparisonLayout, RowsAlignAndTheMarksStandUnderTheDifferingPlaces) {
   }
 }
 
+TEST(ComparisonLayout, FewerThanTwoCapturesHaveNothingToCompare) {
+  const std::vector<std::string> names = {"only"};
+  const std::vector<DecodedCapture> one = {OneFrame("1010")};
+  const ComparisonLayout layout = LayOutComparison(names, one, Compare(one));
+  EXPECT_EQ(layout.summary, "1 capture; nothing to compare");
+  EXPECT_EQ(layout.differing_bits, "none");
+  EXPECT_TRUE(layout.bit_lines.empty());
+  EXPECT_TRUE(layout.durations.empty());
+}
+
 // Two presses of an air conditioner's two-part frame, one degree apart in the
 // second part: one frame, the bar between its parts, the one bit marked.
 TEST(ComparisonLayout, ATwoPartFrameShowsItsPartsAndTheBitThatDiffers) {

@@ -14,12 +14,15 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
+#include <functional>
+#include <memory>
 #include <set>
 
 #include "decode/capture_trains.h"
 #include "support/config_home.h"
 #include "support/named_control.h"
 #include "windows/marked_rows_model.h"
+#include "windows/press_check_window.h"
 
 namespace tavik {
 namespace {
@@ -165,25 +168,44 @@ TEST(CaptureCompareWindow, CapturesOfDifferentLengthsStayAligned) {
   EXPECT_TRUE(Named<QLabel>(window, "Summary").text().startsWith("3 captures; frame 1: bits "));
 }
 
-TEST(CaptureCompareWindow, TheKeyboardReachesEveryControlAndEscapeCloses) {
+// Both report windows: every control that takes the focus is named, Tab walks
+// them in reading order and comes round again, Escape closes the window.
+TEST(ReportWindows, TheKeyboardReachesEveryControlAndEscapeCloses) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<ReportWindow>()> make;
+    std::vector<QString> order;  // from the first control round to it again
+  };
+  const Case cases[] = {
+      {"compare",
+       [] { return std::make_unique<CaptureCompareWindow>(OneBitApart()); },
+       {"Bits and bytes", "Durations", "Copy as text", "Close", "Bits and bytes"}},
+      {"press check",
+       [] {
+         return std::make_unique<PressCheckWindow>(std::vector<ComparedCapture>{
+             Capture("a", testing::Frame("nec:0x48")), Capture("b", testing::Frame("nec:0x49"))});
+       },
+       {"Presses", "Outliers", "Duration spread", "Copy as text", "Close", "Presses"}},
+  };
   const testing::ConfigHome home;
-  CaptureCompareWindow window(OneBitApart());
-  window.show();
-  QApplication::setActiveWindow(&window);
-  for (QWidget* control : window.findChildren<QWidget*>()) {
-    if (control->focusPolicy() & Qt::TabFocus) {
-      EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<ReportWindow> window = c.make();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+      if (control->focusPolicy() & Qt::TabFocus) {
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+      }
     }
+    Named<QWidget>(*window, c.order.front()).setFocus();
+    for (std::size_t k = 1; k < c.order.size(); ++k) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget()->accessibleName(), c.order[k]);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
   }
-  QWidget* bits = &Named<QPlainTextEdit>(window, "Bits and bytes");
-  bits->setFocus();
-  const std::vector<QString> order = {"Durations", "Copy as text", "Close", "Bits and bytes"};
-  for (const QString& next : order) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget()->accessibleName(), next);
-  }
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace
