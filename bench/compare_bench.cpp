@@ -5,35 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "air_conditioner_capture.h"
 #include "decode/capture_compare.h"
-#include "decode/decoder.h"
-#include "support/recording_prompter.h"
 
 namespace tavik {
 namespace {
 
-TIRTime AirConditionerCapture(std::size_t count, std::uint8_t fifth_byte) {
-  std::vector<double> ms;
-  while (ms.size() < count) {
-    ms.insert(ms.end(), {3.5, 1.75});
-    for (int bit = 0; bit < 112; ++bit) {
-      const bool one = (bit / 8 == 5) ? ((fifth_byte >> (7 - bit % 8)) & 1) : bit % 3 == 0;
-      ms.insert(ms.end(), {0.43, one ? 1.29 : 0.43});
-    }
-    ms.insert(ms.end(), {0.43, 40.0});
-  }
-  ms.resize(count);
-  TIRTime record;
-  for (const double t : ms) record.Times.push_back({t, kKindUnclassified});
-  record.Count = static_cast<std::int32_t>(ms.size());
-  return record;
-}
-
-TIRTime Analysed(TIRTime record) {
-  testing::RecordingPrompter prompter;
-  Decode(record, prompter);
-  return record;
-}
+using bench::AirConditionerCapture;
+using bench::Analysed;
 
 void BM_CompareDecodedCaptures(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));

@@ -37,9 +37,11 @@
 #include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
 #include "ui/window_state.h"
+#include "windows/capture_compare_window.h"
 #include "windows/capture_edits.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
+#include "windows/press_check_window.h"
 
 namespace tavik {
 namespace {
@@ -203,10 +205,12 @@ void CapturesWindow::CreateMenus() {
                         &CapturesWindow::DeleteSelected);
   QAction* rename = add(captures, QStringLiteral("Re&name"), QKeySequence(Qt::Key_F2),
                         &CapturesWindow::RenameClicked);
-  for (QAction* item : {remove, rename}) {
-    item->setShortcutContext(Qt::WidgetShortcut);
-    view_->addAction(item);
-  }
+  captures->addSeparator();
+  QAction* compare = add(captures, QStringLiteral("Co&mpare"), {}, &CapturesWindow::CompareClicked);
+  QAction* check =
+      add(captures, QStringLiteral("Check pre&sses"), {}, &CapturesWindow::CheckPressesClicked);
+  for (QAction* item : {remove, rename}) item->setShortcutContext(Qt::WidgetShortcut);
+  for (QAction* item : {remove, rename, compare, check}) view_->addAction(item);
   QAction* undo = edits_->createUndoAction(this, QStringLiteral("&Undo"));
   undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
   QAction* redo = edits_->createRedoAction(this, QStringLiteral("Re&do"));
@@ -379,6 +383,36 @@ std::vector<SelectedCapture> CapturesWindow::SelectedCaptures() const {
         {row.key.empty() ? row.time + " " + row.source : row.key, row.decoded, row.carrier_hz});
   }
   return selected;
+}
+
+std::vector<ComparedCapture> CapturesWindow::SelectedForReport() const {
+  std::vector<ComparedCapture> captures;
+  for (const SelectedCapture& selected : SelectedCaptures())
+    captures.push_back({selected.name, AnalyseDurations(selected.decoded.durations_ms),
+                        selected.carrier_hz.value_or(0)});
+  return captures;
+}
+
+void CapturesWindow::CompareClicked() {
+  std::vector<ComparedCapture> captures = SelectedForReport();
+  if (captures.size() < 2) {
+    Tell(QStringLiteral("Select two or more captures to compare."));
+    return;
+  }
+  auto* window = new CaptureCompareWindow(std::move(captures), this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+}
+
+void CapturesWindow::CheckPressesClicked() {
+  std::vector<ComparedCapture> presses = SelectedForReport();
+  if (presses.size() < 2) {
+    Tell(QStringLiteral("Select two or more presses of one key to check."));
+    return;
+  }
+  auto* window = new PressCheckWindow(std::move(presses), this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
 }
 
 void CapturesWindow::SelectRows(const std::vector<int>& rows) {

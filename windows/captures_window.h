@@ -12,6 +12,7 @@
 
 #include "decode/capture_compare.h"
 #include "decode/capture_reading.h"
+#include "decode/compared_capture.h"
 #include "decode/ir_export.h"
 #include "decode/remote_file.h"
 #include "windows/capture_table_model.h"
@@ -107,6 +108,11 @@ class CapturesWindow : public QWidget {
   // The menu items.
   void OpenClicked();
   void PasteClicked();
+  // The selected captures side by side, or checked as presses of one key, in
+  // a window of their own that goes when it is closed.
+  void CompareClicked();
+  void CheckPressesClicked();
+  [[nodiscard]] std::vector<ComparedCapture> SelectedForReport() const;
   void RenameClicked();
   void OpenRemoteClicked();
   void SaveRemoteClicked();

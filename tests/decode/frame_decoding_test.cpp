@@ -105,6 +105,101 @@ TEST(FrameDecoding, AHeldKeyThroughAReceiverIsCutIntoTheSameFrames) {
   EXPECT_GE(frames_read, 12u);  // the distortions that keep the ratio are read, not skipped
 }
 
+// An air conditioner's frame in two parts: a leader and eight bytes, a pause,
+// the leader again and six bytes more.
+const std::vector<std::uint8_t> kFirstPart = {0x11, 0xDA, 0x27, 0x00, 0x02, 0x00, 0x00, 0x54};
+const std::vector<std::uint8_t> kSecondPart = {0x11, 0xDA, 0x27, 0x00, 0x00, 0x39};
+constexpr std::size_t kFirstPartDurations = 2 + 2 * 64 + 1;
+constexpr std::size_t kSecondPartDurations = 2 + 2 * 48 + 1;
+constexpr std::size_t kTwoParts = kFirstPartDurations + 1 + kSecondPartDurations;
+
+struct PartedFrame {
+  std::size_t first;
+  std::size_t count;
+  std::vector<FramePart> later_parts;
+};
+
+struct PartedTrain {
+  const char* what;
+  Microseconds train;
+  std::vector<PartedFrame> frames;
+};
+
+Microseconds TwoPartFrame(std::int32_t pause_us) {
+  return testing::Joined({testing::AcFrame(kFirstPart), testing::AcFrame(kSecondPart)}, pause_us);
+}
+
+// Parts that differ, after a pause shorter than the gap between repeats, are
+// one frame; the same bits again after a gap, a repeat frame of another
+// leader, and every named code stay frames of their own.
+TEST(FrameDecoding, TheLaterPartsOfOneFrameStayInItAndRepeatsStayRepeats) {
+  const Microseconds parted = TwoPartFrame(35000);
+  const Microseconds short_frame = {3500, 3500, 430};
+  const PartedTrain cases[] = {
+      {"two-part air-conditioner frame", parted, {{0, kTwoParts, {{kFirstPartDurations + 1, 64}}}}},
+      {"two-part frame after a 10 ms pause",
+       TwoPartFrame(10000),
+       {{0, kTwoParts, {{kFirstPartDurations + 1, 64}}}}},
+      {"two-part frame sent twice",
+       testing::Joined({parted, parted}, 90000),
+       {{0, kTwoParts, {{kFirstPartDurations + 1, 64}}},
+        {kTwoParts + 1, kTwoParts, {{kTwoParts + 1 + kFirstPartDurations + 1, 64}}}}},
+      {"parts as far apart as the repeats",
+       testing::Joined({parted, parted}, 35000),
+       {{0, kFirstPartDurations, {}},
+        {kFirstPartDurations + 1, kSecondPartDurations, {}},
+        {kTwoParts + 1, kFirstPartDurations, {}},
+        {kTwoParts + 1 + kFirstPartDurations + 1, kSecondPartDurations, {}}}},
+      {"long frame sent twice",
+       testing::Joined({testing::AcFrame(kFirstPart), testing::AcFrame(kFirstPart)}, 17000),
+       {{0, kFirstPartDurations, {}}, {kFirstPartDurations + 1, kFirstPartDurations, {}}}},
+      {"long frame and a short frame of another leader",
+       testing::Joined({testing::AcFrame(kFirstPart), short_frame}, 20000),
+       {{0, kFirstPartDurations, {}}, {kFirstPartDurations + 1, 3, {}}}},
+      {"held NEC key",
+       testing::Held("nec:0x48", 3, 40000),
+       {{0, 67, {}}, {68, 67, {}}, {136, 67, {}}}},
+      {"NEC frame and repeat frames",
+       testing::Joined(
+           {testing::Frame("nec:0x48"), testing::kNecRepeatFrame, testing::kNecRepeatFrame}, 40000),
+       {{0, 67, {}}, {68, 3, {}}, {72, 3, {}}}},
+      {"RC-5 repeats",
+       testing::Joined({testing::Rc5Frame(0x1e, 0x01, true), testing::Rc5Frame(0x1e, 0x01, true),
+                        testing::Rc5Frame(0x1e, 0x01, true)},
+                       89000),
+       {{0, 25, {}}, {26, 25, {}}, {52, 25, {}}}},
+      {"Sony x3",
+       testing::Held("sony12:0x10015", 3, 20000),
+       {{0, 25, {}}, {26, 25, {}}, {52, 25, {}}}},
+  };
+  for (const PartedTrain& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<FrameBits> frames = DecodeFrames(Decoded(c.train));
+    ASSERT_EQ(frames.size(), c.frames.size());
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+      SCOPED_TRACE(f);
+      EXPECT_EQ(frames[f].first, c.frames[f].first);
+      EXPECT_EQ(frames[f].count, c.frames[f].count);
+      ASSERT_EQ(frames[f].later_parts.size(), c.frames[f].later_parts.size());
+      for (std::size_t p = 0; p < frames[f].later_parts.size(); ++p) {
+        EXPECT_EQ(frames[f].later_parts[p].first, c.frames[f].later_parts[p].first);
+        EXPECT_EQ(frames[f].later_parts[p].bit, c.frames[f].later_parts[p].bit);
+      }
+      EXPECT_EQ(frames[f].bytes, PackBits(frames[f].bits));
+    }
+  }
+}
+
+// The parts' bits follow each other: the frame's bytes are both parts' bytes.
+TEST(FrameDecoding, ATwoPartFrameReadsBothPartsBytes) {
+  const std::vector<FrameBits> frames = DecodeFrames(Decoded(TwoPartFrame(35000)));
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(HexOf(frames[0].bytes), "11 DA 27 00 02 00 00 54 11 DA 27 00 00 39");
+  EXPECT_EQ(frames[0].bits.size(), 112u);
+  EXPECT_EQ(frames[0].error, "");
+  EXPECT_FALSE(frames[0].code);
+}
+
 TEST(FrameDecoding, RecordsWithoutAWholeFrame) {
   struct Case {
     const char* what;

@@ -3,6 +3,8 @@
 // pasted; a row selected into the Decode Line window; rows deleted and renamed
 // with undo; and a remote of five keys learned, saved, reopened and exported.
 #include "windows/captures_window.h"
+#include "windows/capture_compare_window.h"
+#include "windows/press_check_window.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +320,37 @@ TEST_F(CapturesWindowTest, SelectedCapturesComeInListOrderNamedOrWithTheirTimeAn
   EXPECT_FALSE(selected[1].decoded.frames[0].bits.empty());
 }
 
+// Compare and Check presses open their windows over the selected rows, in
+// list order; fewer than two rows get the reason instead.
+TEST_F(CapturesWindowTest, CompareAndCheckPressesOpenTheirWindowsOverTheSelectedRows) {
+  AddNec("nec:0x48", "KEY_A");
+  AddNec("nec:0x48");
+  AddNec("nec:0x49", "KEY_B");
+  Window().SelectRows({0});
+  Item("Compare").trigger();
+  Item("Check presses").trigger();
+  EXPECT_EQ(boxes_.Texts(BoxKind::kInformation).size(), 2u);
+  EXPECT_TRUE(Window().findChildren<CaptureCompareWindow*>().isEmpty());
+
+  Window().SelectRows({2, 0});
+  Item("Compare").trigger();
+  const auto compared = Window().findChildren<CaptureCompareWindow*>();
+  ASSERT_EQ(compared.size(), 1);
+  EXPECT_TRUE(compared[0]->isVisible());
+  EXPECT_EQ(compared[0]->Layout().differing_bits, "frame 1: bits 16, 24");
+  EXPECT_TRUE(compared[0]->Text().contains(QLatin1String("KEY_A")));
+
+  Window().SelectRows({0, 1, 2});
+  Item("Check presses").trigger();
+  const auto checked = Window().findChildren<PressCheckWindow*>();
+  ASSERT_EQ(checked.size(), 1);
+  EXPECT_TRUE(checked[0]->Text().startsWith(QLatin1String("3 presses")))
+      << checked[0]->Text().toStdString();
+  compared[0]->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Window().findChildren<CaptureCompareWindow*>().isEmpty());
+}
+
 const std::map<std::string, std::string> kFiveCodes = {{"KEY_POWER", "nec:0x48"},
                                                        {"KEY_VOLUMEUP", "nec:0x49"},
                                                        {"KEY_VOLUMEDOWN", "nec:0x4a"},
@@ -435,7 +468,7 @@ TEST_F(CapturesWindowTest, EveryControlAndItemIsNamedAndReachedByKeyboard) {
   } items[] = {{"Open...", "Ctrl+O"},  {"Paste", "Ctrl+V"},          {"Delete", "Del"},
                {"Rename", "F2"},       {"Undo", "Ctrl+Z"},           {"Redo", "Ctrl+Shift+Z"},
                {"Open remote...", ""}, {"Save remote...", "Ctrl+S"}, {"Export remote...", "Ctrl+E"},
-               {"Close", ""}};
+               {"Compare", ""},        {"Check presses", ""},        {"Close", ""}};
   for (const auto& item : items) {
     const QAction& action = Item(item.caption);
     EXPECT_EQ(action.shortcut().toString(), QLatin1String(item.keys)) << item.caption;
