@@ -23,8 +23,8 @@ Program::Program(BurstTiming timing)
 
 Program::~Program() {
   session_->Abandon();
-  decode_line_.reset();
   main_window_.reset();
+  decode_line_.reset();
   session_.reset();
 }
 

@@ -19,8 +19,9 @@ class Program {
   // Makes the session and both windows (nothing shown yet). `timing` is how
   // the session ends a burst of received bytes.
   explicit Program(BurstTiming timing = {});
-  // The Decode Line window goes first, and every graph window with it; then
-  // the main window; the session's end releases the port.
+  // The main window goes first, as it refers to the Decode Line window; then
+  // the Decode Line window and every graph window with it; the session's end
+  // releases the port.
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
