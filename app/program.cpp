@@ -12,14 +12,26 @@
 #include "app/start_file.h"
 #include "base/settings.h"
 #include "ui/focus_ring.h"
+#include "ui/prompts.h"
 #include "windows/decode_line_window.h"
 
 namespace tavik {
 
-Program::Program(BurstTiming timing)
-    : session_(std::make_unique<DeviceSession>([] { return SettingsFilePath(); }, timing)),
-      decode_line_(std::make_unique<DecodeLineWindow>()),
-      main_window_(std::make_unique<MainWindow>(*session_, *decode_line_)) {}
+Program::Program(const ProgramPaths& paths, Prompts& prompts, BurstTiming timing)
+    : Program(paths, nullptr, &prompts, timing) {}
+
+Program::Program(const ProgramPaths& paths, BurstTiming timing)
+    : Program(paths, std::make_unique<QtPrompts>(QString::fromStdString(paths.dir)), nullptr,
+              timing) {}
+
+Program::Program(const ProgramPaths& paths, std::unique_ptr<Prompts> own_prompts, Prompts* prompts,
+                 BurstTiming timing)
+    : own_prompts_(std::move(own_prompts)),
+      prompts_(prompts != nullptr ? *prompts : *own_prompts_),
+      session_(
+          std::make_unique<DeviceSession>([paths] { return SettingsFilePath(paths); }, timing)),
+      decode_line_(std::make_unique<DecodeLineWindow>(prompts_)),
+      main_window_(std::make_unique<MainWindow>(*session_, *decode_line_, prompts_)) {}
 
 Program::~Program() {
   session_->Abandon();
@@ -38,8 +50,9 @@ int Program::Run(const std::string& timing_file) {
   // activate new windows by itself (a bare X server, for one).
   main_window_->activateWindow();
   if (!timing_file.empty()) {
-    QTimer::singleShot(0, main_window_.get(),
-                       [this, timing_file] { OpenTimingFileAtStart(*decode_line_, timing_file); });
+    QTimer::singleShot(0, main_window_.get(), [this, timing_file] {
+      OpenTimingFileAtStart(*decode_line_, prompts_, timing_file);
+    });
   }
   return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/device_session.h"
+#include "base/program_paths.h"
 
 class QWidget;
 
@@ -13,12 +14,17 @@ namespace tavik {
 
 class MainWindow;
 class DecodeLineWindow;
+class Prompts;
 
 class Program {
  public:
-  // Makes the session and both windows (nothing shown yet). `timing` is how
-  // the session ends a burst of received bytes.
-  explicit Program(BurstTiming timing = {});
+  // Makes the session and both windows (nothing shown yet), which show their
+  // boxes and dialogs through `prompts`. `paths` locate the settings file and
+  // the file dialogs' first folder; `timing` is how the session ends a burst
+  // of received bytes.
+  Program(const ProgramPaths& paths, Prompts& prompts, BurstTiming timing = {});
+  // As above, with the real boxes and dialogs.
+  explicit Program(const ProgramPaths& paths, BurstTiming timing = {});
   // The main window goes first, as it refers to the Decode Line window; then
   // the Decode Line window and every graph window with it; the session's end
   // releases the port.
@@ -29,6 +35,7 @@ class Program {
   [[nodiscard]] DeviceSession& Session() { return *session_; }
   [[nodiscard]] MainWindow& Main() { return *main_window_; }
   [[nodiscard]] DecodeLineWindow& DecodeLine() { return *decode_line_; }
+  [[nodiscard]] Prompts& UserPrompts() { return prompts_; }
 
   // Shows the main window, opens `timing_file` once the loop runs (when not
   // empty) and runs the message loop until the program ends; its exit code.
@@ -36,6 +43,11 @@ class Program {
   int Run(const std::string& timing_file);
 
  private:
+  Program(const ProgramPaths& paths, std::unique_ptr<Prompts> own_prompts, Prompts* prompts,
+          BurstTiming timing);
+
+  std::unique_ptr<Prompts> own_prompts_;  // none when the prompts were handed in
+  Prompts& prompts_;
   std::unique_ptr<DeviceSession> session_;
   std::unique_ptr<DecodeLineWindow> decode_line_;
   std::unique_ptr<MainWindow> main_window_;

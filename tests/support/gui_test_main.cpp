@@ -1,12 +1,9 @@
 // Test entry point for window tests: one QApplication on the offscreen platform,
-// a settings file that opens no port, a configuration folder of its own, and no
-// real message box or file dialog ever.
+// a settings file that opens no port and a configuration folder of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include "support/box_recorder.h"
-#include "support/file_dialog_recorder.h"
 #include "support/isolated_settings.h"
 
 int main(int argc, char* argv[]) {
@@ -15,10 +12,9 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
 
-  // Tests that want a port write their own settings file.
-  const tavik::testing::IsolatedSettings settings;
-  tavik::testing::FailOnUnexpectedBoxes();
-  tavik::testing::FailOnUnexpectedFileDialogs();
+  // Tests that want a port write their own settings file; this one is made
+  // now, so that every test finds the configuration folder moved.
+  (void)tavik::testing::TestPaths();
 
   return RUN_ALL_TESTS();
 }
