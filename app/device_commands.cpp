@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "app/received_text.h"
 #include "device/frame.h"
-#include "ui/dialogs.h"
+#include "ui/prompts.h"
 
 namespace tavik {
 
@@ -23,7 +23,7 @@ void MainWindow::ShowDeviceInfo(Finish finish) {
 }
 
 void MainWindow::ResetDevice(Finish finish) {
-  if (QuestionBox(QStringLiteral("Are you sure?")) != IDYES) return finish();
+  if (prompts_.QuestionBox(QStringLiteral("Are you sure?")) != IDYES) return finish();
   Transact(CommandFrame(CommandCode::kReset), ReplyLength(CommandCode::kReset),
            [finish](bool) { finish(); });
 }

@@ -26,7 +26,7 @@
 #include "lirc/lirc_device_list.h"
 #include "lirc/lirc_sender.h"
 #include "ui/box_prompter.h"
-#include "ui/dialogs.h"
+#include "ui/prompts.h"
 #include "windows/decode_line_window.h"
 
 namespace tavik {
@@ -61,12 +61,13 @@ std::string KhzText(std::uint32_t hz) {
 }  // namespace
 
 LircCommands::LircCommands(MainWindow& window, DecodeLineWindow& decode_line, LircSource& source,
-                           DeviceSession& session)
+                           DeviceSession& session, Prompts& prompts)
     : QObject(&window),
       window_(window),
       decode_line_(decode_line),
       source_(source),
       session_(session),
+      prompts_(prompts),
       choice_(ReadLircChoice(session.SettingsFile())) {
   AddMenus();
   // A flood of trains costs one insertion into the log per pass of the event
@@ -78,7 +79,7 @@ LircCommands::LircCommands(MainWindow& window, DecodeLineWindow& decode_line, Li
   connect(&source_, &LircSource::Stopped, this,
           [this](const QString&, const QString& message) { Log(message.toStdString()); });
   connect(&decode_line_, &DecodeLineWindow::SendRequested, this,
-          [this] { RunGuarded([this] { Send(); }); });
+          [this] { prompts_.RunGuarded([this] { Send(); }); });
   connect(&transmission_, &LircTransmission::Finished, this, &LircCommands::SendFinished);
   window_.Log().viewport()->installEventFilter(this);
   if (!choice_.receiver.empty()) {
@@ -120,7 +121,7 @@ void LircCommands::FillMenu(Role role) {
     item->setData(QString::fromStdString(path));
     group->addAction(item);
     connect(item, &QAction::triggered, this,
-            [this, role, path] { RunGuarded([&] { Choose(role, path); }); });
+            [this, role, path] { prompts_.RunGuarded([&] { Choose(role, path); }); });
   };
   add(kNoneCaption, {});
   const LircPlaces& places = source_.Places();
@@ -193,7 +194,7 @@ void LircCommands::LogTrains() {
 
 // Every error box of the lirc devices goes out here.
 void LircCommands::Complain(const std::string& text) {
-  ErrorBox(QString::fromStdString(text));
+  prompts_.ErrorBox(QString::fromStdString(text));
 }
 
 void LircCommands::Log(const std::string& line) {
@@ -206,7 +207,7 @@ bool LircCommands::eventFilter(QObject* watched, QEvent* event) {
     const auto* click = static_cast<QMouseEvent*>(event);
     const QTextCursor at = window_.Log().cursorForPosition(click->position().toPoint());
     if (const auto train = TrainOfLine(at.block())) {
-      RunGuarded([&] { ShowReceivedTrain(decode_line_, *train); });
+      prompts_.RunGuarded([&] { ShowReceivedTrain(decode_line_, *train); });
       return true;
     }
   }
@@ -217,7 +218,7 @@ bool LircCommands::eventFilter(QObject* watched, QEvent* event) {
 void LircCommands::Send() {
   if (choice_.transmitter.empty() || transmission_.Busy()) return;
   TIRTime shown;
-  BoxPrompter prompter;
+  BoxPrompter prompter(prompts_);
   if (!ParseDurations(decode_line_.Durations(), shown, prompter)) return;
   const auto pieces = PlanSend(MicrosecondsOf(shown));
   if (!pieces.value) {

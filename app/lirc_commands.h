@@ -22,6 +22,7 @@ namespace tavik {
 class DecodeLineWindow;
 class DeviceSession;
 class MainWindow;
+class Prompts;
 
 class LircCommands final : public QObject {
   Q_OBJECT
@@ -31,7 +32,7 @@ class LircCommands final : public QObject {
   // the settings file names (a failure is logged; the program goes on). Every
   // argument outlives this object, which the main window owns.
   LircCommands(MainWindow& window, DecodeLineWindow& decode_line, LircSource& source,
-               DeviceSession& session);
+               DeviceSession& session, Prompts& prompts);
 
   enum class Role { kReceiver, kTransmitter };
   // The menu of one role's choice.
@@ -61,6 +62,7 @@ class LircCommands final : public QObject {
   DecodeLineWindow& decode_line_;
   LircSource& source_;
   DeviceSession& session_;
+  Prompts& prompts_;
   LircChoice choice_;  // as kept in the settings file
   QMenu* receiver_menu_ = nullptr;
   QMenu* transmitter_menu_ = nullptr;

@@ -5,21 +5,20 @@
 #include "app/main_window.h"
 #include "base/errors.h"
 #include "base/message_pattern.h"
-#include "base/program_paths.h"
 #include "base/regular_file.h"
-#include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
+#include "ui/prompts.h"
 
 namespace tavik {
 
 void MainWindow::ClearLog() {
-  if (QuestionBox(QStringLiteral("Clear the log?")) == IDYES) log_->clear();
+  if (prompts_.QuestionBox(QStringLiteral("Clear the log?")) == IDYES) log_->clear();
 }
 
 void MainWindow::SaveLogAs() {
-  const QString path = ChooseSaveFile(
-      this, QStringLiteral("Save log as"), QStringLiteral("Text files (*.txt);;All files (*)"),
-      QStringLiteral("txt"), QString::fromStdString(ProgramDir), QStringLiteral("Logs"));
+  const QString path = prompts_.ChooseSaveFile(this, QStringLiteral("Save log as"),
+                                               QStringLiteral("Text files (*.txt);;All files (*)"),
+                                               QStringLiteral("txt"), QStringLiteral("Logs"));
   if (!path.isEmpty()) SaveLog(path);
 }
 

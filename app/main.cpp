@@ -7,7 +7,6 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "base/program_paths.h"
 #include "base/text.h"
 
 namespace {
@@ -35,13 +34,13 @@ int main(int argc, char* argv[]) {
       break;
   }
 
-  tavik::InitProgramPaths(argc > 0 ? argv[0] : "tavik");
+  const tavik::ProgramPaths paths = tavik::FindProgramPaths(argc > 0 ? argv[0] : "tavik");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tavik"));
   QApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
   // Ties the windows to the installed desktop entry and icon; nothing when not installed.
   QGuiApplication::setDesktopFileName(QStringLiteral("tavik"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavik")));
-  tavik::Program program;
+  tavik::Program program(paths);
   return program.Run(options.timing_file);
 }

@@ -20,7 +20,7 @@
 #include "app/train_lines.h"
 #include "base/settings.h"
 #include "ui/accessibility.h"
-#include "ui/dialogs.h"
+#include "ui/prompts.h"
 #include "ui/window_state.h"
 
 namespace tavik {
@@ -72,10 +72,12 @@ class UpdatesSuspended {
 
 }  // namespace
 
-MainWindow::MainWindow(DeviceSession& session, DecodeLineWindow& decode_line, QWidget* parent)
+MainWindow::MainWindow(DeviceSession& session, DecodeLineWindow& decode_line, Prompts& prompts,
+                       QWidget* parent)
     : QMainWindow(parent),
       session_(session),
       decode_line_(decode_line),
+      prompts_(prompts),
       // Numbers are formatted and parsed with "." whatever the locale
       // (base/number_format.h), so nothing here depends on it.
       startup_(LoadStartupSettings(session.SettingsFile())) {
@@ -143,7 +145,7 @@ void MainWindow::CreateLogAndStatusBar() {
 void MainWindow::CreateMenus() {
   const auto wire = [this](QAction* item, void (MainWindow::*handler)()) {
     connect(item, &QAction::triggered, this,
-            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+            [this, handler] { prompts_.RunGuarded([&] { (this->*handler)(); }); });
   };
   const auto wire_device = [this](QAction* item, DeviceHandler handler) {
     WireDeviceItem(item, [this, handler](Finish finish) { (this->*handler)(std::move(finish)); });
@@ -219,7 +221,7 @@ void MainWindow::CreateLogMenu() {
   const auto add = [this](const QString& caption, const QKeySequence& keys,
                           const std::function<void()>& handler) {
     QAction* item = AddItem(log_menu_, caption, keys);
-    connect(item, &QAction::triggered, this, [handler] { RunGuarded(handler); });
+    connect(item, &QAction::triggered, this, [this, handler] { prompts_.RunGuarded(handler); });
     return item;
   };
   log_menu_ = new QMenu(this);
@@ -270,7 +272,7 @@ void MainWindow::RunDeviceCommand(const std::function<void(Finish)>& command) {
     device_command_running_ = false;
     SetDeviceItemsEnabled(true);
   };
-  RunGuarded([&] {
+  prompts_.RunGuarded([&] {
     try {
       command(finish);
     } catch (...) {
@@ -288,8 +290,8 @@ void MainWindow::ConnectSession() {
   connect(&session_, &DeviceSession::LineLogged, this,
           [this](const QString& line) { AddLog(line); });
   connect(&session_, &DeviceSession::ErrorOccurred, this,
-          [](const QString& text) { ErrorBox(text); });
-  connect(&session_, &DeviceSession::ReplyTimedOut, this, [] { Beep(); });
+          [this](const QString& text) { prompts_.ErrorBox(text); });
+  connect(&session_, &DeviceSession::ReplyTimedOut, this, [this] { prompts_.Beep(); });
   connect(&session_, &DeviceSession::PortShown, this,
           [this](const QString& text) { SetStatusPanel(kPortPanel, text); });
   connect(&session_, &DeviceSession::CommandShown, this,
@@ -396,7 +398,7 @@ QString MainWindow::StatusPanel(int panel) const {
 }
 
 void MainWindow::ShowAbout() {
-  InfoBox(QStringLiteral("Tavik\r\rInfrared interface tools by the Tavik developers"));
+  prompts_.InfoBox(QStringLiteral("Tavik\r\rInfrared interface tools by the Tavik developers"));
 }
 
 }  // namespace tavik

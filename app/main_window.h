@@ -25,13 +25,15 @@ namespace tavik {
 
 class DeviceSession;
 class DecodeLineWindow;
+class Prompts;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `session` and `decode_line` outlive the window.
-  MainWindow(DeviceSession& session, DecodeLineWindow& decode_line, QWidget* parent = nullptr);
+  // `session`, `decode_line` and `prompts` outlive the window.
+  MainWindow(DeviceSession& session, DecodeLineWindow& decode_line, Prompts& prompts,
+             QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // Inserts one line at the top of the log, without its trailing blanks and
@@ -134,6 +136,7 @@ class MainWindow : public QMainWindow {
 
   DeviceSession& session_;
   DecodeLineWindow& decode_line_;
+  Prompts& prompts_;
   StartupSettings startup_;
 
   QPlainTextEdit* log_ = nullptr;

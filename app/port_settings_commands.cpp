@@ -15,7 +15,7 @@
 #include "serial/port_name.h"
 #include "serial/port_setup.h"
 #include "serial/serial_port.h"
-#include "ui/dialogs.h"
+#include "ui/prompts.h"
 
 namespace tavik {
 namespace {
@@ -24,7 +24,7 @@ constexpr const char* kDeviceFolder = "/dev";
 
 // Whether `device_path` names the device the open port is: that one cannot be
 // opened a second time beside itself, so its new rate is set on it instead.
-bool IsTheOpenPort(PortHandle port, const std::string& device_path) {
+bool IsTheOpenPort(const PortHandle& port, const std::string& device_path) {
   struct stat open {};
   struct stat chosen {};
   return port.Descriptor() >= 0 && ::fstat(port.Descriptor(), &open) == 0 &&
@@ -46,12 +46,12 @@ QString TryFailedText(const serial::PortError& error, const std::string& device_
 
 // Tries `chosen`: true (and `adopted` runs once the port is in use) when it
 // works; otherwise one error box says why and nothing changes.
-bool TryPortSettings(DeviceSession& session, const PortSettings& chosen,
+bool TryPortSettings(DeviceSession& session, Prompts& prompts, const PortSettings& chosen,
                      const std::function<void()>& adopted) {
   const std::string device_path = DevicePathForPortName(chosen.port);
   if (IsTheOpenPort(session.Port(), device_path)) {
     if (const auto error = session.SetBaud(device_path, chosen.baud)) {
-      ErrorBox(TryFailedText(*error, device_path, chosen.baud));
+      prompts.ErrorBox(TryFailedText(*error, device_path, chosen.baud));
       return false;
     }
     adopted();
@@ -61,7 +61,7 @@ bool TryPortSettings(DeviceSession& session, const PortSettings& chosen,
   // the new one works.
   PortHandle tried;
   if (const auto error = ConfigurePort(chosen, tried, [](const std::string&) {})) {
-    ErrorBox(TryFailedText(*error, device_path, chosen.baud));
+    prompts.ErrorBox(TryFailedText(*error, device_path, chosen.baud));
     return false;
   }
   session.Adopt(tried, chosen, adopted);
@@ -83,11 +83,11 @@ void MainWindow::ChoosePort(Finish finish) {
     // command finishes once the port is in use.
     const auto keep = [this, settings_path, chosen] {
       if (const std::string why = WritePortSettings(settings_path, chosen); !why.empty()) {
-        ErrorBox(QString::fromStdString(FillPattern(kUnableToWritePattern, {settings_path}) + "\r" +
-                                        why));
+        prompts_.ErrorBox(QString::fromStdString(
+            FillPattern(kUnableToWritePattern, {settings_path}) + "\r" + why));
       }
     };
-    if (!TryPortSettings(session_, chosen, [keep, finish] {
+    if (!TryPortSettings(session_, prompts_, chosen, [keep, finish] {
           keep();
           finish();
         }))

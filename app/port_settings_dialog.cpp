@@ -34,67 +34,67 @@ PortSettingsDialog::PortSettingsDialog(const std::vector<SerialPortEntry>& prese
     : QDialog(parent), current_(current) {
   setWindowTitle(QStringLiteral("Port settings"));
 
-  ports = new QListWidget(this);
-  ports->setAccessibleName(QStringLiteral("Serial ports present"));
+  ports_ = new QListWidget(this);
+  ports_->setAccessibleName(QStringLiteral("Serial ports present"));
   for (const SerialPortEntry& port : present) {
-    auto* item = new QListWidgetItem(Caption(port), ports);
+    auto* item = new QListWidgetItem(Caption(port), ports_);
     item->setData(Qt::UserRole, QString::fromStdString(port.path));
   }
   if (present.empty()) {
-    auto* none = new QListWidgetItem(QStringLiteral("No serial port found"), ports);
+    auto* none = new QListWidgetItem(QStringLiteral("No serial port found"), ports_);
     none->setFlags(Qt::NoItemFlags);
   }
   auto* ports_label = new QLabel(QStringLiteral("&Serial ports present:"), this);
-  ports_label->setBuddy(ports);
+  ports_label->setBuddy(ports_);
 
-  path = new QLineEdit(QString::fromStdString(current.port), this);
-  path->setAccessibleName(QStringLiteral("Port"));
+  path_ = new QLineEdit(QString::fromStdString(current.port), this);
+  path_->setAccessibleName(QStringLiteral("Port"));
 
-  baud = new QComboBox(this);
-  baud->setEditable(true);
-  baud->setInsertPolicy(QComboBox::NoInsert);
-  for (const int rate : kBaudRates) baud->addItem(QString::number(rate));
-  baud->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), baud));
-  baud->setEditText(QString::number(current.baud));
-  baud->setAccessibleName(QStringLiteral("Baud rate"));
+  baud_ = new QComboBox(this);
+  baud_->setEditable(true);
+  baud_->setInsertPolicy(QComboBox::NoInsert);
+  for (const int rate : kBaudRates) baud_->addItem(QString::number(rate));
+  baud_->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), baud_));
+  baud_->setEditText(QString::number(current.baud));
+  baud_->setAccessibleName(QStringLiteral("Baud rate"));
 
-  buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
   auto* fields = new QFormLayout;
-  fields->addRow(QStringLiteral("&Port:"), path);
-  fields->addRow(QStringLiteral("&Baud rate:"), baud);
+  fields->addRow(QStringLiteral("&Port:"), path_);
+  fields->addRow(QStringLiteral("&Baud rate:"), baud_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ports_label);
-  layout->addWidget(ports);
+  layout->addWidget(ports_);
   layout->addLayout(fields);
-  layout->addWidget(buttons);
+  layout->addWidget(buttons_);
   resize(560, 320);
 
-  connect(ports, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-    if (item != nullptr) path->setText(item->data(Qt::UserRole).toString());
+  connect(ports_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (item != nullptr) path_->setText(item->data(Qt::UserRole).toString());
   });
-  connect(ports, &QListWidget::itemActivated, this, [this] {
-    if (buttons->button(QDialogButtonBox::Ok)->isEnabled()) accept();
+  connect(ports_, &QListWidget::itemActivated, this, [this] {
+    if (buttons_->button(QDialogButtonBox::Ok)->isEnabled()) accept();
   });
-  connect(path, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
-  connect(baud, &QComboBox::editTextChanged, this, [this] { UpdateOk(); });
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(path_, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
+  connect(baud_, &QComboBox::editTextChanged, this, [this] { UpdateOk(); });
+  connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
   UpdateOk();
-  path->setFocus();
+  path_->setFocus();
 }
 
 PortSettings PortSettingsDialog::Chosen() const {
-  const QString shown = path->text().trimmed();
+  const QString shown = path_->text().trimmed();
   std::string port = shown == QString::fromStdString(current_.port)
                          ? current_.port
                          : QFile::encodeName(shown).toStdString();
-  return {std::move(port), baud->currentText().toInt()};
+  return {std::move(port), baud_->currentText().toInt()};
 }
 
 void PortSettingsDialog::UpdateOk() {
   const PortSettings chosen = Chosen();
-  buttons->button(QDialogButtonBox::Ok)->setEnabled(!chosen.port.empty() && chosen.baud > 0);
+  buttons_->button(QDialogButtonBox::Ok)->setEnabled(!chosen.port.empty() && chosen.baud > 0);
 }
 
 }  // namespace tavik

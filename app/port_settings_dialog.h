@@ -28,14 +28,13 @@ class PortSettingsDialog : public QDialog {
   // was comes back byte for byte.
   [[nodiscard]] PortSettings Chosen() const;
 
-  // Controls.
-  QListWidget* ports = nullptr;
-  QLineEdit* path = nullptr;
-  QComboBox* baud = nullptr;
-  QDialogButtonBox* buttons = nullptr;
-
  private:
   void UpdateOk();
+
+  QListWidget* ports_ = nullptr;
+  QLineEdit* path_ = nullptr;
+  QComboBox* baud_ = nullptr;
+  QDialogButtonBox* buttons_ = nullptr;
 
   // The port as the settings file gave it: an unchanged field hands back these
   // bytes, which need not be UTF-8, rather than their text on show.

@@ -16,6 +16,7 @@
 #include "app/start_file.h"
 #include "base/settings.h"
 #include "ui/focus_ring.h"
+#include "ui/prompts.h"
 #include "windows/captures_window.h"
 #include "windows/decode_line_window.h"
 
@@ -36,12 +37,24 @@ void AddReceivedTrain(CapturesWindow& captures, const ReceivedTrain& received) {
 
 }  // namespace
 
-Program::Program(BurstTiming timing, LircPlaces lirc_places)
-    : session_(std::make_unique<DeviceSession>([] { return SettingsFilePath(); }, timing)),
+Program::Program(const ProgramPaths& paths, Prompts& prompts, BurstTiming timing,
+                 LircPlaces lirc_places)
+    : Program(paths, nullptr, &prompts, timing, std::move(lirc_places)) {}
+
+Program::Program(const ProgramPaths& paths, BurstTiming timing, LircPlaces lirc_places)
+    : Program(paths, std::make_unique<QtPrompts>(QString::fromStdString(paths.dir)), nullptr,
+              timing, std::move(lirc_places)) {}
+
+Program::Program(const ProgramPaths& paths, std::unique_ptr<Prompts> own_prompts, Prompts* prompts,
+                 BurstTiming timing, LircPlaces lirc_places)
+    : own_prompts_(std::move(own_prompts)),
+      prompts_(prompts != nullptr ? *prompts : *own_prompts_),
+      session_(
+          std::make_unique<DeviceSession>([paths] { return SettingsFilePath(paths); }, timing)),
       lirc_source_(std::make_unique<LircSource>(std::move(lirc_places))),
-      decode_line_(std::make_unique<DecodeLineWindow>()),
-      captures_(std::make_unique<CapturesWindow>(*decode_line_)),
-      main_window_(std::make_unique<MainWindow>(*session_, *decode_line_)) {
+      decode_line_(std::make_unique<DecodeLineWindow>(prompts_)),
+      captures_(std::make_unique<CapturesWindow>(*decode_line_, prompts_)),
+      main_window_(std::make_unique<MainWindow>(*session_, *decode_line_, prompts_)) {
   QObject::connect(main_window_.get(), &MainWindow::CapturesRequested, captures_.get(),
                    &CapturesWindow::ShowAndRaise);
   // The device's captures in its IR-code mode, as the log shows their counts.
@@ -58,14 +71,14 @@ Program::Program(BurstTiming timing, LircPlaces lirc_places)
       lirc_source_.get(), &LircSource::TrainReceived, captures_.get(),
       [this](const ReceivedTrain& received) { AddReceivedTrain(*captures_, received); });
   // Owned by the main window, whose Device menu it joins.
-  new LircCommands(*main_window_, *decode_line_, *lirc_source_, *session_);
+  new LircCommands(*main_window_, *decode_line_, *lirc_source_, *session_, prompts_);
 }
 
 Program::~Program() {
   session_->Abandon();
+  main_window_.reset();
   captures_.reset();
   decode_line_.reset();
-  main_window_.reset();
   lirc_source_.reset();
   session_.reset();
 }
@@ -80,8 +93,9 @@ int Program::Run(const std::string& timing_file) {
   // activate new windows by itself (a bare X server, for one).
   main_window_->activateWindow();
   if (!timing_file.empty()) {
-    QTimer::singleShot(0, main_window_.get(),
-                       [this, timing_file] { OpenTimingFileAtStart(*decode_line_, timing_file); });
+    QTimer::singleShot(0, main_window_.get(), [this, timing_file] {
+      OpenTimingFileAtStart(*decode_line_, prompts_, timing_file);
+    });
   }
   return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 
 #include "app/device_session.h"
 #include "app/lirc_source.h"
+#include "base/program_paths.h"
 
 class QWidget;
 
@@ -15,16 +16,21 @@ namespace tavik {
 class MainWindow;
 class DecodeLineWindow;
 class CapturesWindow;
+class Prompts;
 
 class Program {
  public:
-  // Makes the session and the windows (nothing shown yet). `timing` is how
-  // the session ends a burst of received bytes; the lirc devices are looked
-  // for in `lirc_places`.
-  explicit Program(BurstTiming timing = {}, LircPlaces lirc_places = {});
-  // The Captures window goes first, then the Decode Line window and every
-  // graph window with it; then
-  // the main window; the session's end releases the port.
+  // Makes the session and the windows (nothing shown yet), which show their
+  // boxes and dialogs through `prompts`. `paths` locate the settings file and
+  // the file dialogs' first folder; `timing` is how the session ends a burst
+  // of received bytes; the lirc devices are looked for in `lirc_places`.
+  Program(const ProgramPaths& paths, Prompts& prompts, BurstTiming timing = {},
+          LircPlaces lirc_places = {});
+  // As above, with the real boxes and dialogs.
+  explicit Program(const ProgramPaths& paths, BurstTiming timing = {}, LircPlaces lirc_places = {});
+  // The main window goes first, as it refers to the others; then the Captures
+  // window, then the Decode Line window and every graph window with it; the
+  // receiver's and the session's ends release their devices.
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -35,6 +41,7 @@ class Program {
   [[nodiscard]] CapturesWindow& Captures() { return *captures_; }
   // The Linux infrared receiver chosen in the Device menu.
   [[nodiscard]] LircSource& Receiver() { return *lirc_source_; }
+  [[nodiscard]] Prompts& UserPrompts() { return prompts_; }
 
   // Shows the main window, opens `timing_file` once the loop runs (when not
   // empty) and runs the message loop until the program ends; its exit code.
@@ -42,6 +49,11 @@ class Program {
   int Run(const std::string& timing_file);
 
  private:
+  Program(const ProgramPaths& paths, std::unique_ptr<Prompts> own_prompts, Prompts* prompts,
+          BurstTiming timing, LircPlaces lirc_places);
+
+  std::unique_ptr<Prompts> own_prompts_;  // none when the prompts were handed in
+  Prompts& prompts_;
   std::unique_ptr<DeviceSession> session_;
   std::unique_ptr<LircSource> lirc_source_;
   std::unique_ptr<DecodeLineWindow> decode_line_;

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "base/regular_file.h"
-#include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
+#include "ui/prompts.h"
 #include "windows/decode_line_window.h"
 
 namespace tavik {
@@ -34,17 +34,17 @@ QString ReadProblem(const std::string& path) {
 // UTF-8, so a name that is not (Latin-1 from an older system, say) would be
 // changed on its way and name a file that does not exist. Only the texts
 // shown to the user are decoded.
-void OpenTimingFileAtStart(DecodeLineWindow& window, const std::string& path) {
+void OpenTimingFileAtStart(DecodeLineWindow& window, Prompts& prompts, const std::string& path) {
   const QString problem = ReadProblem(path);
   if (!problem.isEmpty()) {
-    ErrorBox(problem);
+    prompts.ErrorBox(problem);
     return;
   }
   std::error_code ignored;
   const std::string absolute = std::filesystem::absolute(path, ignored).string();
   window.ShowAndRaise();
   const std::string opened = absolute.empty() ? path : absolute;
-  RunGuarded([&] { window.OpenTimingFile(opened); });
+  prompts.RunGuarded([&] { window.OpenTimingFile(opened); });
   // As a file picked in the open dialog: the next save offers its name, and the
   // timing files' dialog starts in its folder.
   if (!window.FileName().isEmpty())

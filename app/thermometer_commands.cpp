@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "device/frame.h"
 #include "device/scratchpad.h"
-#include "ui/dialogs.h"
+#include "ui/prompts.h"
 
 namespace tavik {
 
@@ -22,7 +22,7 @@ void MainWindow::GetRomData(Finish finish) {
 }
 
 void MainWindow::SetConfiguration(Finish finish) {
-  if (QuestionBox(QStringLiteral("Are you sure?")) != IDYES) return finish();
+  if (prompts_.QuestionBox(QStringLiteral("Are you sure?")) != IDYES) return finish();
   Transact(SetConfigurationFrame(), ReplyLength(CommandCode::kSetConfiguration),
            [finish](bool) { finish(); });
 }

@@ -1,4 +1,4 @@
-// ProgramDir and ProgramName.
+// The program's own folder and name.
 #include "base/program_paths.h"
 
 #include <filesystem>
@@ -17,13 +17,11 @@ ProgramPaths SplitProgramPath(std::string_view absolute_path) {
   return {std::string(dir.substr(0, kMaxPathPart)), std::string(file.substr(0, kMaxPathPart))};
 }
 
-void InitProgramPaths(std::string_view argv0) {
+ProgramPaths FindProgramPaths(std::string_view argv0) {
   std::error_code error;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) exe = std::filesystem::absolute(std::filesystem::path(argv0), error);
-  const ProgramPaths paths = SplitProgramPath(exe.string());
-  ProgramDir = paths.dir;
-  ProgramName = paths.name;
+  return SplitProgramPath(exe.string());
 }
 
 }  // namespace tavik

@@ -6,19 +6,17 @@
 
 namespace tavik {
 
-// Folder with its trailing separator, and the file name cut before its last ".".
-inline std::string ProgramDir;
-inline std::string ProgramName;
-
+// Found once at start and handed to whoever needs them (the settings file, the
+// file dialogs' first folder).
 struct ProgramPaths {
-  std::string dir;
-  std::string name;
+  std::string dir;   // with its trailing separator
+  std::string name;  // the file name cut before its last "."
 };
 
 // Both parts of an absolute program path; each is cut at 255 characters.
 [[nodiscard]] ProgramPaths SplitProgramPath(std::string_view absolute_path);
 
-// Sets ProgramDir and ProgramName from /proc/self/exe (falling back to argv0).
-void InitProgramPaths(std::string_view argv0);
+// The running program's paths, from /proc/self/exe (falling back to argv0).
+[[nodiscard]] ProgramPaths FindProgramPaths(std::string_view argv0);
 
 }  // namespace tavik

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "base/ini_file.h"
-#include "base/program_paths.h"
 
 namespace tavik {
 
@@ -22,8 +21,8 @@ std::string UserSettingsFilePath(const char* xdg_config_home, const char* home) 
   return config_home + "/tavik/tavik.ini";
 }
 
-std::string SettingsFilePath() {
-  std::string beside = ProgramDir + ProgramName + ".ini";
+std::string SettingsFilePath(const ProgramPaths& program) {
+  std::string beside = program.dir + program.name + ".ini";
   std::error_code error;
   if (std::filesystem::exists(beside, error)) return beside;
   std::string user = UserSettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));

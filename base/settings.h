@@ -6,16 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "base/program_paths.h"
+
 namespace tavik {
 
 inline constexpr const char* kSettingsSection = "init";
 inline constexpr const char* kDefaultPort = R"(\\.\COM1)";
 inline constexpr std::int32_t kDefaultBaud = 115200;
 
-// ProgramDir + ProgramName + ".ini" when that file exists, otherwise
+// The program's folder + its name + ".ini" when that file exists, otherwise
 // UserSettingsFilePath() from the environment; beside the program when neither
 // XDG_CONFIG_HOME nor HOME is usable. Chosen afresh at every call.
-[[nodiscard]] std::string SettingsFilePath();
+[[nodiscard]] std::string SettingsFilePath(const ProgramPaths& program);
 
 // $XDG_CONFIG_HOME/tavik/tavik.ini, or $HOME/.config/tavik/tavik.ini when
 // XDG_CONFIG_HOME is unset, empty or relative (which the XDG rules ignore);

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "decode/capture_trains.h"
+#include "support/answering_prompts.h"
 #include "support/named_control.h"
-#include "ui/dialogs.h"
 #include "windows/captures_window.h"
 #include "windows/decode_line_window.h"
 
@@ -27,7 +27,6 @@ constexpr int kCaptures = 10000;
 // tenth one named.
 struct FilledList {
   FilledList() {
-    SetMessageBoxHook([](BoxKind, const QString&) { return IDOK; });
     const std::vector<double> trains[] = {
         testing::Ms(testing::Held("nec:0x48", 2, 40000)),
         testing::Ms(testing::Held("nec:0x1234", 2, 40000)),
@@ -42,10 +41,10 @@ struct FilledList {
     captures.show();
     QApplication::processEvents();
   }
-  ~FilledList() { SetMessageBoxHook({}); }
 
-  DecodeLineWindow decode_line;
-  CapturesWindow captures{decode_line};
+  testing::AnsweringPrompts prompts;  // a box would wait for a click
+  DecodeLineWindow decode_line{prompts};
+  CapturesWindow captures{decode_line, prompts};
   QTableView& view = captures.View();
 };
 

@@ -21,9 +21,10 @@
 #include "decode/timer_data.h"
 #include "decode/timing_file.h"
 #include "decode/train_builder.h"
+#include "support/answering_prompts.h"
+#include "support/isolated_settings.h"
 #include "support/named_control.h"
 #include "support/temp_dir.h"
-#include "ui/dialogs.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
 
@@ -32,13 +33,8 @@ namespace {
 
 // The windows as the program makes them; a message box would wait for a click.
 struct Windows {
-  Windows() : program(std::make_unique<Program>()) {
-    SetMessageBoxHook([](BoxKind, const QString&) { return IDOK; });
-  }
-  ~Windows() {
-    program.reset();
-    SetMessageBoxHook({});
-  }
+  Windows() : program(std::make_unique<Program>(testing::TestPaths(), prompts)) {}
+  ~Windows() { program.reset(); }
   // The Decode Line window's memos, found by their names.
   RowMemo& TimerDataMemo() { return testing::Named<RowMemo>(decode_line, "Timer data"); }
   RowMemo& DurationsMemo() { return testing::Named<RowMemo>(decode_line, "Durations"); }
@@ -48,6 +44,7 @@ struct Windows {
       delete decode_line.Graphs().At(number);
   }
 
+  testing::AnsweringPrompts prompts;  // every box answered at once
   std::unique_ptr<Program> program;
   MainWindow& main_window = program->Main();
   DecodeLineWindow& decode_line = program->DecodeLine();

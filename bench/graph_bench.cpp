@@ -18,10 +18,10 @@
 #include "graph/train_index.h"
 #include "graph/train_pointer.h"
 #include "graph/train_svg_writer.h"
+#include "support/answering_prompts.h"
 #include "support/named_control.h"
 #include "support/recording_prompter.h"
 #include "support/temp_dir.h"
-#include "ui/dialogs.h"
 #include "windows/graph_window.h"
 #include "windows/graph_windows.h"
 
@@ -42,11 +42,6 @@ testing::Train Capture(std::int64_t count, bool negative = false) {
   train.resize(static_cast<std::size_t>(count));
   if (negative && !train.empty()) train[train.size() / 2] = -train[train.size() / 2];
   return train;
-}
-
-// A message box would wait for a click; the captures here raise none.
-void AnswerBoxesAtOnce() {
-  SetMessageBoxHook([](BoxKind, const QString&) { return IDOK; });
 }
 
 const TIRTime& DecodedCapture(std::int64_t count, bool negative = false) {
@@ -120,9 +115,9 @@ std::string DurationsText(std::int64_t count, bool negative = false) {
 // around the middle of the picture, with the view in the middle of the train.
 // Args: durations, and whether one duration is negative.
 void BM_WheelZoomStep(benchmark::State& state) {
-  AnswerBoxesAtOnce();
   const std::string text = DurationsText(state.range(0), state.range(1) != 0);
-  GraphWindows graphs;
+  testing::AnsweringPrompts prompts;  // a box would wait for a click; none is raised here
+  GraphWindows graphs(prompts);
   GraphWindow& form = graphs.Open("", QString::fromStdString(text));
   QScrollBar& scroll_bar = testing::Named<QScrollBar>(form, "Scroll position");
   scroll_bar.setValue(scroll_bar.maximum() / 2);
@@ -169,8 +164,8 @@ BENCHMARK(BM_FitZoom)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)
 
 // A new window of `text` each time, closed again outside the timing.
 void OpenGraphs(benchmark::State& state, const QString& text) {
-  AnswerBoxesAtOnce();
-  GraphWindows graphs;
+  testing::AnsweringPrompts prompts;  // a box would wait for a click; none is raised here
+  GraphWindows graphs(prompts);
   for (auto _ : state) {
     graphs.Open("", text);
     state.PauseTiming();

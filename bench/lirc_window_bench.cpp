@@ -21,7 +21,9 @@
 #include "app/program.h"
 #include "bench/lirc_samples.h"
 #include "bench/window_benchmarks.h"
+#include "support/answering_prompts.h"
 #include "support/fake_lirc_preload.h"
+#include "support/isolated_settings.h"
 #include "support/temp_dir.h"
 
 namespace tavik {
@@ -47,7 +49,8 @@ void BM_ReceiveAndLogASecondOfTrains(benchmark::State& state) {
   const std::string device = dir.Write("lirc0", "");
   ::setenv("TAVIK_FAKE_LIRC_FILE", device.c_str(), 1);
   ::setenv("TAVIK_FAKE_LIRC_ROLE", "receive", 1);
-  Program program;
+  testing::AnsweringPrompts prompts;  // a box would wait for a click
+  Program program(testing::TestPaths(), prompts);
   program.Main().show();
   QApplication::processEvents();
   if (const auto error = program.Receiver().Open(device)) {

@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
+#include "support/isolated_settings.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ const QString kLine = QStringLiteral("R: 00 01 02 03 04 05 06 07 08 09 0A 0B");
 
 // One insertion into a log that already holds state.range(0) lines.
 void BM_AddLogIntoFilledLog(benchmark::State& state) {
-  tavik::Program program;
+  tavik::Program program(tavik::testing::TestPaths());
   tavik::MainWindow& form = program.Main();
   form.show();
   for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);
@@ -28,7 +29,7 @@ BENCHMARK(BM_AddLogIntoFilledLog)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kM
 // The same for a user who has scrolled down to read: their view is kept in
 // place, which must not cost more in a long log either.
 void BM_AddLogWhileReadingFurtherDown(benchmark::State& state) {
-  tavik::Program program;
+  tavik::Program program(tavik::testing::TestPaths());
   tavik::MainWindow& form = program.Main();
   form.show();
   for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);
@@ -45,7 +46,7 @@ BENCHMARK(BM_AddLogWhileReadingFurtherDown)
 // One repaint of a visible log: it happens once per pass of the event loop, not
 // once per line, and must not grow with the log either.
 void BM_RepaintFilledLog(benchmark::State& state) {
-  tavik::Program program;
+  tavik::Program program(tavik::testing::TestPaths());
   tavik::MainWindow& form = program.Main();
   form.show();
   for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);
@@ -58,7 +59,7 @@ BENCHMARK(BM_RepaintFilledLog)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMill
 // Filling an empty log with state.range(0) lines, in one go.
 void BM_FillLog(benchmark::State& state) {
   for (auto _ : state) {
-    tavik::Program program;
+    tavik::Program program(tavik::testing::TestPaths());
     tavik::MainWindow& form = program.Main();
     for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);
     benchmark::DoNotOptimize(&form);
@@ -73,7 +74,7 @@ BENCHMARK(BM_FillLog)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark:
 void BM_AddBurstLineAndShow(benchmark::State& state) {
   QString burst = QStringLiteral("R:");
   for (int i = 0; i < 10'000; ++i) burst += QStringLiteral(" %1").arg(i % 256, 2, 16, QChar('0'));
-  tavik::Program program;
+  tavik::Program program(tavik::testing::TestPaths());
   tavik::MainWindow& form = program.Main();
   form.show();
   for (int i = 0; i < state.range(0); ++i) form.AddLog(kLine);

@@ -14,7 +14,7 @@ namespace tavik {
 inline int RunWindowBenchmarks(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const testing::IsolatedSettings settings;
+  (void)testing::TestPaths();
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

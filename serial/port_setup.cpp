@@ -67,7 +67,7 @@ serial::PortFailure ConfigurePort(const PortSettings& settings, PortHandle& hand
   return std::nullopt;
 }
 
-void FlushInput(PortHandle port) {
+void FlushInput(const PortHandle& port) {
   // All of it: what lies beyond one read would reach the log as the second
   // half of a capture sent while the port was closed.
   (void)serial::DiscardInput(port);

@@ -21,7 +21,7 @@ using ShowErrorFunction = std::function<void(const std::string& text)>;
                                                 const ShowErrorFunction& show_error);
 
 // Drops every byte that waits in the port. Reports nothing.
-void FlushInput(PortHandle port);
+void FlushInput(const PortHandle& port);
 
 // The log line after a failed opening's error box: the device tried, the
 // settings file that names it and, for a permission refusal, the usual remedy.

@@ -11,9 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <limits>
-#include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "serial/serial_port.h"
@@ -23,33 +21,6 @@ namespace {
 
 PortError ErrnoIn(PortStep step) {
   return PortError(step, errno);
-}
-
-// The line settings each open descriptor had at its opening, put back at its close.
-class SettingsAtOpen {
- public:
-  void Keep(int fd, const termios& settings) {
-    const std::lock_guard lock(mutex_);
-    table_[fd] = settings;
-  }
-  // Nothing is kept for the descriptor afterwards.
-  std::optional<termios> Take(int fd) {
-    const std::lock_guard lock(mutex_);
-    const auto found = table_.find(fd);
-    if (found == table_.end()) return std::nullopt;
-    const termios settings = found->second;
-    table_.erase(found);
-    return settings;
-  }
-
- private:
-  std::mutex mutex_;
-  std::unordered_map<int, termios> table_;
-};
-
-SettingsAtOpen& KeptSettings() {
-  static SettingsAtOpen kept;
-  return kept;
 }
 
 // Gives bytes still queued for sending a moment to go out before the line
@@ -114,16 +85,15 @@ PortResult<PortHandle> OpenPort(const std::string& device_path) {
     return PortError(PortStep::kOpen, EBUSY);
   }
   (void)::ioctl(fd, TIOCEXCL);
-  KeptSettings().Keep(fd, settings);
-  return PortHandle::FromDescriptor(fd);
+  return PortHandle::Opened(fd, settings);
 }
 
-PortFailure ClosePort(PortHandle port) {
+PortFailure ClosePort(const PortHandle& port) {
   const int fd = port.Descriptor();
   if (fd < 0) return PortError(PortStep::kClose, EBADF);
   // A terminal (the user's own, say) must not stay raw, nor closed to other
   // openers, once the program lets go of it. A vanished device refuses both.
-  if (const auto settings = KeptSettings().Take(fd)) {
+  if (const auto& settings = port.LineAtOpen()) {
     WaitForOutputSent(fd);
     (void)::tcsetattr(fd, TCSANOW, &*settings);
   }
@@ -133,7 +103,7 @@ PortFailure ClosePort(PortHandle port) {
   return std::nullopt;
 }
 
-PortFailure SetRawLine(PortHandle port, std::int32_t baud) {
+PortFailure SetRawLine(const PortHandle& port, std::int32_t baud) {
   const int fd = port.Descriptor();
   if (fd < 0) return PortError(PortStep::kReadSettings, EBADF);
   termios tio{};
@@ -156,7 +126,7 @@ PortFailure SetRawLine(PortHandle port, std::int32_t baud) {
   return std::nullopt;
 }
 
-PortFailure SetModemLine(PortHandle port, ModemLine line, bool raised) {
+PortFailure SetModemLine(const PortHandle& port, ModemLine line, bool raised) {
   const int fd = port.Descriptor();
   if (fd < 0) return PortError(PortStep::kModemLine, EBADF);
   int bits = line == ModemLine::kDtr ? TIOCM_DTR : TIOCM_RTS;
@@ -164,7 +134,7 @@ PortFailure SetModemLine(PortHandle port, ModemLine line, bool raised) {
   return std::nullopt;
 }
 
-PortResult<int> BytesWaiting(PortHandle port) {
+PortResult<int> BytesWaiting(const PortHandle& port) {
   const int fd = port.Descriptor();
   if (fd < 0) return PortError(PortStep::kStatus, EBADF);
   int waiting = 0;
@@ -172,14 +142,14 @@ PortResult<int> BytesWaiting(PortHandle port) {
   return waiting;
 }
 
-PortFailure DiscardInput(PortHandle port) {
+PortFailure DiscardInput(const PortHandle& port) {
   const int fd = port.Descriptor();
   if (fd < 0) return PortError(PortStep::kRead, EBADF);
   if (::tcflush(fd, TCIFLUSH) != 0) return ErrnoIn(PortStep::kRead);
   return std::nullopt;
 }
 
-PortResult<std::size_t> ReadAvailable(PortHandle port, std::span<std::uint8_t> into) {
+PortResult<std::size_t> ReadAvailable(const PortHandle& port, std::span<std::uint8_t> into) {
   const int fd = port.Descriptor();
   if (fd < 0) return PortError(PortStep::kRead, EBADF);
   std::size_t got = 0;
@@ -197,7 +167,7 @@ PortResult<std::size_t> ReadAvailable(PortHandle port, std::span<std::uint8_t> i
   return got;
 }
 
-PortFailure WritePort(PortHandle port, std::span<const std::uint8_t> bytes) {
+PortFailure WritePort(const PortHandle& port, std::span<const std::uint8_t> bytes) {
   const int fd = port.Descriptor();
   if (fd < 0) return PortError(PortStep::kWrite, EBADF);
   const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);

@@ -3,16 +3,16 @@
 
 #include <QString>
 
-#include "ui/dialogs.h"
+#include "ui/prompts.h"
 
 namespace tavik {
 
 void BoxPrompter::ShowError(const std::string& text) {
-  ErrorBox(QString::fromStdString(text));
+  prompts_.ErrorBox(QString::fromStdString(text));
 }
 
 bool BoxPrompter::AskYesNo(const std::string& question) {
-  return QuestionBox(QString::fromStdString(question)) == IDYES;
+  return prompts_.QuestionBox(QString::fromStdString(question)) == IDYES;
 }
 
 }  // namespace tavik

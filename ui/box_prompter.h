@@ -8,10 +8,16 @@
 
 namespace tavik {
 
+class Prompts;
+
 class BoxPrompter : public Prompter {
  public:
+  explicit BoxPrompter(Prompts& prompts) : prompts_(prompts) {}
   void ShowError(const std::string& text) override;
   bool AskYesNo(const std::string& question) override;
+
+ private:
+  Prompts& prompts_;
 };
 
 }  // namespace tavik

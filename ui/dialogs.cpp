@@ -1,9 +1,7 @@
-// Message boxes and the beep.
+// The real message box.
 #include "ui/dialogs.h"
 
-#include <QApplication>
 #include <QMessageBox>
-#include <exception>
 
 #include "base/text.h"
 
@@ -14,16 +12,6 @@ namespace {
 // bits of a long train): the box shows the beginning and keeps the whole text
 // behind "Show Details...".
 constexpr std::size_t kMostBoxCharacters = 1500;
-
-MessageBoxHook& BoxHook() {
-  static MessageBoxHook hook;
-  return hook;
-}
-
-BeepHook& BeepHookRef() {
-  static BeepHook hook;
-  return hook;
-}
 
 QString CaptionFor(BoxKind kind) {
   switch (kind) {
@@ -39,9 +27,9 @@ QString CaptionFor(BoxKind kind) {
   return QString::fromUtf8(kApplicationTitle);
 }
 
-int ShowBox(BoxKind kind, const QString& text) {
-  if (const auto& hook = BoxHook()) return hook(kind, text);
+}  // namespace
 
+int ShowMessageBox(BoxKind kind, const QString& text) {
   QMessageBox box;
   box.setWindowTitle(CaptionFor(kind));
   // A carriage return starts a new line; the widget only breaks on line feeds.
@@ -74,45 +62,6 @@ int ShowBox(BoxKind kind, const QString& text) {
   const int pressed = box.exec();
   if (kind == BoxKind::kQuestion) return pressed == QMessageBox::Yes ? IDYES : IDNO;
   return IDOK;
-}
-
-}  // namespace
-
-void SetMessageBoxHook(MessageBoxHook hook) {
-  BoxHook() = std::move(hook);
-}
-
-int InfoBox(const QString& text) {
-  return ShowBox(BoxKind::kInformation, text);
-}
-int ErrorBox(const QString& text) {
-  return ShowBox(BoxKind::kError, text);
-}
-int QuestionBox(const QString& text) {
-  return ShowBox(BoxKind::kQuestion, text);
-}
-void ShowStandardError(const QString& message) {
-  ShowBox(BoxKind::kStandardError, message);
-}
-
-void RunGuarded(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& error) {
-    ShowStandardError(QString::fromStdString(error.what()));
-  }
-}
-
-void SetBeepHook(BeepHook hook) {
-  BeepHookRef() = std::move(hook);
-}
-
-void Beep() {
-  if (const auto& hook = BeepHookRef()) {
-    hook();
-  } else {
-    QApplication::beep();
-  }
 }
 
 }  // namespace tavik

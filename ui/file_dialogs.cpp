@@ -11,12 +11,24 @@
 namespace tavik {
 namespace {
 
-FileDialogHook& Hook() {
-  static FileDialogHook hook;
-  return hook;
+// The dialog itself appends the suffix to a typed name; doing it here as well
+// gives every path the same rule, whichever dialog (or test) chose it.
+QString WithSuffix(const QString& path, const QString& suffix) {
+  if (path.isEmpty() || suffix.isEmpty()) return path;
+  if (QFileInfo(path).fileName().contains(QChar('.'))) return path;
+  return path + QChar('.') + suffix;
 }
 
-FileDialogChoice ShowDialog(QWidget* parent, const FileDialogRequest& request) {
+// The file opened last, named for a file of `suffix`.
+QString SuggestedName(const QString& suffix) {
+  const QFileInfo opened(LastOpenedFile());
+  if (opened.fileName().isEmpty()) return {};
+  return suffix.isEmpty() ? opened.fileName() : opened.completeBaseName() + QChar('.') + suffix;
+}
+
+}  // namespace
+
+FileDialogChoice ShowFileDialog(QWidget* parent, const FileDialogRequest& request) {
   QFileDialog dialog(parent, request.title, request.start_dir, request.filter);
   const bool save = request.kind == FileDialogKind::kSave;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -39,22 +51,8 @@ FileDialogChoice ShowDialog(QWidget* parent, const FileDialogRequest& request) {
   return {chosen.first(), dialog.selectedNameFilter()};
 }
 
-// The dialog itself appends the suffix to a typed name; doing it here as well
-// gives every path the same rule, whichever dialog (or test) chose it.
-QString WithSuffix(const QString& path, const QString& suffix) {
-  if (path.isEmpty() || suffix.isEmpty()) return path;
-  if (QFileInfo(path).fileName().contains(QChar('.'))) return path;
-  return path + QChar('.') + suffix;
-}
-
-// The file opened last, named for a file of `suffix`.
-QString SuggestedName(const QString& suffix) {
-  const QFileInfo opened(LastOpenedFile());
-  if (opened.fileName().isEmpty()) return {};
-  return suffix.isEmpty() ? opened.fileName() : opened.completeBaseName() + QChar('.') + suffix;
-}
-
-FileDialogChoice Choose(QWidget* parent, FileDialogRequest request) {
+FileDialogChoice ChooseFile(FileDialogRequest request,
+                            const std::function<FileDialogChoice(const FileDialogRequest&)>& ask) {
   if (!request.remember_as.isEmpty()) {
     const QString last = LastFileFolder(request.remember_as);
     if (!last.isEmpty()) request.start_dir = last;
@@ -62,7 +60,7 @@ FileDialogChoice Choose(QWidget* parent, FileDialogRequest request) {
   if (request.kind == FileDialogKind::kSave) {
     request.suggested_name = SuggestedName(request.default_suffix);
   }
-  FileDialogChoice choice = Hook() ? Hook()(request) : ShowDialog(parent, request);
+  FileDialogChoice choice = ask(request);
   if (request.kind == FileDialogKind::kSave) {
     const QString suffix = SuffixOfFilter(choice.filter);
     choice.path = WithSuffix(choice.path, suffix.isEmpty() ? request.default_suffix : suffix);
@@ -76,43 +74,16 @@ FileDialogChoice Choose(QWidget* parent, FileDialogRequest request) {
   return choice;
 }
 
-}  // namespace
-
 QString SuffixOfFilter(const QString& filter) {
   static const QRegularExpression first_pattern(QStringLiteral("\\(\\s*\\*\\.([^\\s*?\\[\\])]+)"));
   const QRegularExpressionMatch match = first_pattern.match(filter);
   return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& default_suffix, const QString& start_dir,
-                       const QString& remember_as) {
-  return ChooseSaveFileAndFilter(parent, title, filter, default_suffix, start_dir, remember_as)
-      .path;
-}
-
-FileDialogChoice ChooseSaveFileAndFilter(QWidget* parent, const QString& title,
-                                         const QString& filter, const QString& default_suffix,
-                                         const QString& start_dir, const QString& remember_as) {
-  return Choose(parent,
-                {FileDialogKind::kSave, title, filter, default_suffix, start_dir, remember_as, {}});
-}
-
-QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& start_dir, const QString& remember_as) {
-  return Choose(parent,
-                {FileDialogKind::kOpen, title, filter, QString(), start_dir, remember_as, {}})
-      .path;
-}
-
 void CountAsOpened(const QString& path, const QString& remember_as) {
   const QFileInfo file(path);
   if (!remember_as.isEmpty()) KeepFileFolder(remember_as, file.absolutePath());
   KeepOpenedFile(file.absoluteFilePath());
-}
-
-void SetFileDialogHook(FileDialogHook hook) {
-  Hook() = std::move(hook);
 }
 
 }  // namespace tavik

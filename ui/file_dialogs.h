@@ -1,5 +1,5 @@
-// The file dialogs, behind one seam that tests replace so that a test picks a
-// file without a dialog ever opening.
+// The file dialogs: what a window asks, the real dialog, and the rules every
+// choice follows whoever answers it.
 #pragma once
 
 #include <QString>
@@ -39,26 +39,17 @@ struct FileDialogChoice {
   QString filter;
 };
 
-// Asks the user for a file to write. A save dialog asks before it replaces an
-// existing file. Returns the chosen path, or an empty text when the user
-// cancelled. A file name without a suffix of its own gets the suffix of the
-// chosen filter (its first pattern "*.<suffix>"), or ".<default_suffix>" when
-// that filter names none ("All files (*)"). Window thread only.
-QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& default_suffix, const QString& start_dir = {},
-                       const QString& remember_as = {});
+// The real dialog for `request`, modal; an empty path when the user cancelled.
+// A save dialog asks before it replaces an existing file. Window thread only.
+FileDialogChoice ShowFileDialog(QWidget* parent, const FileDialogRequest& request);
 
-// ChooseSaveFile for a file that can be written in several formats, one filter
-// each: also returns the chosen filter, which decides the format.
-FileDialogChoice ChooseSaveFileAndFilter(QWidget* parent, const QString& title,
-                                         const QString& filter, const QString& default_suffix,
-                                         const QString& start_dir = {},
-                                         const QString& remember_as = {});
-
-// Asks the user for an existing file to read. Returns its path, or an empty
-// text when the user cancelled. Window thread only.
-QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter,
-                       const QString& start_dir = {}, const QString& remember_as = {});
+// Settles `request` (the folder last used for its kind of file, the name a save
+// offers), has `ask` answer it, and settles the answer: a saved file name
+// without a suffix of its own gets the suffix of the chosen filter (its first
+// pattern "*.<suffix>"), or ".<default_suffix>" when that filter names none
+// ("All files (*)"); the folder chosen is remembered for the kind of file.
+FileDialogChoice ChooseFile(FileDialogRequest request,
+                            const std::function<FileDialogChoice(const FileDialogRequest&)>& ask);
 
 // The suffix a filter entry names in its first pattern: "pronto" for
 // "Pronto hex (*.pronto)", empty for "All files (*)" or "*.* (*)".
@@ -68,12 +59,5 @@ QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& fil
 // `remember_as` (empty for none): the next save offers its name, and that kind's
 // dialogs start in its folder. For a file opened another way (the command line).
 void CountAsOpened(const QString& path, const QString& remember_as);
-
-// Receives the request in place of a real dialog, with its start folder and
-// suggested name settled, and returns what was "chosen"
-// (an empty path for a cancel). The suffix rule above is applied to what it
-// returns, and the folder remembered. An empty hook puts the real dialogs back. Window thread only.
-using FileDialogHook = std::function<FileDialogChoice(const FileDialogRequest& request)>;
-void SetFileDialogHook(FileDialogHook hook);
 
 }  // namespace tavik

@@ -27,15 +27,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "base/program_paths.h"
 #include "base/regular_file.h"
 #include "decode/capture_row.h"
 #include "decode/remote_export.h"
 #include "decode/timer_data.h"
 #include "ui/accessibility.h"
 #include "ui/box_prompter.h"
-#include "ui/dialogs.h"
-#include "ui/file_dialogs.h"
+#include "ui/prompts.h"
 #include "ui/window_state.h"
 #include "windows/capture_compare_window.h"
 #include "windows/capture_edits.h"
@@ -89,16 +87,18 @@ ExportFormat RemoteFormatOfFilter(const QString& filter) {
 // goes into a box.
 class GatheringPrompter : public Prompter {
  public:
-  explicit GatheringPrompter(bool ask) : ask_(ask) {}
+  // Asks through `prompts` when `ask`; answers No without asking otherwise.
+  GatheringPrompter(Prompts& prompts, bool ask) : prompts_(prompts), ask_(ask) {}
   void ShowError(const std::string& text) override {
     if (error.empty()) error = text;
   }
   bool AskYesNo(const std::string& question) override {
-    return !ask_ || BoxPrompter().AskYesNo(question);
+    return !ask_ || BoxPrompter(prompts_).AskYesNo(question);
   }
   std::string error;
 
  private:
+  Prompts& prompts_;
   bool ask_;
 };
 
@@ -108,8 +108,8 @@ std::string CurrentTime() {
 
 }  // namespace
 
-CapturesWindow::CapturesWindow(DecodeLineWindow& decode_line, QWidget* parent)
-    : QWidget(parent, Qt::Window), decode_line_(decode_line) {
+CapturesWindow::CapturesWindow(DecodeLineWindow& decode_line, Prompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window), decode_line_(decode_line), prompts_(prompts) {
   AnnounceWindowsAsWindows();
   setWindowTitle(QStringLiteral("Captures"));
   setAcceptDrops(true);
@@ -162,7 +162,7 @@ void CapturesWindow::CreateControls() {
   for (int column = 0; column < int(std::size(widths)); ++column)
     view_->setColumnWidth(column, widths[column]);
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this] { RunGuarded([this] { ShowCurrentRow(); }); });
+          [this] { prompts_.RunGuarded([this] { ShowCurrentRow(); }); });
 
   status_ = new QLabel(this);
   status_->setAccessibleName(QStringLiteral("Status"));
@@ -191,7 +191,7 @@ void CapturesWindow::CreateMenus() {
     item->setShortcut(keys);
     item->setShortcutContext(Qt::WindowShortcut);
     connect(item, &QAction::triggered, this,
-            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+            [this, handler] { prompts_.RunGuarded([&] { (this->*handler)(); }); });
     return item;
   };
   QMenu* captures = bar->addMenu(QStringLiteral("&Capture"));
@@ -274,7 +274,7 @@ void CapturesWindow::AddCapture(const QString& source, std::vector<double> durat
 }
 
 void CapturesWindow::AddTimerData(const QString& source, const std::string& timer_data) {
-  GatheringPrompter prompter(false);
+  GatheringPrompter prompter(prompts_, false);
   const std::string durations = ConvertTimerData(timer_data, decode_line_.TimerPeriod(), prompter);
   std::optional<std::vector<double>> ms;
   if (prompter.error.empty() && !durations.empty()) ms = DurationsOfText(durations, prompter);
@@ -300,7 +300,7 @@ bool CapturesWindow::OpenCaptureFile(const QString& path) {
     Complain(QString::fromLatin1(kUnableToRead).arg(path, Text(file.error)));
     return false;
   }
-  GatheringPrompter prompter(true);
+  GatheringPrompter prompter(prompts_, true);
   const std::vector<CaptureInput> inputs =
       ReadCaptures(name, std::move(file.text), decode_line_.TimerPeriod(), prompter);
   if (inputs.empty()) {
@@ -313,7 +313,7 @@ bool CapturesWindow::OpenCaptureFile(const QString& path) {
 }
 
 bool CapturesWindow::AddPastedText(const QString& text) {
-  GatheringPrompter prompter(true);
+  GatheringPrompter prompter(prompts_, true);
   const std::vector<CaptureInput> inputs =
       ReadCaptures({}, text.toStdString(), decode_line_.TimerPeriod(), prompter);
   if (inputs.empty()) {
@@ -332,7 +332,7 @@ void CapturesWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void CapturesWindow::dropEvent(QDropEvent* event) {
   const QMimeData* data = event->mimeData();
-  RunGuarded([&] {
+  prompts_.RunGuarded([&] {
     if (data->hasUrls()) {
       for (const QUrl& url : data->urls()) {
         if (url.isLocalFile()) OpenCaptureFile(url.toLocalFile());
@@ -558,17 +558,16 @@ bool CapturesWindow::ExportRemoteTo(const QString& path, ExportFormat format) {
 // --- The boxes and file dialogs: every one the window shows is here -------------
 
 void CapturesWindow::Complain(const QString& text) {
-  ErrorBox(text);
+  prompts_.ErrorBox(text);
 }
 
 void CapturesWindow::Tell(const QString& text) {
-  InfoBox(text);
+  prompts_.InfoBox(text);
 }
 
 void CapturesWindow::OpenClicked() {
-  const QString path =
-      ChooseOpenFile(this, QStringLiteral("Open captures"), QStringLiteral("All files (*)"),
-                     QString::fromStdString(ProgramDir), kCaptureFolder);
+  const QString path = prompts_.ChooseOpenFile(this, QStringLiteral("Open captures"),
+                                               QStringLiteral("All files (*)"), kCaptureFolder);
   if (!path.isEmpty()) OpenCaptureFile(path);
 }
 
@@ -578,23 +577,23 @@ void CapturesWindow::PasteClicked() {
 }
 
 void CapturesWindow::OpenRemoteClicked() {
-  const QString path = ChooseOpenFile(this, QStringLiteral("Open remote"),
-                                      QStringLiteral("Tavik remote (*.remote);;All files (*)"),
-                                      QString::fromStdString(ProgramDir), kRemoteFolder);
+  const QString path = prompts_.ChooseOpenFile(
+      this, QStringLiteral("Open remote"), QStringLiteral("Tavik remote (*.remote);;All files (*)"),
+      kRemoteFolder);
   if (!path.isEmpty()) OpenRemote(path);
 }
 
 void CapturesWindow::SaveRemoteClicked() {
-  const QString path = ChooseSaveFile(
-      this, QStringLiteral("Save remote"), QStringLiteral("Tavik remote (*.remote)"),
-      QString::fromLatin1(kRemoteSuffix), QString::fromStdString(ProgramDir), kRemoteFolder);
+  const QString path = prompts_.ChooseSaveFile(this, QStringLiteral("Save remote"),
+                                               QStringLiteral("Tavik remote (*.remote)"),
+                                               QString::fromLatin1(kRemoteSuffix), kRemoteFolder);
   if (!path.isEmpty()) SaveRemote(path);
 }
 
 void CapturesWindow::ExportRemoteClicked() {
-  const FileDialogChoice choice = ChooseSaveFileAndFilter(
-      this, QStringLiteral("Export remote"), RemoteFormatFilter(), QStringLiteral("conf"),
-      QString::fromStdString(ProgramDir), kRemoteFolder);
+  const FileDialogChoice choice =
+      prompts_.ChooseSaveFileAndFilter(this, QStringLiteral("Export remote"), RemoteFormatFilter(),
+                                       QStringLiteral("conf"), kRemoteFolder);
   if (!choice.path.isEmpty()) ExportRemoteTo(choice.path, RemoteFormatOfFilter(choice.filter));
 }
 

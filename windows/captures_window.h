@@ -25,6 +25,7 @@ class QUndoStack;
 namespace tavik {
 
 class DecodeLineWindow;
+class Prompts;
 
 // A selected capture as the windows that compare captures take it.
 struct SelectedCapture {
@@ -44,7 +45,8 @@ class CapturesWindow : public QWidget {
   static constexpr const char* kRemoteSuffix = "remote";
 
   // Selected rows are shown in `decode_line`, which outlives the window.
-  explicit CapturesWindow(DecodeLineWindow& decode_line, QWidget* parent = nullptr);
+  // Shows its boxes and file dialogs through `prompts`.
+  CapturesWindow(DecodeLineWindow& decode_line, Prompts& prompts, QWidget* parent = nullptr);
   ~CapturesWindow() override;
 
   // One capture at the end of the list, decoded once here: `durations_ms` mark
@@ -119,6 +121,7 @@ class CapturesWindow : public QWidget {
   void ExportRemoteClicked();
 
   DecodeLineWindow& decode_line_;
+  Prompts& prompts_;
   CaptureTableModel* model_ = nullptr;
   CaptureFilter* filter_ = nullptr;
   QTableView* view_ = nullptr;

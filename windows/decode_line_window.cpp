@@ -22,7 +22,6 @@
 #include "base/errors.h"
 #include "base/message_pattern.h"
 #include "base/number_format.h"
-#include "base/program_paths.h"
 #include "base/regular_file.h"
 #include "base/text.h"
 #include "decode/code_fields.h"
@@ -36,8 +35,8 @@
 #include "decode/timing_file.h"
 #include "ui/accessibility.h"
 #include "ui/box_prompter.h"
-#include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
+#include "ui/prompts.h"
 #include "ui/window_state.h"
 #include "windows/durations_rows.h"
 #include "windows/graph_window.h"
@@ -127,7 +126,8 @@ QString TimingFileUnreadable(const QString& path, const std::string& reason) {
       .arg(path, QString::fromStdString(reason));
 }
 
-DecodeLineWindow::DecodeLineWindow(QWidget* parent) : QWidget(parent, Qt::Window), graphs_(this) {
+DecodeLineWindow::DecodeLineWindow(Prompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window), prompts_(prompts), graphs_(prompts, this) {
   AnnounceWindowsAsWindows();
   setWindowTitle(QStringLiteral("Decode Line"));
   setFont(SansFont(11));
@@ -236,7 +236,7 @@ void DecodeLineWindow::CreateControls() {
 void DecodeLineWindow::WireControls() {
   const auto wire = [this](QPushButton* button, void (DecodeLineWindow::*handler)()) {
     connect(button, &QPushButton::clicked, this,
-            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+            [this, handler] { prompts_.RunGuarded([&] { (this->*handler)(); }); });
   };
   wire(calc_button_, &DecodeLineWindow::CalcClicked);
   wire(close_button_, &DecodeLineWindow::CloseClicked);
@@ -246,9 +246,9 @@ void DecodeLineWindow::WireControls() {
   wire(export_button_, &DecodeLineWindow::ExportClicked);
   connect(send_button_, &QPushButton::clicked, this, &DecodeLineWindow::SendRequested);
   connect(clear_button_, &QToolButton::clicked, this,
-          [this] { RunGuarded([this] { ClearTimerDataClicked(); }); });
+          [this] { prompts_.RunGuarded([this] { ClearTimerDataClicked(); }); });
   connect(graph_list_, &QComboBox::activated, this,
-          [this] { RunGuarded([this] { GraphListActivated(); }); });
+          [this] { prompts_.RunGuarded([this] { GraphListActivated(); }); });
   connect(timer_data_, &QPlainTextEdit::textChanged, this, [this] { TimerDataChanged(); });
 
   // "New from code...": the train of a code, analysed as if its durations had
@@ -337,7 +337,7 @@ void DecodeLineWindow::TimerDataChanged() {
 }
 
 void DecodeLineWindow::TimerToDurations(const QString& timer_data, double period_seconds) {
-  BoxPrompter prompter;
+  BoxPrompter prompter(prompts_);
   const std::string line = InputToDurations(timer_data.toStdString(), period_seconds, prompter);
   if (!line.empty()) durations_->AppendText(line);
 }
@@ -367,7 +367,7 @@ void DecodeLineWindow::CalcClicked() {
 void DecodeLineWindow::AnalyseDurationsOnShow() {
   ClearIRTime(record_);
   if (durations_->document()->isEmpty()) return;
-  BoxPrompter prompter;
+  BoxPrompter prompter(prompts_);
   ParseDurations(Durations(), record_, prompter);
   ShowSummary(record_);
 }
@@ -396,16 +396,15 @@ void DecodeLineWindow::GraphListActivated() {
     graph->raise();
     graph->activateWindow();
   } else {
-    ErrorBox(QString::fromStdString(
+    prompts_.ErrorBox(QString::fromStdString(
         FillPattern(kNotFoundPattern, {graph_list_->currentText().toStdString()})));
   }
 }
 
 void DecodeLineWindow::SaveClicked() {
   TStoreData store;
-  const QString path =
-      ChooseSaveFile(this, QStringLiteral("Save"), kTimingFileFilter, kTimingFileSuffix,
-                     QString::fromStdString(ProgramDir), kTimingFileFolder);
+  const QString path = prompts_.ChooseSaveFile(this, QStringLiteral("Save"), kTimingFileFilter,
+                                               kTimingFileSuffix, kTimingFileFolder);
   if (path.isEmpty()) return;
   store.TimerText = Trim(TimerData());
   store.ResultText = Trim(Durations());
@@ -414,8 +413,8 @@ void DecodeLineWindow::SaveClicked() {
 }
 
 void DecodeLineWindow::OpenChosenTimingFile() {
-  const QString path = ChooseOpenFile(this, QStringLiteral("Open"), kTimingFileFilter,
-                                      QString::fromStdString(ProgramDir), kTimingFileFolder);
+  const QString path =
+      prompts_.ChooseOpenFile(this, QStringLiteral("Open"), kTimingFileFilter, kTimingFileFolder);
   if (path.isEmpty()) return;
   OpenTimingFile(path);
 }
@@ -431,7 +430,7 @@ void DecodeLineWindow::OpenTimingFile(const std::string& path) {
   TIRTime loaded = record_;
   const std::string problem = LoadInputFile(path, store, loaded);
   if (!problem.empty()) {
-    ErrorBox(TimingFileUnreadable(QFile::decodeName(path.c_str()), problem));
+    prompts_.ErrorBox(TimingFileUnreadable(QFile::decodeName(path.c_str()), problem));
     return;
   }
   record_ = std::move(loaded);
@@ -444,7 +443,7 @@ void DecodeLineWindow::OpenTimingFile(const std::string& path) {
 }
 
 void DecodeLineWindow::ClearTimerDataClicked() {
-  if (QuestionBox(QStringLiteral("Are you sure?")) == IDYES) timer_data_->clear();
+  if (prompts_.QuestionBox(QStringLiteral("Are you sure?")) == IDYES) timer_data_->clear();
 }
 
 void DecodeLineWindow::ShowSummary(const TIRTime& record) {
@@ -487,15 +486,15 @@ void DecodeLineWindow::SetSendAvailable(bool available, const QString& reason) {
 }
 
 void DecodeLineWindow::ExportClicked() {
-  const FileDialogChoice choice = ChooseSaveFileAndFilter(
+  const FileDialogChoice choice = prompts_.ChooseSaveFileAndFilter(
       this, QStringLiteral("Export"), ExportFilter(), QString::fromLatin1(kExportFormats[0].suffix),
-      QString::fromStdString(ProgramDir), kExportFolder);
+      kExportFolder);
   if (choice.path.isEmpty()) return;
   const QString& path = choice.path;
   // The durations on show, not the last "Calc": an opened file or an edit by
   // hand replaces them without one.
   TIRTime shown;
-  BoxPrompter prompter;
+  BoxPrompter prompter(prompts_);
   // The part before a parse error is no export: the file stays as it was.
   if (!ParseDurations(Durations(), shown, prompter)) return;
   ExportOptions options;
@@ -505,13 +504,13 @@ void DecodeLineWindow::ExportClicked() {
   NameAfterFile(options, (file_name_.isEmpty() ? path : file_name_).toStdString());
   const ExportResult result = Export(ExportFormatOfFilter(choice.filter), shown, options);
   if (!result.error.empty()) {
-    ErrorBox(QString::fromStdString(result.error));
+    prompts_.ErrorBox(QString::fromStdString(result.error));
     return;
   }
   if (!ReplaceRegularFile(path.toStdString(), result.text).empty()) {
     throw CommandError(FillPattern(kUnableToWritePattern, {path.toStdString()}));
   }
-  for (const std::string& note : result.notes) InfoBox(QString::fromStdString(note));
+  for (const std::string& note : result.notes) prompts_.InfoBox(QString::fromStdString(note));
 }
 
 }  // namespace tavik

@@ -21,6 +21,8 @@ class QToolButton;
 
 namespace tavik {
 
+class Prompts;
+
 // The error text for a timing file that cannot be read, with the system's reason.
 [[nodiscard]] QString TimingFileUnreadable(const QString& path, const std::string& reason);
 
@@ -34,7 +36,9 @@ class DecodeLineWindow : public QWidget {
   // The kind of file whose folder the timing file dialogs remember.
   static constexpr const char* kTimingFileFolder = "TimingFiles";
 
-  explicit DecodeLineWindow(QWidget* parent = nullptr);
+  // Its boxes and dialogs, and its graph windows', go through `prompts`, which
+  // outlives the window.
+  explicit DecodeLineWindow(Prompts& prompts, QWidget* parent = nullptr);
   // Keeps its place when open; its graph windows go with it, the newest first.
   ~DecodeLineWindow() override;
 
@@ -138,6 +142,7 @@ class DecodeLineWindow : public QWidget {
   // The received train last shown and its measured carrier.
   std::string received_durations_;
   std::optional<std::uint32_t> received_carrier_hz_;
+  Prompts& prompts_;
   // Destroyed before the controls, with the window still whole.
   GraphWindows graphs_;
 };

@@ -22,7 +22,6 @@
 #include "base/errors.h"
 #include "base/message_pattern.h"
 #include "base/number_format.h"
-#include "base/program_paths.h"
 #include "base/regular_file.h"
 #include "decode/durations.h"
 #include "decode/protocol_recogniser.h"
@@ -32,8 +31,8 @@
 #include "graph/train_svg_writer.h"
 #include "ui/accessibility.h"
 #include "ui/box_prompter.h"
-#include "ui/dialogs.h"
 #include "ui/file_dialogs.h"
+#include "ui/prompts.h"
 #include "ui/window_state.h"
 #include "windows/svg_save.h"
 
@@ -79,23 +78,23 @@ class GraphPicture : public QWidget {
   const QImage& bitmap_;
 };
 
-QString AskSavePath(QWidget* parent) {
-  return ChooseSaveFile(parent, QStringLiteral("Save picture"), kPictureFilter,
-                        QStringLiteral("png"), QString::fromStdString(ProgramDir), kPictureFolder);
+QString AskSavePath(Prompts& prompts, QWidget* parent) {
+  return prompts.ChooseSaveFile(parent, QStringLiteral("Save picture"), kPictureFilter,
+                                QStringLiteral("png"), kPictureFolder);
 }
 
 // A picture rendered first, then written as every save writes: a FIFO, a
 // device or a file the user may not write is refused, and a failed write
 // leaves any earlier file as it was and no partial one. A failure, of the
 // rendering or of the write, shows "Unable to write to <path>".
-bool WritePicture(const QString& path, bool rendered, const QByteArray& bytes) {
+bool WritePicture(Prompts& prompts, const QString& path, bool rendered, const QByteArray& bytes) {
   const bool written =
       rendered && ReplaceRegularFile(
                       QFile::encodeName(path).toStdString(),
                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))
                       .empty();
   if (!written) {
-    ShowStandardError(
+    prompts.ShowStandardError(
         QString::fromStdString(FillPattern(kUnableToWritePattern, {path.toStdString()})));
   }
   return written;
@@ -109,8 +108,8 @@ bool IsEscape(const QEvent* event) {
 }  // namespace
 
 GraphWindow::GraphWindow(int number, const QString& file_name, const QString& durations,
-                         QWidget* owner)
-    : QWidget(owner, Qt::Tool), zoom_(kInitialZoom) {
+                         QWidget* owner, Prompts& prompts)
+    : QWidget(owner, Qt::Tool), zoom_(kInitialZoom), prompts_(prompts) {
   AnnounceWindowsAsWindows();
   setWindowTitle(QStringLiteral("%1 %2 %3").arg(kCaption).arg(number).arg(file_name));
 
@@ -156,7 +155,7 @@ GraphWindow::~GraphWindow() {
 }
 
 void GraphWindow::LoadDurations(const QString& durations) {
-  BoxPrompter prompter;
+  BoxPrompter prompter(prompts_);
   ParseAndKeepDurations(durations.toStdString(), record_, prompter);
   index_ = TrainIndex(record_);
   code_name_ = CodesSummary(RecogniseCodes(record_));
@@ -469,11 +468,11 @@ void GraphWindow::ShowLogicClicked() {
                   {FormatFixed(r.Start0, 2), FormatFixed(r.Start1, 2), FormatFixed(r.Stop0, 2),
                    FormatFixed(r.Stop1, 2), FormatFixed(r.BitS, 2), FormatFixed(r.Bit0, 2),
                    FormatFixed(r.Bit1, 2), r.Logic, r.LogicHex, ProtocolName(r.Protocol)});
-  InfoBox(QString::fromStdString(text));
+  prompts_.InfoBox(QString::fromStdString(text));
 }
 
 void GraphWindow::SavePictureClicked() {
-  const QString path = AskSavePath(this);
+  const QString path = AskSavePath(prompts_, this);
   if (!path.isEmpty()) SavePicture(path);
 }
 
@@ -481,7 +480,8 @@ bool GraphWindow::SavePicture(const QString& path) {
   if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return SaveWholeTrainSvg(path);
   QByteArray png;
   QBuffer buffer(&png);
-  return WritePicture(path, buffer.open(QIODevice::WriteOnly) && bitmap_.save(&buffer, "PNG"), png);
+  return WritePicture(prompts_, path,
+                      buffer.open(QIODevice::WriteOnly) && bitmap_.save(&buffer, "PNG"), png);
 }
 
 bool GraphWindow::SaveWholeTrainSvg(const QString& path) {
@@ -490,20 +490,20 @@ bool GraphWindow::SaveWholeTrainSvg(const QString& path) {
   index_.SetZoom(zoom_);
   const double width = std::max<double>(std::ceil(index_.graph_width()), picture_->width());
   if (width > std::numeric_limits<int>::max()) {
-    ErrorBox(QString::fromStdString(FillPattern(kTooWidePattern, {path.toStdString()})));
+    prompts_.ErrorBox(QString::fromStdString(FillPattern(kTooWidePattern, {path.toStdString()})));
     return false;
   }
   const QSize size(static_cast<int>(width),
                    bitmap_.isNull() ? picture_->height() : bitmap_.height());
   auto writer = std::make_unique<TrainSvgWriter>(record_, zoom_, size, windowTitle());
   if (!writer->Begin(QFile::encodeName(path).toStdString()).empty()) {
-    ShowStandardError(
+    prompts_.ShowStandardError(
         QString::fromStdString(FillPattern(kUnableToWritePattern, {path.toStdString()})));
     return false;
   }
   delete svg_save_;
   svg_written_ = false;
-  svg_save_ = new SvgSave(this, std::move(writer), path, [this](bool written) {
+  svg_save_ = new SvgSave(this, prompts_, std::move(writer), path, [this](bool written) {
     svg_written_ = written;
     save_picture_item_->setEnabled(true);
   });

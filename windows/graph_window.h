@@ -20,6 +20,7 @@ class QScrollBar;
 
 namespace tavik {
 
+class Prompts;
 class SvgSave;
 
 class GraphWindow : public QWidget {
@@ -34,8 +35,10 @@ class GraphWindow : public QWidget {
   // The window of `durations` (parsed and decoded into its own record; a text
   // that does not parse to the end still gives a window of what was read),
   // captioned with its running number and the timing file it came from.
-  // GraphWindows makes them; `owner` is the window they belong to.
-  GraphWindow(int number, const QString& file_name, const QString& durations, QWidget* owner);
+  // GraphWindows makes them; `owner` is the window they belong to. Boxes and
+  // dialogs go through `prompts`, which outlives the window.
+  GraphWindow(int number, const QString& file_name, const QString& durations, QWidget* owner,
+              Prompts& prompts);
   ~GraphWindow() override;
 
   // The analysis this window draws, filled once when the window is made.
@@ -130,6 +133,7 @@ class GraphWindow : public QWidget {
   Markers markers_;
   std::optional<std::int32_t> cursor_;
   std::string code_name_;  // the codes the recogniser named, for the readout
+  Prompts& prompts_;
   SvgSave* svg_save_ = nullptr;
   bool svg_written_ = false;  // how the last SVG save ended
 };

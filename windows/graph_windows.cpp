@@ -8,7 +8,7 @@ GraphWindows::~GraphWindows() {
 }
 
 GraphWindow& GraphWindows::Open(const QString& file_name, const QString& durations) {
-  auto* window = new GraphWindow(Count() + 1, file_name, durations, owner_);
+  auto* window = new GraphWindow(Count() + 1, file_name, durations, owner_, prompts_);
   windows_.emplace_back(window);
   window->ShowGraph();
   return *window;

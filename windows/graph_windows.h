@@ -12,11 +12,15 @@ class QWidget;
 
 namespace tavik {
 
+class Prompts;
+
 class GraphWindows {
  public:
   // `owner` is the window the graph windows belong to (they stay above it);
-  // none for windows of their own.
-  explicit GraphWindows(QWidget* owner = nullptr) : owner_(owner) {}
+  // none for windows of their own. Their boxes and dialogs go through
+  // `prompts`, which outlives them.
+  explicit GraphWindows(Prompts& prompts, QWidget* owner = nullptr)
+      : prompts_(prompts), owner_(owner) {}
   // Destroys every graph window still there, the newest first.
   ~GraphWindows();
   GraphWindows(const GraphWindows&) = delete;
@@ -35,6 +39,7 @@ class GraphWindows {
   void DestroyAll();
 
  private:
+  Prompts& prompts_;
   QWidget* owner_;
   std::vector<QPointer<GraphWindow>> windows_;
 };

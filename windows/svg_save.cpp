@@ -10,7 +10,7 @@
 
 #include "base/errors.h"
 #include "base/message_pattern.h"
-#include "ui/dialogs.h"
+#include "ui/prompts.h"
 
 namespace tavik {
 namespace {
@@ -24,10 +24,11 @@ constexpr int kProgressSteps = 1000;
 
 }  // namespace
 
-SvgSave::SvgSave(QWidget* window, std::unique_ptr<TrainSvgWriter> writer, QString path,
-                 std::function<void(bool written)> done)
+SvgSave::SvgSave(QWidget* window, Prompts& prompts, std::unique_ptr<TrainSvgWriter> writer,
+                 QString path, std::function<void(bool written)> done)
     : QObject(window),
       window_(window),
+      prompts_(prompts),
       writer_(std::move(writer)),
       path_(std::move(path)),
       done_(std::move(done)) {}
@@ -93,7 +94,7 @@ void SvgSave::Stop(bool written, bool failed) {
     progress_->deleteLater();
   }
   if (failed) {
-    ShowStandardError(
+    prompts_.ShowStandardError(
         QString::fromStdString(FillPattern(kUnableToWritePattern, {path_.toStdString()})));
   }
   if (done_) done_(written);

@@ -19,10 +19,13 @@ class QWidget;
 
 namespace tavik {
 
+class Prompts;
+
 class SvgSave : public QObject {
  public:
   // `done` hears whether the file was written (not when cancelled or failed).
-  SvgSave(QWidget* window, std::unique_ptr<TrainSvgWriter> writer, QString path,
+  // A failure is reported through `prompts`, which outlives the save.
+  SvgSave(QWidget* window, Prompts& prompts, std::unique_ptr<TrainSvgWriter> writer, QString path,
           std::function<void(bool written)> done);
   ~SvgSave() override;
 
@@ -40,6 +43,7 @@ class SvgSave : public QObject {
   void Stop(bool written, bool failed);
 
   QWidget* window_;
+  Prompts& prompts_;
   std::unique_ptr<TrainSvgWriter> writer_;
   QString path_;
   std::function<void(bool)> done_;

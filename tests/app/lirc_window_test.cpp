@@ -73,7 +73,8 @@ class Sysfs {
 // The settings file as the test found it, back at the end.
 class SettingsKept {
  public:
-  SettingsKept() : path_(SettingsFilePath()), text_(testing::TempDir::Read(path_)) {}
+  SettingsKept()
+      : path_(SettingsFilePath(testing::TestPaths())), text_(testing::TempDir::Read(path_)) {}
   ~SettingsKept() { std::ofstream(path_, std::ios::binary | std::ios::trunc) << text_; }
   [[nodiscard]] LircChoice Choice() const { return ReadLircChoice(path_); }
   [[nodiscard]] const std::string& path() const { return path_; }
@@ -128,8 +129,9 @@ class LircWindow : public ::testing::Test {
     sysfs_ = std::make_unique<Sysfs>();
     sysfs_->Add("rc0", "lirc0", "gpio_ir_recv");
     if (transmitter_listed) sysfs_->Add("rc1", "lirc1", "gpio-ir-tx");
-    program_ = std::make_unique<Program>(
-        BurstTiming{}, LircPlaces{sysfs_->root(), device_->dir().path().string()});
+    program_ =
+        std::make_unique<Program>(testing::TestPaths(), prompts_, BurstTiming{},
+                                  LircPlaces{sysfs_->root(), device_->dir().path().string()});
   }
   MainWindow& Form() { return program_->Main(); }
   DecodeLineWindow& DecodeLine() { return program_->DecodeLine(); }
@@ -147,6 +149,7 @@ class LircWindow : public ::testing::Test {
   }
 
   SettingsKept settings_;
+  testing::FakePrompts prompts_;  // made before the program that shows its boxes through it
   std::unique_ptr<Sysfs> sysfs_;
   std::unique_ptr<FakeLirc> device_;
   std::unique_ptr<Program> program_;
@@ -179,7 +182,8 @@ TEST_F(LircWindow, ReceiverListsTheDevicesPresentAndIsRememberedAndReopened) {
 
   // The next start receives from it again.
   program_.reset();
-  program_ = std::make_unique<Program>(BurstTiming{}, LircPlaces{sysfs_->root(), dev});
+  program_ = std::make_unique<Program>(testing::TestPaths(), prompts_, BurstTiming{},
+                                       LircPlaces{sysfs_->root(), dev});
   EXPECT_EQ(program_->Receiver().DevicePath(), device_->path());
 
   // "None" stops receiving and is remembered too.
@@ -204,7 +208,7 @@ TEST_F(LircWindow, AReceiverThatDoesNotWorkSaysWhyAndChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.role);
     Start(c.role, false, /*transmitter_listed=*/true);
-    BoxRecorder boxes;
+    BoxRecorder boxes(prompts_);
     Choose(Role::kReceiver,
            QString::fromStdString(device_->dir().path().string() + "/" + c.device + ":"));
     const auto errors = boxes.Texts(BoxKind::kError);
@@ -220,7 +224,8 @@ TEST_F(LircWindow, NoDeviceIsSaidInTheMenu) {
   SKIP_WITHOUT_FAKE_LIRC();
   device_ = std::make_unique<FakeLirc>("receive");
   testing::TempDir empty;
-  program_ = std::make_unique<Program>(BurstTiming{}, LircPlaces{empty.path().string(), "/dev"});
+  program_ = std::make_unique<Program>(testing::TestPaths(), prompts_, BurstTiming{},
+                                       LircPlaces{empty.path().string(), "/dev"});
   for (Role role : {Role::kReceiver, Role::kTransmitter}) {
     QMenu& menu = Menu(role);
     emit menu.aboutToShow();
@@ -239,8 +244,8 @@ TEST_F(LircWindow, ARememberedReceiverMissingAtTheStartIsLogged) {
   device_ = std::make_unique<FakeLirc>("receive");
   const std::string missing = device_->dir().File("lirc9");
   ASSERT_EQ(WriteLircChoice(settings_.path(), {missing, ""}), "");
-  program_ =
-      std::make_unique<Program>(BurstTiming{}, LircPlaces{device_->dir().path().string(), "/dev"});
+  program_ = std::make_unique<Program>(testing::TestPaths(), prompts_, BurstTiming{},
+                                       LircPlaces{device_->dir().path().string(), "/dev"});
   EXPECT_FALSE(program_->Receiver().IsOpen());
   EXPECT_TRUE(
       LogLines(Form()).front().startsWith(QString::fromStdString("No lirc device " + missing)))
@@ -328,7 +333,7 @@ TEST_F(LircWindow, ClearingTheLogLetsTheTrainsGo) {
   ASSERT_TRUE(WaitForLine("IR lirc0: 67 durations"));
   const std::weak_ptr<const LircTrain> kept = TrainOfLine(LineStarting(Form(), "IR lirc0: 67"));
   ASSERT_FALSE(kept.expired());
-  BoxRecorder boxes;
+  BoxRecorder boxes(prompts_);
   boxes.AnswerNext(IDYES);
   Form().Item("Clear log")->trigger();
   EXPECT_TRUE(kept.expired());
@@ -418,7 +423,7 @@ TEST_F(LircWindow, ARefusedTrainSendsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.durations);
     DecodeLine().ShowReceivedDurations(c.durations, std::nullopt);
-    BoxRecorder boxes;
+    BoxRecorder boxes(prompts_);
     testing::Named<QPushButton>(DecodeLine(), "Send").click();
     QTest::qWait(100);
     const auto errors = boxes.Texts(BoxKind::kError);

@@ -17,6 +17,7 @@
 #include "support/file_dialog_recorder.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/test_program.h"
 
 namespace tavik {
 namespace {
@@ -28,7 +29,7 @@ using testing::TempDir;
 
 // The main window and what it is made with.
 struct Window {
-  Program program;
+  testing::TestProgram program;
   MainWindow& form = program.Main();
   [[nodiscard]] QAction* Item(const char* caption) const {
     return form.Item(QString::fromLatin1(caption));
@@ -76,9 +77,9 @@ TEST(LogMenu, ClearAsksAndEmptiesOnlyOnYes) {
   };
   for (const Case c : {Case{IDNO, false}, Case{IDYES, true}}) {
     SCOPED_TRACE(c.answer);
-    BoxRecorder boxes;
-    boxes.AnswerNext(c.answer);
     Window window;
+    testing::BoxRecorder boxes(window.program.prompts);
+    boxes.AnswerNext(c.answer);
     MainWindow& form = window.form;
     form.AddLog("A");
     form.AddLog("B");
@@ -96,8 +97,8 @@ TEST(LogMenu, ClearAsksAndEmptiesOnlyOnYes) {
 
 TEST(LogMenu, SaveWritesTheLogAsShownInUtf8) {
   TempDir dir;
-  FileDialogRecorder dialogs;
   Window window;
+  FileDialogRecorder dialogs(window.program.prompts);
   MainWindow& form = window.form;
   form.AddLog("S: 10B");
   form.AddLog(QStringLiteral("21.125 \u00b0C"));
@@ -141,8 +142,8 @@ TEST(LogMenu, FailedSaveReportsThePathAndKeepsTheOldFile) {
 
   for (const std::string& path : {existing, missing_folder}) {
     SCOPED_TRACE(path);
-    BoxRecorder boxes;
-    FileDialogRecorder dialogs;
+    testing::BoxRecorder boxes(window.program.prompts);
+    FileDialogRecorder dialogs(window.program.prompts);
     dialogs.ChooseNext(QString::fromStdString(path));
     {
       const FileSizeLimit limit(4096);

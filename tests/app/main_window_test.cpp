@@ -17,6 +17,7 @@
 #include "app/program.h"
 #include "support/box_recorder.h"
 #include "support/named_control.h"
+#include "support/test_program.h"
 #include "windows/decode_line_window.h"
 
 namespace tavik {
@@ -57,7 +58,7 @@ QStringList Items(const QMenu* menu) {
 }
 
 TEST(MainWindow, MenusHoldEveryItemInOrder) {
-  Program program;
+  testing::TestProgram program;
   MainWindow& form = program.Main();
   QStringList menus;
   for (const QAction* action : form.menuBar()->actions()) menus << Shown(action);
@@ -116,7 +117,7 @@ class ShownMainWindow : public ::testing::Test {
     form_.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form_));
   }
-  Program program_;
+  testing::TestProgram program_;
   MainWindow& form_ = program_.Main();
 };
 
@@ -179,7 +180,7 @@ QLabel* Panel(const MainWindow& form, const char* name) {
 }
 
 TEST(MainWindow, WindowLayout) {
-  Program program;
+  testing::TestProgram program;
   MainWindow& form = program.Main();
   EXPECT_EQ(form.windowTitle(), "Tavik");
   EXPECT_EQ(form.width(), 467);
@@ -210,7 +211,7 @@ TEST(MainWindow, WindowLayout) {
 }
 
 TEST(MainWindow, AddLogInsertsAtTheTopWithoutTrailingBlanks) {
-  Program program;
+  testing::TestProgram program;
   MainWindow& form = program.Main();
   form.AddLog(QStringLiteral("A"));
   form.AddLog(QStringLiteral("B  \t\r\n"));
@@ -220,7 +221,7 @@ TEST(MainWindow, AddLogInsertsAtTheTopWithoutTrailingBlanks) {
 }
 
 TEST(MainWindow, LogIsNeverLimited) {
-  Program program;
+  testing::TestProgram program;
   MainWindow& form = program.Main();
   for (int i = 0; i < 500; ++i) form.AddLog(QString::number(i));
   EXPECT_EQ(form.Log().document()->blockCount(), 501);
@@ -228,8 +229,8 @@ TEST(MainWindow, LogIsNeverLimited) {
 }
 
 TEST(MainWindow, AboutNamesTheProgram) {
-  BoxRecorder boxes;
-  Program program;
+  testing::TestProgram program;
+  testing::BoxRecorder boxes(program.prompts);
   program.Main().Item(QStringLiteral("About"))->trigger();
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].kind, BoxKind::kInformation);
@@ -237,7 +238,7 @@ TEST(MainWindow, AboutNamesTheProgram) {
 }
 
 TEST(MainWindow, StartsAndExitsCleanly) {
-  auto program = std::make_unique<Program>();
+  auto program = std::make_unique<testing::TestProgram>();
   MainWindow& form = program->Main();
   form.show();
   QApplication::processEvents();

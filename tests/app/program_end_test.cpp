@@ -17,6 +17,7 @@
 #include "support/box_recorder.h"
 #include "support/named_control.h"
 #include "support/temp_dir.h"
+#include "support/test_program.h"
 #include "ui/dialogs.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
@@ -46,6 +47,7 @@ void Exit(Program& program) {
 struct Ending {
   const char* name;
   std::function<void(Program&)> end;  // runs once the start file's graph window shows
+  bool real_boxes = false;            // the program shows Qt's own boxes
 };
 
 const Ending kEndings[] = {
@@ -72,9 +74,9 @@ const Ending kEndings[] = {
      [](Program& program) {
        OpenAnotherGraph(program);
        QTimer::singleShot(0, &program.Main(), [&program] { Exit(program); });
-       SetMessageBoxHook({});  // the real, modal box
-       testing::ItemCaptioned(*Graph(program, 1), "Show logic").trigger();
-     }},
+       testing::ItemCaptioned(*Graph(program, 1), "Show logic").trigger();  // a real, modal box
+     },
+     true},
 };
 
 class ProgramEnd : public ::testing::Test {
@@ -87,13 +89,14 @@ class ProgramEnd : public ::testing::Test {
     ClearIRTime(record);
     SaveTimingFile(file_, store, record);
   }
-  ~ProgramEnd() override { testing::FailOnUnexpectedBoxes(); }
-
   // Runs the program on the timing file as `tavik FILE.ird` does and, once the
   // file's graph window shows, `end`. Succeeds when the message loop then ends
   // by itself with every window gone.
-  ::testing::AssertionResult RunAndEnd(const std::function<void(Program&)>& end) const {
-    auto program = std::make_unique<Program>();
+  ::testing::AssertionResult RunAndEnd(const Ending& ending) const {
+    const auto& end = ending.end;
+    testing::FakePrompts prompts;
+    auto program = ending.real_boxes ? std::make_unique<Program>(testing::TestPaths())
+                                     : std::make_unique<Program>(testing::TestPaths(), prompts);
     bool ended = false;
     bool hung = false;
     QTimer graph_shown;
@@ -142,8 +145,7 @@ TEST_F(ProgramEnd, ExitAndClosingTheMainWindowEndTheProgramWhateverWindowsAreOpe
   for (const Ending& ending : kEndings) {
     SCOPED_TRACE(ending.name);
     for (int round = 0; round < kRounds; ++round) {
-      const ::testing::AssertionResult ended = RunAndEnd(ending.end);
-      testing::FailOnUnexpectedBoxes();
+      const ::testing::AssertionResult ended = RunAndEnd(ending);
       if (!ended) {
         ADD_FAILURE() << "round " << round << ": " << ended.message();
         break;

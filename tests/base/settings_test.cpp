@@ -162,10 +162,10 @@ TEST(ProgramPaths, NameIsCutAtTheLastDot) {
 }
 
 TEST(ProgramPaths, ComeFromTheRunningProgramFile) {
-  InitProgramPaths("ignored");
-  EXPECT_FALSE(ProgramDir.empty());
-  EXPECT_EQ(ProgramDir.back(), '/');
-  EXPECT_EQ(ProgramName, "base_tests");
+  const ProgramPaths paths = FindProgramPaths("ignored");
+  ASSERT_FALSE(paths.dir.empty());
+  EXPECT_EQ(paths.dir.back(), '/');
+  EXPECT_EQ(paths.name, "base_tests");
 }
 
 TEST(ProgramPaths, PartsAreCutAt255Characters) {
@@ -195,23 +195,17 @@ TEST(UserSettingsFile, FollowsTheXdgRules) {
   }
 }
 
-// A program folder and a configuration folder of its own, the environment and
-// the program's paths put back afterwards.
+// A program folder and a configuration folder of its own, the environment put
+// back afterwards.
 class SettingsLocation : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_dir_ = ProgramDir;
-    saved_name_ = ProgramName;
     saved_xdg_ = Saved("XDG_CONFIG_HOME");
     saved_home_ = Saved("HOME");
-    ProgramDir = program_.path().string() + "/";
-    ProgramName = "tavik";
     setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
     std::filesystem::create_directory(config_.path() / "tavik");
   }
   void TearDown() override {
-    ProgramDir = saved_dir_;
-    ProgramName = saved_name_;
     Restore("XDG_CONFIG_HOME", saved_xdg_);
     Restore("HOME", saved_home_);
   }
@@ -233,26 +227,30 @@ class SettingsLocation : public ::testing::Test {
     return config_.Write("tavik/tavik.ini", "[init]\nport=" + port + "\n");
   }
 
+  // The settings file of a program "tavik" in the folder `program_`.
+  [[nodiscard]] std::string SettingsFile() const {
+    return SettingsFilePath({program_.path().string() + "/", "tavik"});
+  }
+
   TempDir program_;
   TempDir config_;
-  std::string saved_dir_, saved_name_;
   std::optional<std::string> saved_xdg_, saved_home_;
 };
 
 TEST_F(SettingsLocation, BesideTheProgramWins) {
   const std::string beside = WriteBeside("/dev/ttyUSB1");
   WriteUser("/dev/ttyUSB0");
-  EXPECT_EQ(SettingsFilePath(), beside);
-  EXPECT_EQ(ReadPortSettings(SettingsFilePath()).port, "/dev/ttyUSB1");
+  EXPECT_EQ(SettingsFile(), beside);
+  EXPECT_EQ(ReadPortSettings(SettingsFile()).port, "/dev/ttyUSB1");
 }
 
 TEST_F(SettingsLocation, UserFileIsReadWhenNoneStandsBesideTheProgram) {
   const std::string user = WriteUser("/dev/ttyUSB0");
-  EXPECT_EQ(SettingsFilePath(), user);
-  EXPECT_EQ(ReadPortSettings(SettingsFilePath()).port, "/dev/ttyUSB0");
+  EXPECT_EQ(SettingsFile(), user);
+  EXPECT_EQ(ReadPortSettings(SettingsFile()).port, "/dev/ttyUSB0");
   // Chosen afresh: a file put beside the program later takes over.
   WriteBeside("/dev/ttyACM0");
-  EXPECT_EQ(ReadPortSettings(SettingsFilePath()).port, "/dev/ttyACM0");
+  EXPECT_EQ(ReadPortSettings(SettingsFile()).port, "/dev/ttyACM0");
 }
 
 TEST_F(SettingsLocation, HomeConfigFolderWithoutXdgConfigHome) {
@@ -260,14 +258,14 @@ TEST_F(SettingsLocation, HomeConfigFolderWithoutXdgConfigHome) {
   setenv("HOME", config_.path().c_str(), 1);
   std::filesystem::create_directories(config_.path() / ".config/tavik");
   config_.Write(".config/tavik/tavik.ini", "[init]\nbaud=9600\n");
-  EXPECT_EQ(ReadPortSettings(SettingsFilePath()).baud, 9600);
+  EXPECT_EQ(ReadPortSettings(SettingsFile()).baud, 9600);
 }
 
 TEST_F(SettingsLocation, NoFileAnywhereGivesTheDefaultsAndWritesNothing) {
-  const PortSettings port = ReadPortSettings(SettingsFilePath());
+  const PortSettings port = ReadPortSettings(SettingsFile());
   EXPECT_EQ(port.port, R"(\\.\COM1)");
   EXPECT_EQ(port.baud, 115200);
-  (void)LoadStartupSettings(SettingsFilePath());
+  (void)LoadStartupSettings(SettingsFile());
   EXPECT_TRUE(std::filesystem::is_empty(program_.path()));
   EXPECT_TRUE(std::filesystem::is_empty(config_.path() / "tavik"));
 }
@@ -275,7 +273,7 @@ TEST_F(SettingsLocation, NoFileAnywhereGivesTheDefaultsAndWritesNothing) {
 TEST_F(SettingsLocation, NoUsableEnvironmentFallsBackBesideTheProgram) {
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("HOME");
-  EXPECT_EQ(SettingsFilePath(), ProgramDir + "tavik.ini");
+  EXPECT_EQ(SettingsFile(), program_.path().string() + "/tavik.ini");
 }
 
 }  // namespace

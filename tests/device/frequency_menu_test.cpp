@@ -6,6 +6,7 @@
 #include "app/device_session.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "support/test_program.h"
 
 namespace tavik {
 namespace {
@@ -30,7 +31,7 @@ Shown Menu(const MainWindow& form) {
 class FrequencyMenu : public ::testing::Test {
  protected:
   void SetUp() override { program.Session().SetModeFlags(0x0E); }
-  Program program;
+  testing::TestProgram program;
   MainWindow& form = program.Main();
 };
 

@@ -46,6 +46,15 @@ class CookedTerminal {
     return true;
   }
 
+  // Changes the line's speed before the program opens it; the new settings are
+  // those IsAsBefore() compares with.
+  bool SetSpeed(speed_t speed) {
+    termios tio = Now();
+    ::cfsetispeed(&tio, speed);
+    ::cfsetospeed(&tio, speed);
+    return ::tcsetattr(watcher_, TCSANOW, &tio) == 0 && ::tcgetattr(watcher_, &before_) == 0;
+  }
+
   [[nodiscard]] const std::string& Path() const { return path_; }
   [[nodiscard]] const std::string& Error() const { return error_; }
 

@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
+#include <stdexcept>
 
 #include "app/port_settings_dialog.h"
 #include "serial_fixture.h"
+#include "support/named_control.h"
 
 namespace tavik::testing {
 namespace {
@@ -47,10 +49,26 @@ class DialogAnswers {
   QTimer poll_;
 };
 
+// The dialog's controls, reached as a screen reader names them.
+QListWidget& Ports(const QWidget& dialog) {
+  return Named<QListWidget>(dialog, "Serial ports present");
+}
+QLineEdit& Path(const QWidget& dialog) {
+  return Named<QLineEdit>(dialog, "Port");
+}
+QComboBox& Baud(const QWidget& dialog) {
+  return Named<QComboBox>(dialog, "Baud rate");
+}
+QPushButton& Button(const QWidget& dialog, QDialogButtonBox::StandardButton which) {
+  QPushButton* button = dialog.findChild<QDialogButtonBox*>()->button(which);
+  if (button == nullptr) throw std::logic_error("the dialog has no such button");
+  return *button;
+}
+
 void Choose(PortSettingsDialog& dialog, const std::string& port, const QString& baud) {
-  dialog.path->setText(QString::fromStdString(port));
-  dialog.baud->setEditText(baud);
-  dialog.buttons->button(QDialogButtonBox::Ok)->click();
+  Path(dialog).setText(QString::fromStdString(port));
+  Baud(dialog).setEditText(baud);
+  Button(dialog, QDialogButtonBox::Ok).click();
 }
 
 using PortSettingsMenu = SerialWindowTest;
@@ -61,8 +79,8 @@ TEST_F(PortSettingsMenu, TheChosenPortIsKeptInTheSettingsFileAndOpened) {
   DialogAnswers answers({[&](PortSettingsDialog& dialog) {
     // It starts from the settings file, and is a device command: the other
     // device items wait until it is done.
-    EXPECT_EQ(dialog.path->text(), "/nonexistent/ttyUSB7");
-    EXPECT_EQ(dialog.baud->currentText(), "115200");
+    EXPECT_EQ(Path(dialog).text(), "/nonexistent/ttyUSB7");
+    EXPECT_EQ(Baud(dialog).currentText(), "115200");
     EXPECT_FALSE(Item("Echo")->isEnabled());
     EXPECT_FALSE(Item("Port settings...")->isEnabled());
     Choose(dialog, pty, "57600");
@@ -92,8 +110,8 @@ TEST_F(PortSettingsMenu, APortThatDoesNotOpenSaysWhyAndTheDialogComesBack) {
         ASSERT_EQ(boxes_.Texts(BoxKind::kError).size(), 1u);
         EXPECT_TRUE(
             boxes_.Texts(BoxKind::kError)[0].startsWith("CreateFile INVALID_HANDLE_VALUE\r"));
-        EXPECT_EQ(dialog.path->text(), "/nonexistent/ttyUSB7");
-        EXPECT_EQ(dialog.baud->currentText(), "9600");
+        EXPECT_EQ(Path(dialog).text(), "/nonexistent/ttyUSB7");
+        EXPECT_EQ(Baud(dialog).currentText(), "9600");
         Choose(dialog, pty, "9600");
       },
   });
@@ -137,7 +155,7 @@ TEST_F(PortSettingsMenu, AFailedTryLeavesTheOpenPortAndTheFileAsTheyWere) {
           const std::vector<QString> errors = boxes_.Texts(BoxKind::kError);
           ASSERT_EQ(errors.size(), errors_before + 1);
           EXPECT_TRUE(errors.back().contains(c.said)) << errors.back().toStdString();
-          dialog.buttons->button(QDialogButtonBox::Cancel)->click();
+          Button(dialog, QDialogButtonBox::Cancel).click();
         },
     });
     ASSERT_TRUE(Run("Port settings..."));
@@ -181,7 +199,7 @@ TEST_F(PortSettingsMenu, AnUnchangedChoiceWritesNothing) {
       "[init]\r\nport=  " + sim_.SlavePath() + " \nbaud=$1C200\rautoopen=0\r\n";
   dir_.Write("tavik.ini", original);
   DialogAnswers answers(
-      {[](PortSettingsDialog& dialog) { dialog.buttons->button(QDialogButtonBox::Ok)->click(); }});
+      {[](PortSettingsDialog& dialog) { Button(dialog, QDialogButtonBox::Ok).click(); }});
   ASSERT_TRUE(Run("Port settings..."));
   EXPECT_TRUE(answers.AllUsed());
   EXPECT_TRUE(Session().PortOpen());
@@ -191,8 +209,8 @@ TEST_F(PortSettingsMenu, AnUnchangedChoiceWritesNothing) {
 TEST_F(PortSettingsMenu, CancelChangesNothing) {
   const std::string before = TempDir::Read(dir_.File("tavik.ini"));
   DialogAnswers answers({[](PortSettingsDialog& dialog) {
-    dialog.path->setText("/dev/ttyS3");
-    dialog.buttons->button(QDialogButtonBox::Cancel)->click();
+    Path(dialog).setText("/dev/ttyS3");
+    Button(dialog, QDialogButtonBox::Cancel).click();
   }});
   ASSERT_TRUE(Run("Port settings..."));
   EXPECT_TRUE(answers.AllUsed());
@@ -206,31 +224,28 @@ TEST(PortSettingsDialogControls, APortPickedFromTheListFillsTheFieldAndOkNeedsAP
   PortSettingsDialog dialog(
       {{"/dev/serial/by-id/usb-FTDI-if00-port0", "/dev/ttyUSB0"}, {"/dev/ttyS0", ""}},
       {R"(\\.\COM1)", 115200});
-  ASSERT_EQ(dialog.ports->count(), 2);
-  EXPECT_EQ(dialog.ports->item(0)->text(), "/dev/serial/by-id/usb-FTDI-if00-port0  (/dev/ttyUSB0)");
-  EXPECT_EQ(dialog.ports->item(1)->text(), "/dev/ttyS0");
-  EXPECT_EQ(dialog.path->text(), R"(\\.\COM1)");
-  QPushButton* ok = dialog.buttons->button(QDialogButtonBox::Ok);
+  ASSERT_EQ(Ports(dialog).count(), 2);
+  EXPECT_EQ(Ports(dialog).item(0)->text(), "/dev/serial/by-id/usb-FTDI-if00-port0  (/dev/ttyUSB0)");
+  EXPECT_EQ(Ports(dialog).item(1)->text(), "/dev/ttyS0");
+  EXPECT_EQ(Path(dialog).text(), R"(\\.\COM1)");
+  QPushButton* ok = &Button(dialog, QDialogButtonBox::Ok);
   EXPECT_TRUE(ok->isEnabled());
 
-  dialog.ports->setCurrentRow(0);
-  EXPECT_EQ(dialog.path->text(), "/dev/serial/by-id/usb-FTDI-if00-port0");
+  Ports(dialog).setCurrentRow(0);
+  EXPECT_EQ(Path(dialog).text(), "/dev/serial/by-id/usb-FTDI-if00-port0");
   EXPECT_EQ(dialog.Chosen().port, "/dev/serial/by-id/usb-FTDI-if00-port0");
   EXPECT_EQ(dialog.Chosen().baud, 115200);
 
-  dialog.path->setText("  ");
+  Path(dialog).setText("  ");
   EXPECT_FALSE(ok->isEnabled());
-  dialog.path->setText(" /dev/ttyACM0 ");
+  Path(dialog).setText(" /dev/ttyACM0 ");
   EXPECT_TRUE(ok->isEnabled());
   EXPECT_EQ(dialog.Chosen().port, "/dev/ttyACM0");
-  dialog.baud->setEditText("");
+  Baud(dialog).setEditText("");
   EXPECT_FALSE(ok->isEnabled());
-  dialog.baud->setEditText("250000");
+  Baud(dialog).setEditText("250000");
   EXPECT_TRUE(ok->isEnabled());
   EXPECT_EQ(dialog.Chosen().baud, 250000);
-
-  for (QWidget* control : std::initializer_list<QWidget*>{dialog.ports, dialog.path, dialog.baud})
-    EXPECT_FALSE(control->accessibleName().isEmpty());
 
   // A port from the file that is no UTF-8 comes back byte for byte when left alone.
   const PortSettingsDialog odd({}, {"/dev/tty\xFF", 9600});
@@ -238,13 +253,13 @@ TEST(PortSettingsDialogControls, APortPickedFromTheListFillsTheFieldAndOkNeedsAP
 
   // The usual rates are offered.
   for (const char* rate : {"9600", "19200", "38400", "57600", "115200"})
-    EXPECT_GE(dialog.baud->findText(rate), 0) << rate;
+    EXPECT_GE(Baud(dialog).findText(rate), 0) << rate;
 
   // With no port present the list says so, and offers nothing to pick.
   const PortSettingsDialog empty({}, {});
-  ASSERT_EQ(empty.ports->count(), 1);
-  EXPECT_EQ(empty.ports->item(0)->text(), "No serial port found");
-  EXPECT_EQ(empty.ports->item(0)->flags(), Qt::NoItemFlags);
+  ASSERT_EQ(Ports(empty).count(), 1);
+  EXPECT_EQ(Ports(empty).item(0)->text(), "No serial port found");
+  EXPECT_EQ(Ports(empty).item(0)->flags(), Qt::NoItemFlags);
 }
 
 }  // namespace

@@ -372,5 +372,27 @@ TEST_F(CookedTerminalTest, ClosingPutsBackTheSettingsTheLineHadAtTheOpening) {
   EXPECT_EQ(terminal_.Exclusive(), 0);
 }
 
+// As when the port is changed: a second line opened beside the first, the two
+// let go in either order, each gets back its own settings, not the other's.
+TEST_F(CookedTerminalTest, EachOpenedPortPutsBackItsOwnLine) {
+  for (const bool first_closes_first : {true, false}) {
+    SCOPED_TRACE(first_closes_first ? "first closes first" : "second closes first");
+    testing::CookedTerminal other;
+    ASSERT_TRUE(other.Start()) << other.Error();
+    ASSERT_TRUE(other.SetSpeed(B4800));  // unlike the first line's 9600
+    const auto first = serial::OpenPort(terminal_.Path());
+    const auto second = serial::OpenPort(other.Path());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    ASSERT_FALSE(serial::SetRawLine(*first, 115200));
+    ASSERT_FALSE(serial::SetRawLine(*second, 57600));
+
+    EXPECT_FALSE(serial::ClosePort(first_closes_first ? *first : *second));
+    EXPECT_FALSE(serial::ClosePort(first_closes_first ? *second : *first));
+    EXPECT_TRUE(terminal_.IsAsBefore());
+    EXPECT_TRUE(other.IsAsBefore());
+  }
+}
+
 }  // namespace
 }  // namespace tavik

@@ -37,26 +37,18 @@ namespace tavik::testing {
 class SerialWindowTest : public ::testing::Test {
  public:
   void SetUp() override {
-    saved_dir_ = ProgramDir;
-    saved_name_ = ProgramName;
-    ProgramDir = dir_.path().string() + "/";
-    ProgramName = "tavik";
     ASSERT_TRUE(sim_.Start()) << sim_.Error();
     WriteSettings(sim_.SlavePath(), false);
   }
 
-  void TearDown() override {
-    program_.reset();
-    ProgramDir = saved_dir_;
-    ProgramName = saved_name_;
-  }
+  void TearDown() override { program_.reset(); }
 
   void WriteSettings(const std::string& port, bool autoopen) {
     dir_.Write("tavik.ini", "[init]\nport=" + port + "\nautoopen=" + (autoopen ? "1" : "0") + "\n");
   }
 
   Program& Made() {
-    if (!program_) program_ = std::make_unique<Program>();
+    if (!program_) program_ = std::make_unique<Program>(Paths(), prompts_);
     return *program_;
   }
   MainWindow& Form() { return Made().Main(); }
@@ -109,10 +101,12 @@ class SerialWindowTest : public ::testing::Test {
     sim_.SetBehaviour(behaviour);
   }
 
-  std::string saved_dir_;
-  std::string saved_name_;
+  // A program "tavik" in `dir_`, beside its settings file.
+  [[nodiscard]] ProgramPaths Paths() const { return {dir_.path().string() + "/", "tavik"}; }
+
   TempDir dir_;
-  BoxRecorder boxes_;
+  FakePrompts prompts_{QString::fromStdString(Paths().dir)};
+  BoxRecorder boxes_{prompts_};
   devsim::DeviceSimulator sim_;
   std::unique_ptr<Program> program_;
 };

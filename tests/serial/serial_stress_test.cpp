@@ -20,7 +20,7 @@ bool IsPrefixOf(const std::vector<std::uint8_t>& held, const std::string& sent) 
 
 TEST_F(SerialStress, HundredsOfTransactionsWithNoise) {
   // A short quiet time keeps each burst short.
-  program_ = std::make_unique<Program>(BurstTiming{2, 1});
+  program_ = std::make_unique<Program>(Paths(), prompts_, BurstTiming{2, 1});
   DeviceSession& session = Session();
   bool opened = false;
   session.Open([&] { opened = true; });

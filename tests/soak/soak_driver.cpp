@@ -22,11 +22,8 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
-#include "base/program_paths.h"
 #include "support/named_control.h"
 #include "tools/devsim/ir_capture.h"
-#include "ui/dialogs.h"
-#include "ui/file_dialogs.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
 
@@ -96,9 +93,10 @@ qsizetype SoakDriver::PictureBytes() const {
   return bytes;
 }
 
-SoakDriver::SoakDriver(Program& program, std::uint32_t seed, std::chrono::milliseconds duration,
-                       std::string dir, Watchdog& watchdog)
+SoakDriver::SoakDriver(Program& program, testing::AnsweringPrompts& prompts, std::uint32_t seed,
+                       std::chrono::milliseconds duration, std::string dir, Watchdog& watchdog)
     : program_(program),
+      prompts_(prompts),
       random_(seed),
       duration_(duration),
       dir_(std::move(dir)),
@@ -121,9 +119,9 @@ void SoakDriver::Press(const char* button) {
 }
 
 SoakDriver::~SoakDriver() {
-  SetMessageBoxHook({});
-  SetFileDialogHook({});
-  SetBeepHook({});
+  prompts_.AnswerBoxes({});
+  prompts_.AnswerFileDialogs({});
+  prompts_.HearBeeps({});
 }
 
 int SoakDriver::Random(int low, int high) {
@@ -157,15 +155,14 @@ bool SoakDriver::StartSimulator() {
 bool SoakDriver::Start() {
   // Boxes are answered at once, as a user would click them away; the driver
   // sets the answer to a question before the command that asks it.
-  SetMessageBoxHook([this](BoxKind kind, const QString& text) {
+  prompts_.AnswerBoxes([this](BoxKind kind, const QString& text) {
     ++figures_.boxes;
     // An exception that escaped a command or the receive thread is a fault of the program.
     if (kind == BoxKind::kStandardError || text.startsWith(QStringLiteral("Thread ")))
       Fail("box: " + text.toStdString());
     return kind == BoxKind::kQuestion ? answer_ : IDOK;
   });
-  SetBeepHook([] {});
-  SetFileDialogHook([this](const FileDialogRequest&) {
+  prompts_.AnswerFileDialogs([this](const FileDialogRequest&) {
     FileDialogChoice choice;
     choice.path.swap(next_file_);
     return choice;

@@ -18,6 +18,7 @@
 #include "soak/log_watch.h"
 #include "soak/reply_check.h"
 #include "soak/watchdog.h"
+#include "support/answering_prompts.h"
 #include "tools/devsim/device_simulator.h"
 
 class QAction;
@@ -56,10 +57,11 @@ struct SoakFigures {
 
 class SoakDriver : public QObject {
  public:
-  // `dir` holds the settings file (ProgramDir) and the files the run writes.
-  // `watchdog` is told what each step does.
-  SoakDriver(Program& program, std::uint32_t seed, std::chrono::milliseconds duration,
-             std::string dir, Watchdog& watchdog);
+  // `dir` holds the settings file (the program's folder) and the files the run
+  // writes. `prompts` are the program's: the driver answers its boxes and file
+  // dialogs. `watchdog` is told what each step does.
+  SoakDriver(Program& program, testing::AnsweringPrompts& prompts, std::uint32_t seed,
+             std::chrono::milliseconds duration, std::string dir, Watchdog& watchdog);
   ~SoakDriver() override;
 
   // Window thread, once the program's windows exist: starts a device and the steps.
@@ -118,6 +120,7 @@ class SoakDriver : public QObject {
   [[nodiscard]] int GraphCount() const;
 
   Program& program_;
+  testing::AnsweringPrompts& prompts_;
   std::mt19937 random_;
   Clock::time_point started_;
   Clock::time_point end_;

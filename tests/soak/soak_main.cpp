@@ -60,14 +60,14 @@ int main(int argc, char** argv) {
 
   // The settings file and the per-user window state in a folder of the run's own.
   const tavik::testing::TempDir dir;
-  tavik::ProgramDir = dir.path().string() + "/";
-  tavik::ProgramName = "tavik";
+  const tavik::ProgramPaths paths{dir.path().string() + "/", "tavik"};
   dir.Write("tavik.ini", "[init]\nautoopen=0\n");
   setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
 
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  auto program = std::make_unique<tavik::Program>();
+  tavik::testing::AnsweringPrompts prompts(QString::fromStdString(paths.dir));
+  auto program = std::make_unique<tavik::Program>(paths, prompts);
   program->Main().show();
   program->Main().activateWindow();
   const long start_kb = tavik::soak::ResidentKb();
@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   const auto duration = std::chrono::milliseconds(static_cast<long long>(options.minutes * 60000));
   int result = 0;
   {
-    tavik::soak::SoakDriver driver(*program, options.seed, duration, dir.path().string(), watchdog);
+    tavik::soak::SoakDriver driver(*program, prompts, options.seed, duration, dir.path().string(),
+                                   watchdog);
     if (!driver.Start()) return 2;
     QApplication::exec();
     watchdog.Stop();

@@ -1,12 +1,32 @@
-// BoxRecorder.
+// FakePrompts and BoxRecorder.
 #include "support/box_recorder.h"
 
 #include <gtest/gtest.h>
 
 namespace tavik::testing {
 
-BoxRecorder::BoxRecorder() {
-  SetMessageBoxHook([this](BoxKind kind, const QString& text) {
+FakePrompts::FakePrompts(QString program_dir) : AnsweringPrompts(std::move(program_dir)) {
+  FailOnBoxes();
+  FailOnFileDialogs();
+}
+
+void FakePrompts::FailOnBoxes() {
+  AnswerBoxes([](BoxKind, const QString& text) {
+    ADD_FAILURE() << "unexpected message box: " << text.toStdString();
+    return IDNO;
+  });
+  HearBeeps({});
+}
+
+void FakePrompts::FailOnFileDialogs() {
+  AnswerFileDialogs([](const FileDialogRequest& request) {
+    ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
+    return FileDialogChoice{};
+  });
+}
+
+BoxRecorder::BoxRecorder(FakePrompts& prompts) : prompts_(prompts) {
+  prompts_.AnswerBoxes([this](BoxKind kind, const QString& text) {
     boxes_.push_back({kind, text});
     if (kind != BoxKind::kQuestion) return IDOK;
     if (answers_.empty()) return IDNO;
@@ -14,19 +34,11 @@ BoxRecorder::BoxRecorder() {
     answers_.pop_front();
     return answer;
   });
-  SetBeepHook([this] { ++beeps_; });
+  prompts_.HearBeeps([this] { ++beeps_; });
 }
 
 BoxRecorder::~BoxRecorder() {
-  FailOnUnexpectedBoxes();
-}
-
-void FailOnUnexpectedBoxes() {
-  SetMessageBoxHook([](BoxKind, const QString& text) {
-    ADD_FAILURE() << "unexpected message box: " << text.toStdString();
-    return IDNO;
-  });
-  SetBeepHook([] {});
+  prompts_.FailOnBoxes();
 }
 
 std::vector<QString> BoxRecorder::Texts(BoxKind kind) const {

@@ -1,11 +1,14 @@
-// Records every message box and beep while it lives, and answers questions.
+// The user as a test plays them: prompts that fail the test on any box or file
+// dialog nobody expected, and recorders that, while they live, record the boxes
+// and beeps, answer questions, and pick files.
 #pragma once
 
 #include <QString>
 #include <deque>
 #include <vector>
 
-#include "ui/dialogs.h"
+#include "support/answering_prompts.h"
+#include "support/isolated_settings.h"
 
 namespace tavik::testing {
 
@@ -15,13 +18,22 @@ struct ShownBox {
 };
 
 // Outside a BoxRecorder a message box fails the test at once (and answers No)
-// instead of waiting for a click that never comes.
-void FailOnUnexpectedBoxes();
+// instead of waiting for a click that never comes; outside a
+// FileDialogRecorder a file dialog fails it (and is cancelled).
+class FakePrompts : public AnsweringPrompts {
+ public:
+  // Dialogs start the first time in `program_dir`, by default the test
+  // program's folder.
+  explicit FakePrompts(QString program_dir = QString::fromStdString(TestPaths().dir));
+
+  void FailOnBoxes();
+  void FailOnFileDialogs();
+};
 
 class BoxRecorder {
  public:
-  BoxRecorder();
-  ~BoxRecorder();  // back to FailOnUnexpectedBoxes
+  explicit BoxRecorder(FakePrompts& prompts);
+  ~BoxRecorder();  // back to failing on a box
   BoxRecorder(const BoxRecorder&) = delete;
   BoxRecorder& operator=(const BoxRecorder&) = delete;
 
@@ -34,6 +46,7 @@ class BoxRecorder {
   [[nodiscard]] std::vector<QString> Texts(BoxKind kind) const;
 
  private:
+  FakePrompts& prompts_;
   std::vector<ShownBox> boxes_;
   std::deque<int> answers_;
   int beeps_ = 0;

@@ -5,8 +5,8 @@
 
 namespace tavik::testing {
 
-FileDialogRecorder::FileDialogRecorder() {
-  SetFileDialogHook([this](const FileDialogRequest& request) {
+FileDialogRecorder::FileDialogRecorder(FakePrompts& prompts) : prompts_(prompts) {
+  prompts_.AnswerFileDialogs([this](const FileDialogRequest& request) {
     requests_.push_back(request);
     if (answers_.empty()) return FileDialogChoice{};
     FileDialogChoice answer = answers_.front();
@@ -17,14 +17,7 @@ FileDialogRecorder::FileDialogRecorder() {
 }
 
 FileDialogRecorder::~FileDialogRecorder() {
-  FailOnUnexpectedFileDialogs();
-}
-
-void FailOnUnexpectedFileDialogs() {
-  SetFileDialogHook([](const FileDialogRequest& request) {
-    ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
-    return FileDialogChoice{};
-  });
+  prompts_.FailOnFileDialogs();
 }
 
 }  // namespace tavik::testing

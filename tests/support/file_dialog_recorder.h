@@ -6,18 +6,14 @@
 #include <deque>
 #include <vector>
 
-#include "ui/file_dialogs.h"
+#include "support/box_recorder.h"
 
 namespace tavik::testing {
 
-// Outside a FileDialogRecorder a file dialog fails the test at once (and is
-// cancelled) instead of waiting for a choice that never comes.
-void FailOnUnexpectedFileDialogs();
-
 class FileDialogRecorder {
  public:
-  FileDialogRecorder();
-  ~FileDialogRecorder();  // back to FailOnUnexpectedFileDialogs
+  explicit FileDialogRecorder(FakePrompts& prompts);
+  ~FileDialogRecorder();  // back to failing on a file dialog
   FileDialogRecorder(const FileDialogRecorder&) = delete;
   FileDialogRecorder& operator=(const FileDialogRecorder&) = delete;
 
@@ -31,6 +27,7 @@ class FileDialogRecorder {
   [[nodiscard]] const std::vector<FileDialogRequest>& requests() const { return requests_; }
 
  private:
+  FakePrompts& prompts_;
   std::vector<FileDialogRequest> requests_;
   std::deque<FileDialogChoice> answers_;
 };

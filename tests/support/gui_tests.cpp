@@ -4,8 +4,6 @@
 
 #include <QApplication>
 
-#include "support/box_recorder.h"
-#include "support/file_dialog_recorder.h"
 #include "support/isolated_settings.h"
 
 namespace tavik::testing {
@@ -16,10 +14,9 @@ int RunGuiTests(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
 
-  // Tests that want a port write their own settings file.
-  const IsolatedSettings settings;
-  FailOnUnexpectedBoxes();
-  FailOnUnexpectedFileDialogs();
+  // Tests that want a port write their own settings file; this one is made
+  // now, so that every test finds the configuration folder moved.
+  (void)TestPaths();
 
   return RUN_ALL_TESTS();
 }

@@ -14,14 +14,22 @@ namespace tavik::testing {
 class IsolatedSettings {
  public:
   IsolatedSettings() {
-    ProgramDir = dir_.path().string() + "/";
-    ProgramName = "tavik";
     dir_.Write("tavik.ini", "[init]\nautoopen=0\n");
     setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
   }
 
+  // A program called "tavik" in the folder, beside its settings file.
+  [[nodiscard]] ProgramPaths Paths() const { return {dir_.path().string() + "/", "tavik"}; }
+
  private:
   TempDir dir_;
 };
+
+// The paths of the process's one IsolatedSettings, made at the first call.
+inline const ProgramPaths& TestPaths() {
+  static const IsolatedSettings settings;
+  static const ProgramPaths paths = settings.Paths();
+  return paths;
+}
 
 }  // namespace tavik::testing

@@ -17,6 +17,7 @@
 #include "app/program.h"
 #include "support/box_recorder.h"
 #include "support/named_control.h"
+#include "support/test_program.h"
 #include "windows/decode_line_window.h"
 #include "windows/graph_window.h"
 #include "windows/graph_windows.h"
@@ -36,10 +37,10 @@ QAccessibleInterface* Reader(QObject* object) {
 }
 
 TEST(Accessibility, EveryTopLevelWindowIsAnnouncedAsAWindowByItsCaption) {
-  Program program;
+  testing::TestProgram program;
   MainWindow& main_window = program.Main();
   DecodeLineWindow& decode_line = program.DecodeLine();
-  GraphWindows graphs(&decode_line);
+  GraphWindows graphs(program.prompts, &decode_line);
   GraphWindow* graph = &graphs.Open("", QStringLiteral("\\9.00/4.50\\0.56"));
   for (QWidget* window : std::initializer_list<QWidget*>{&main_window, &decode_line, graph}) {
     QAccessibleInterface* iface = Reader(window);
@@ -90,7 +91,7 @@ void PrintTo(const ItemAsRead& item, std::ostream* out) {
 TEST(Accessibility, MenusAreReadAsMenusWithTheirItemsNamedAndChecked) {
   // The Decode Line window installs the answer for the program's own windows,
   // which must leave menus to Qt.
-  Program program;
+  testing::TestProgram program;
   MainWindow& main_window = program.Main();
   main_window.SetFrequencyMenu(0x10, 0);  // 38 kHz checked
   std::vector<QMenu*> menus;
@@ -116,7 +117,7 @@ TEST(Accessibility, MenusAreReadAsMenusWithTheirItemsNamedAndChecked) {
 }
 
 TEST(Accessibility, AnItemFocusedInAMenuIsAnnouncedByName) {
-  Program program;
+  testing::TestProgram program;
   MainWindow& main_window = program.Main();
   // A menu reports the item it highlights as a focus event on itself that names
   // the item's place; the reader asks the menu's interface for that child.
@@ -136,7 +137,7 @@ TEST(Accessibility, AnItemFocusedInAMenuIsAnnouncedByName) {
 }
 
 TEST(Accessibility, NamedStatusPanelsHandOnWhatTheyShowAndKeepItCurrent) {
-  Program program;
+  testing::TestProgram program;
   MainWindow& form = program.Main();
   DeviceSession& session = program.Session();
   QLabel* panels[3] = {};
@@ -165,8 +166,9 @@ TEST(Accessibility, NamedStatusPanelsHandOnWhatTheyShowAndKeepItCurrent) {
 }
 
 TEST(Accessibility, TheDecodeLineSummaryHandsOnItsStatistics) {
-  testing::BoxRecorder boxes;
-  DecodeLineWindow window;
+  testing::FakePrompts prompts;
+  testing::BoxRecorder boxes(prompts);
+  DecodeLineWindow window(prompts);
   QLabel& shown = testing::Named<QLabel>(window, "Summary");
   QAccessibleInterface* summary = Reader(&shown);
   auto& timer_data = testing::Named<QPlainTextEdit>(window, "Timer data");

@@ -1,6 +1,6 @@
-// Message boxes through the seam and as real boxes offscreen, and the standard
-// error report.
-#include "ui/dialogs.h"
+// Message boxes and file dialogs through the prompts, as real boxes and dialogs
+// offscreen, and the standard error report.
+#include "ui/prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,14 @@ namespace {
 using testing::BoxRecorder;
 using testing::FileDialogRecorder;
 
-TEST(Dialogs, BoxesReachTheSeamWithTheirTextUnchanged) {
-  BoxRecorder boxes;
+TEST(Dialogs, BoxesReachThePromptsWithTheirTextUnchanged) {
+  testing::FakePrompts prompts;
+  BoxRecorder boxes(prompts);
   boxes.AnswerNext(IDYES);
-  EXPECT_EQ(InfoBox("a\rb"), IDOK);
-  EXPECT_EQ(ErrorBox("e"), IDOK);
-  EXPECT_EQ(QuestionBox("Are you sure?"), IDYES);
-  EXPECT_EQ(QuestionBox("Are you sure?"), IDNO);
+  EXPECT_EQ(prompts.InfoBox("a\rb"), IDOK);
+  EXPECT_EQ(prompts.ErrorBox("e"), IDOK);
+  EXPECT_EQ(prompts.QuestionBox("Are you sure?"), IDYES);
+  EXPECT_EQ(prompts.QuestionBox("Are you sure?"), IDNO);
   ASSERT_EQ(boxes.boxes().size(), 4u);
   EXPECT_EQ(boxes.boxes()[0].kind, BoxKind::kInformation);
   EXPECT_EQ(boxes.boxes()[0].text, "a\rb");
@@ -44,23 +45,25 @@ TEST(Dialogs, BoxesReachTheSeamWithTheirTextUnchanged) {
 }
 
 TEST(Dialogs, UncaughtCommandErrorsGoToTheStandardReport) {
-  BoxRecorder boxes;
+  testing::FakePrompts prompts;
+  BoxRecorder boxes(prompts);
   bool after_error = false;
-  RunGuarded([&] {
+  prompts.RunGuarded([&] {
     throw CommandError("'4,5' is not a valid floating point value");
     after_error = true;
   });
-  RunGuarded([] { throw std::runtime_error("Unable to write to /x.ird"); });
+  prompts.RunGuarded([] { throw std::runtime_error("Unable to write to /x.ird"); });
   EXPECT_FALSE(after_error);
   EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
             std::vector<QString>(
                 {"'4,5' is not a valid floating point value", "Unable to write to /x.ird"}));
 }
 
-TEST(Dialogs, BeepGoesThroughItsHook) {
-  BoxRecorder boxes;
-  Beep();
-  Beep();
+TEST(Dialogs, BeepGoesThroughThePrompts) {
+  testing::FakePrompts prompts;
+  BoxRecorder boxes(prompts);
+  prompts.Beep();
+  prompts.Beep();
   EXPECT_EQ(boxes.beeps(), 2);
 }
 
@@ -75,9 +78,9 @@ struct SeenBox {
 };
 
 // Shows a real box through `show`, reads it, and closes it with `press`.
-SeenBox ShowRealBox(const std::function<int()>& show, QMessageBox::StandardButton press,
+SeenBox ShowRealBox(const std::function<int(Prompts&)>& show, QMessageBox::StandardButton press,
                     int& code) {
-  SetMessageBoxHook({});
+  QtPrompts real{QString()};
   SeenBox seen;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -96,32 +99,31 @@ SeenBox ShowRealBox(const std::function<int()>& show, QMessageBox::StandardButto
       if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) box->reject();
     }
   });
-  code = show();
-  testing::FailOnUnexpectedBoxes();
+  code = show(real);
   return seen;
 }
 
 TEST(Dialogs, RealBoxesShowTheirCaptionIconButtonsAndLines) {
   const struct {
     const char* name;
-    std::function<int()> show;
+    std::function<int(Prompts&)> show;
     const char* title;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton press;
     int code;
   } cases[] = {
-      {"info", [] { return InfoBox("Tavik\r\rline"); }, "Information", QMessageBox::Information,
-       QMessageBox::Ok, QMessageBox::Ok, IDOK},
-      {"error", [] { return ErrorBox("Tavik\r\rline"); }, "Error", QMessageBox::Critical,
-       QMessageBox::Ok, QMessageBox::Ok, IDOK},
-      {"question yes", [] { return QuestionBox("Tavik\r\rline"); }, "Question",
+      {"info", [](Prompts& p) { return p.InfoBox("Tavik\r\rline"); }, "Information",
+       QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+      {"error", [](Prompts& p) { return p.ErrorBox("Tavik\r\rline"); }, "Error",
+       QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+      {"question yes", [](Prompts& p) { return p.QuestionBox("Tavik\r\rline"); }, "Question",
        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, IDYES},
-      {"question no", [] { return QuestionBox("Tavik\r\rline"); }, "Question",
+      {"question no", [](Prompts& p) { return p.QuestionBox("Tavik\r\rline"); }, "Question",
        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, IDNO},
       {"standard error",
-       [] {
-         ShowStandardError("Tavik\r\rline");
+       [](Prompts& p) {
+         p.ShowStandardError("Tavik\r\rline");
          return IDOK;
        },
        kApplicationTitle, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, IDOK},
@@ -144,7 +146,7 @@ TEST(Dialogs, AHugeTextKeepsTheBoxOnTheScreenAndTheWholeTextInItsDetails) {
   // The bits of a long train, as "Show logic" shows them.
   QString text = "Logic: ";
   for (int i = 0; i < 5000; ++i) text += "01101100 ";
-  SetMessageBoxHook({});
+  QtPrompts real{QString()};
   QString details;
   QString shown;
   int height = 0;
@@ -159,8 +161,7 @@ TEST(Dialogs, AHugeTextKeepsTheBoxOnTheScreenAndTheWholeTextInItsDetails) {
   QTimer::singleShot(3000, [] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
   });
-  InfoBox(text);
-  testing::FailOnUnexpectedBoxes();
+  real.InfoBox(text);
   EXPECT_EQ(details, text);
   EXPECT_TRUE(shown.startsWith("Logic: 01101100 01101100"));
   EXPECT_TRUE(shown.endsWith("..."));
@@ -168,10 +169,12 @@ TEST(Dialogs, AHugeTextKeepsTheBoxOnTheScreenAndTheWholeTextInItsDetails) {
   EXPECT_LE(height, QApplication::primaryScreen()->availableGeometry().height());
 }
 
-// What a window asks reaches the seam whole; a save without a suffix gets the
-// default one, anything else comes back as chosen, a cancel as an empty text.
-TEST(FileDialogs, RequestsReachTheSeamAndOnlySavesGetTheDefaultSuffix) {
-  FileDialogRecorder dialogs;
+// What a window asks reaches the prompts whole, starting in the program's
+// folder; a save without a suffix gets the default one, anything else comes
+// back as chosen, a cancel as an empty text.
+TEST(FileDialogs, RequestsReachThePromptsAndOnlySavesGetTheDefaultSuffix) {
+  testing::FakePrompts prompts("/program");
+  FileDialogRecorder dialogs(prompts);
   struct Case {
     bool save;
     QString chosen;
@@ -189,22 +192,23 @@ TEST(FileDialogs, RequestsReachTheSeamAndOnlySavesGetTheDefaultSuffix) {
     SCOPED_TRACE(c.chosen.toStdString());
     dialogs.ChooseNext(c.chosen);
     const QString returned =
-        c.save ? ChooseSaveFile(nullptr, "Save", "Timing files (*.ird)", "ird", "/start")
-               : ChooseOpenFile(nullptr, "Open", "Timing files (*.ird)");
+        c.save ? prompts.ChooseSaveFile(nullptr, "Save", "Timing files (*.ird)", "ird")
+               : prompts.ChooseOpenFile(nullptr, "Open", "Timing files (*.ird)");
     EXPECT_EQ(returned, c.returned);
     const FileDialogRequest& asked = dialogs.requests().back();
     EXPECT_EQ(asked.kind, c.save ? FileDialogKind::kSave : FileDialogKind::kOpen);
     EXPECT_EQ(asked.title, c.save ? "Save" : "Open");
     EXPECT_EQ(asked.filter, "Timing files (*.ird)");
     EXPECT_EQ(asked.default_suffix, c.save ? "ird" : "");
-    EXPECT_EQ(asked.start_dir, c.save ? "/start" : "");
+    EXPECT_EQ(asked.start_dir, "/program");
   }
 }
 
 // A save in one of several formats hands the chosen filter back; that filter's
 // suffix goes on a name typed without one, the default only where it names none.
 TEST(FileDialogs, ChosenFilterComesBackAndGivesItsSuffix) {
-  FileDialogRecorder dialogs;
+  testing::FakePrompts prompts;
+  FileDialogRecorder dialogs(prompts);
   const QString filter = "Text (*.txt);;Pronto hex (*.pronto);;All files (*)";
   struct Case {
     QString chosen;
@@ -221,7 +225,8 @@ TEST(FileDialogs, ChosenFilterComesBackAndGivesItsSuffix) {
   for (const Case& c : cases) {
     SCOPED_TRACE((c.chosen + " " + c.filter).toStdString());
     dialogs.ChooseNext(c.chosen, c.filter);
-    const FileDialogChoice choice = ChooseSaveFileAndFilter(nullptr, "Export", filter, "txt");
+    const FileDialogChoice choice =
+        prompts.ChooseSaveFileAndFilter(nullptr, "Export", filter, "txt");
     EXPECT_EQ(choice.path, c.returned);
     EXPECT_EQ(choice.filter, c.returned_filter);
   }
@@ -240,8 +245,8 @@ TEST(FileDialogs, ChosenFilterComesBackAndGivesItsSuffix) {
 // back with that filter's suffix, so the name the dialog checks before replacing
 // a file is the name that is written.
 TEST(FileDialogs, RealDialogGivesTheChosenFiltersSuffix) {
-  SetFileDialogHook({});
   const QString folder = QDir::tempPath();
+  QtPrompts real(folder);
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -261,17 +266,15 @@ TEST(FileDialogs, RealDialogGivesTheChosenFiltersSuffix) {
       dialog->reject();
     }
   });
-  const FileDialogChoice choice = ChooseSaveFileAndFilter(
-      nullptr, "Export", "Text (*.txt);;Pronto hex (*.pronto)", "txt", folder);
-  testing::FailOnUnexpectedFileDialogs();
+  const FileDialogChoice choice =
+      real.ChooseSaveFileAndFilter(nullptr, "Export", "Text (*.txt);;Pronto hex (*.pronto)", "txt");
   ASSERT_TRUE(seen);
   EXPECT_EQ(choice.path, QDir(folder).filePath("tv-export-test.pronto"));
   EXPECT_EQ(choice.filter, "Pronto hex (*.pronto)");
 }
 
-// The first time a kind of file starts where the caller says (the program's
-// folder); afterwards in the folder last used for that kind, kept in the
-// window-state file. A save offers the name of the file opened last.
+// The first time a kind of file starts in the program's folder; afterwards in the folder last used
+// for that kind, kept in the window-state file. A save offers the name of the file opened last.
 TEST(FileDialogs, EachKindComesBackToItsLastFolderAndASaveOffersTheFileOpenedLast) {
   const testing::ConfigHome config;
   const testing::TempDir files;
@@ -279,13 +282,16 @@ TEST(FileDialogs, EachKindComesBackToItsLastFolderAndASaveOffersTheFileOpenedLas
   const QString exports = QString::fromStdString(files.File("exports"));
   std::filesystem::create_directories(captures.toStdString());
   std::filesystem::create_directories(exports.toStdString());
-  FileDialogRecorder dialogs;
-  const auto open = [] { return ChooseOpenFile(nullptr, "Open", "*.ird", "/program", "Timing"); };
-  const auto save = [] {
-    return ChooseSaveFile(nullptr, "Save", "*.ird", "ird", "/program", "Timing");
+  testing::FakePrompts prompts("/program");
+  FileDialogRecorder dialogs(prompts);
+  const auto open = [&prompts] {
+    return prompts.ChooseOpenFile(nullptr, "Open", "*.ird", "Timing");
   };
-  const auto export_to = [] {
-    return ChooseSaveFile(nullptr, "Export", "*.conf", "conf", "/program", "Exports");
+  const auto save = [&prompts] {
+    return prompts.ChooseSaveFile(nullptr, "Save", "*.ird", "ird", "Timing");
+  };
+  const auto export_to = [&prompts] {
+    return prompts.ChooseSaveFile(nullptr, "Export", "*.conf", "conf", "Exports");
   };
 
   save();  // cancelled: nothing is kept

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTest>
 
+#include "support/box_recorder.h"
 #include "support/named_control.h"
 #include "windows/decode_line_window.h"
 
@@ -43,7 +44,8 @@ class FocusRing : public ::testing::Test {
 };
 
 TEST_F(FocusRing, TabToAButtonDrawsASolidRingAroundIt) {
-  DecodeLineWindow window;
+  testing::FakePrompts prompts;
+  DecodeLineWindow window(prompts);
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

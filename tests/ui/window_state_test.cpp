@@ -25,6 +25,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "support/temp_dir.h"
+#include "support/test_program.h"
 
 namespace tavik {
 namespace {
@@ -52,7 +53,7 @@ class WindowState : public ::testing::Test {
   }
 
   // The main window's size with no state file at all.
-  [[nodiscard]] static QSize SpecifiedSize() { return Program().Main().size(); }
+  [[nodiscard]] static QSize SpecifiedSize() { return testing::TestProgram().Main().size(); }
 
   TempDir config_;
 
@@ -67,7 +68,7 @@ TEST_F(WindowState, TheStateFileLivesInTheUsersConfigurationFolder) {
 TEST_F(WindowState, MainWindowComesBackWhereAndAsLargeAsTheUserLeftIt) {
   const QRect left_at(40, 50, 600, 420);
   {
-    Program program;
+    testing::TestProgram program;
     MainWindow& form = program.Main();
     form.show();
     form.setGeometry(left_at);
@@ -75,7 +76,7 @@ TEST_F(WindowState, MainWindowComesBackWhereAndAsLargeAsTheUserLeftIt) {
     ExitThroughTheMenu(form);
   }
   ASSERT_TRUE(std::filesystem::exists(StateFile()));
-  Program next;
+  testing::TestProgram next;
   MainWindow& again = next.Main();
   EXPECT_EQ(again.geometry(), left_at);
   again.show();
@@ -85,14 +86,14 @@ TEST_F(WindowState, MainWindowComesBackWhereAndAsLargeAsTheUserLeftIt) {
 
 TEST_F(WindowState, AMaximizedWindowComesBackMaximized) {
   {
-    Program program;
+    testing::TestProgram program;
     MainWindow& form = program.Main();
     form.show();
     form.showMaximized();
     QApplication::processEvents();
     ExitThroughTheMenu(form);
   }
-  Program next;
+  testing::TestProgram next;
   MainWindow& again = next.Main();
   EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
 }
@@ -118,7 +119,7 @@ TEST_F(WindowState, ABrokenStateFileChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteStateFile(c.content);
-    Program program;
+    testing::TestProgram program;
     MainWindow& form = program.Main();
     EXPECT_EQ(form.size(), specified);
   }
@@ -126,7 +127,7 @@ TEST_F(WindowState, ABrokenStateFileChangesNothing) {
   // A state "file" that cannot be read at all.
   std::filesystem::remove(StateFile());
   std::filesystem::create_directories(StateFile());
-  Program program;
+  testing::TestProgram program;
   MainWindow& form = program.Main();
   EXPECT_EQ(form.size(), specified);
   // Nor does saving into it fail the program.
@@ -194,7 +195,7 @@ TEST_F(WindowState, AStateFileThatIsNoRegularFileIsPassedOver) {
     std::filesystem::create_symlink(target, StateFile());
     const FifoWatchdog watchdog(fifo);
     {
-      Program program;
+      testing::TestProgram program;
       MainWindow& form = program.Main();
       EXPECT_EQ(form.size(), specified);
       SaveGeometry(&form, QStringLiteral("MainWindow"));

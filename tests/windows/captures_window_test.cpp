@@ -111,9 +111,10 @@ class CapturesWindowTest : public ::testing::Test {
  protected:
   ConfigHome config_;
   TempDir dir_;
-  BoxRecorder boxes_;
-  FileDialogRecorder dialogs_;
-  std::unique_ptr<Program> program_ = std::make_unique<Program>();
+  FakePrompts prompts_;
+  BoxRecorder boxes_{prompts_};
+  FileDialogRecorder dialogs_{prompts_};
+  std::unique_ptr<Program> program_ = std::make_unique<Program>(TestPaths(), prompts_);
 
   ~CapturesWindowTest() override { program_.reset(); }
 
@@ -387,7 +388,7 @@ TEST_F(CapturesWindowTest, AFiveKeyRemoteIsLearnedSavedReopenedAndExported) {
       << Window().Status().toStdString();
 
   // A new start: the list comes back from the file, the remote's name with it.
-  program_ = std::make_unique<Program>();
+  program_ = std::make_unique<Program>(TestPaths(), prompts_);
   dialogs_.ChooseNext(remote_path);
   Item("Open remote...").trigger();
   EXPECT_EQ(Window().LearnedRemote(), learned);

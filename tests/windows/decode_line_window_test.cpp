@@ -71,6 +71,9 @@ class DecodeLineWindowTest : public ::testing::Test {
  protected:
   // The file dialogs' folders of one test do not carry over into the next.
   testing::ConfigHome config_;
+  // The user's side of the boxes and dialogs, for every program the test makes.
+  testing::FakePrompts prompts_;
+  BoxRecorder boxes_{prompts_};
   std::unique_ptr<Program> program_;
 
   DecodeLineWindowTest() { Reopen(); }
@@ -80,7 +83,7 @@ class DecodeLineWindowTest : public ::testing::Test {
   // A new program, and with it a new Decode Line window, as at the next start.
   void Reopen() {
     program_.reset();
-    program_ = std::make_unique<Program>();
+    program_ = std::make_unique<Program>(testing::TestPaths(), prompts_);
   }
 
   MainWindow& Main() { return program_->Main(); }
@@ -108,18 +111,17 @@ class DecodeLineWindowTest : public ::testing::Test {
     ASSERT_EQ(LogicHexField()->text(), "0x00 0xFF 0x12 0xED ");
   }
   std::string SaveTo(const std::string& path) {
-    FileDialogRecorder files;
+    FileDialogRecorder files(prompts_);
     files.ChooseNext(QString::fromStdString(path));
     Button("Save")->click();
     return TempDir::Read(path);
   }
   void OpenFrom(const std::string& path) {
-    FileDialogRecorder files;
+    FileDialogRecorder files(prompts_);
     files.ChooseNext(QString::fromStdString(path));
     Button("Open")->click();
   }
 
-  BoxRecorder boxes_;
   TempDir dir_;
 };
 
@@ -460,7 +462,7 @@ TEST_F(DecodeLineWindowTest, FailedSaveLeavesTheOldFile) {
 }
 
 TEST_F(DecodeLineWindowTest, FileDialogsAskForTimingFilesInTheProgramFolder) {
-  FileDialogRecorder files;
+  FileDialogRecorder files(prompts_);
   Button("Save")->click();
   Button("Open")->click();
   ASSERT_EQ(files.requests().size(), 2u);
@@ -470,7 +472,7 @@ TEST_F(DecodeLineWindowTest, FileDialogsAskForTimingFilesInTheProgramFolder) {
   EXPECT_EQ(files.requests()[1].kind, FileDialogKind::kOpen);
   for (const auto& request : files.requests()) {
     EXPECT_EQ(request.filter, "*.ird (*.ird);;*.* (*)");
-    EXPECT_EQ(request.start_dir, QString::fromStdString(ProgramDir));
+    EXPECT_EQ(request.start_dir, QString::fromStdString(testing::TestPaths().dir));
   }
 }
 
@@ -486,7 +488,7 @@ TEST_F(DecodeLineWindowTest, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersI
   const Way ways[] = {
       {"the open dialog", "remotes", "tv", [this](const std::string& path) { OpenFrom(path); }},
       {"the command line", "desktop", "radio",
-       [this](const std::string& path) { OpenTimingFileAtStart(Window(), path); }},
+       [this](const std::string& path) { OpenTimingFileAtStart(Window(), prompts_, path); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
@@ -497,7 +499,7 @@ TEST_F(DecodeLineWindowTest, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersI
     way.open(path);
     ASSERT_EQ(Window().FileName(), QString::fromStdString(path));
 
-    FileDialogRecorder files;
+    FileDialogRecorder files(prompts_);
     Button("Save")->click();
     Button("Export")->click();
     Button("Open")->click();
@@ -507,7 +509,7 @@ TEST_F(DecodeLineWindowTest, AfterAnOpenTheDialogsStartInItsFolderAndSaveOffersI
     EXPECT_EQ(files.requests()[0].start_dir, folder);
     EXPECT_EQ(files.requests()[0].suggested_name, name + ".ird");
     // Exports keep a folder of their own: still the program's, the first time.
-    EXPECT_EQ(files.requests()[1].start_dir, QString::fromStdString(ProgramDir));
+    EXPECT_EQ(files.requests()[1].start_dir, QString::fromStdString(testing::TestPaths().dir));
     EXPECT_EQ(files.requests()[1].suggested_name, name + ".conf");
     EXPECT_EQ(files.requests()[2].start_dir, folder);
   }
@@ -546,7 +548,7 @@ TEST_F(DecodeLineWindowTest, ExportWritesTheFormatOfTheChosenFilter) {
       {"remote.txt", "Pronto hex (*.pronto)", "remote.txt", "0000 004A "},
       {"tv", "GlobalCache sendir (*.sendir)", "tv.sendir", "sendir,1:1,1,56000,1,1,504,"},
   };
-  FileDialogRecorder files;
+  FileDialogRecorder files(prompts_);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " " + c.filter);
     files.ChooseNext(QString::fromStdString(dir_.File(c.typed)), c.filter);
@@ -570,7 +572,7 @@ TEST_F(DecodeLineWindowTest, ExportWritesTheDurationsShownAfterAnOpenOrAnEdit) {
   OpenFrom(file);
   const std::string opened = dir_.File("opened.mode2");
   const std::string edited = dir_.File("edited.mode2");
-  FileDialogRecorder files;
+  FileDialogRecorder files(prompts_);
   files.ChooseNext(QString::fromStdString(opened), "mode2 (*.mode2)");
   Button("Export")->click();
   DurationsMemo()->setPlainText("\\2.00/1.00\\0.50");
@@ -608,7 +610,7 @@ TEST_F(DecodeLineWindowTest, CodeShowsTheNamedCodesOfTheAnalysisOnShow) {
 
 TEST_F(DecodeLineWindowTest, ExportWritesAKeymapOfOneKeyNamedAfterTheFile) {
   const auto export_to = [this](const std::string& path) {
-    FileDialogRecorder files;
+    FileDialogRecorder files(prompts_);
     files.ChooseNext(QString::fromStdString(path), "ir-keytable keymap (*.toml)");
     Button("Export")->click();
   };
@@ -635,7 +637,7 @@ TEST_F(DecodeLineWindowTest, ExportWritesAKeymapOfOneKeyNamedAfterTheFile) {
 // its key after the file when it is a key name, as the keymap's key is.
 TEST_F(DecodeLineWindowTest, ExportNamesTheRemoteAndItsKeyAfterTheFile) {
   const auto export_to = [this](const std::string& name) {
-    FileDialogRecorder files;
+    FileDialogRecorder files(prompts_);
     files.ChooseNext(QString::fromStdString(dir_.File(name)), "lircd.conf (*.conf)");
     Button("Export")->click();
     return TempDir::Read(dir_.File(name));
@@ -663,7 +665,7 @@ TEST_F(DecodeLineWindowTest, ExportNamesTheRemoteAndItsKeyAfterTheFile) {
 // is shown and the file the user named stays as it was, or is not made.
 TEST_F(DecodeLineWindowTest, ExportOfDurationsThatDoNotParseLeavesTheFile) {
   DurationsMemo()->setPlainText("\\9.00/4.50\\O.56/1.69\\0.56");
-  FileDialogRecorder files;
+  FileDialogRecorder files(prompts_);
   const std::pair<const char*, const char*> exports[] = {
       {"old.conf", "lircd.conf (*.conf)"},
       {"old.pronto", "Pronto hex (*.pronto)"},
@@ -940,7 +942,7 @@ TEST_F(DecodeLineWindowTest, TabWalksEveryControlAsTheWindowReads) {
 // Alt with a caption's underlined letter presses its button; the captions on
 // show keep their words.
 TEST_F(DecodeLineWindowTest, ButtonsArePressedWithAltAndTheirUnderlinedLetter) {
-  FileDialogRecorder files;  // cancels the save, open and export dialogs
+  FileDialogRecorder files(prompts_);  // cancels the save, open and export dialogs
   Window().show();
   Window().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
@@ -1015,17 +1017,17 @@ TEST_F(DecodeLineWindowTest, StartFileOpensLikeOpenGraphOrSaysWhyNot) {
   const std::string path = dir_.File("start.ird");
   SaveTo(path);
   Reopen();
-  OpenTimingFileAtStart(Window(), path);
+  OpenTimingFileAtStart(Window(), prompts_, path);
   EXPECT_TRUE(Window().isVisible());
   ASSERT_EQ(Graphs().Count(), 1);
   EXPECT_TRUE(Graphs().At(1)->windowTitle().endsWith(QString::fromStdString(path)));
 
-  OpenTimingFileAtStart(Window(), dir_.File("missing.ird"));
-  OpenTimingFileAtStart(Window(), dir_.path().string());
+  OpenTimingFileAtStart(Window(), prompts_, dir_.File("missing.ird"));
+  OpenTimingFileAtStart(Window(), prompts_, dir_.path().string());
   // A FIFO would block a plain open until someone writes to it.
   const std::string fifo = dir_.File("pipe.ird");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  OpenTimingFileAtStart(Window(), fifo);
+  OpenTimingFileAtStart(Window(), prompts_, fifo);
   const auto errors = boxes_.Texts(BoxKind::kError);
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_TRUE(errors[0].contains("does not exist"));
@@ -1044,7 +1046,7 @@ TEST_F(DecodeLineWindowTest, StartFileWithANameThatIsNotUtf8Opens) {
   const std::string latin1 = dir_.File("caf\xE9.ird");
   std::filesystem::rename(saved, latin1);
   Reopen();
-  OpenTimingFileAtStart(Window(), latin1);
+  OpenTimingFileAtStart(Window(), prompts_, latin1);
   const auto errors = boxes_.Texts(BoxKind::kError);
   EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
   ASSERT_EQ(Graphs().Count(), 1);

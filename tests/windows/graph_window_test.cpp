@@ -56,8 +56,10 @@ QString LongText() {
 
 class GraphWindowTest : public ::testing::Test {
  protected:
-  // The windows a test makes, destroyed with it.
-  GraphWindows graphs_;
+  // The user's side of the boxes and dialogs, and the windows a test makes,
+  // destroyed with it.
+  testing::FakePrompts prompts_;
+  GraphWindows graphs_{prompts_};
 
   static QScrollBar* BarOf(const GraphWindow* form) {
     return &testing::Named<QScrollBar>(*form, "Scroll position");
@@ -352,7 +354,7 @@ TEST_F(GraphWindowTest, ZoomStopsAtItsBoundsWithoutMovingTheView) {
 TEST_F(GraphWindowTest, ShowLogicShowsTheRecordToTheCharacter) {
   GraphWindow* form = &graphs_.Open("", LongText());
   const TIRTime& r = form->IRTime();
-  BoxRecorder boxes;
+  BoxRecorder boxes(prompts_);
   ItemOf(form, "Show logic").trigger();
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].kind, BoxKind::kInformation);
@@ -367,7 +369,7 @@ TEST_F(GraphWindowTest, ShowLogicShowsTheRecordToTheCharacter) {
 }
 
 TEST_F(GraphWindowTest, ShowLogicOfAnUndecodedTrainNamesTheProtocolUnknown) {
-  BoxRecorder boxes;
+  BoxRecorder boxes(prompts_);
   GraphWindow* form = &graphs_.Open("", "\\1.00/1.00");
   ASSERT_EQ(form->IRTime().Protocol, 0);
   ItemOf(form, "Show logic").trigger();
@@ -376,7 +378,7 @@ TEST_F(GraphWindowTest, ShowLogicOfAnUndecodedTrainNamesTheProtocolUnknown) {
 }
 
 TEST_F(GraphWindowTest, ATextThatDoesNotParseStillGivesAWindowOfWhatWasRead) {
-  BoxRecorder boxes;
+  BoxRecorder boxes(prompts_);
   GraphWindow* form = &graphs_.Open("", "\\9.0/4,5");
   EXPECT_EQ(boxes.Texts(BoxKind::kError),
             std::vector<QString>{"'4,5' is not a valid floating point value! Position 1"});
@@ -399,7 +401,7 @@ TEST_F(GraphWindowTest, TheThousandAndFirstWindowIsKeptAndFreed) {
 
 TEST_F(GraphWindowTest, WindowsDestroyedElsewhereLeaveTheList) {
   auto* owner = new QWidget;
-  GraphWindows graphs(owner);
+  GraphWindows graphs(prompts_, owner);
   delete &graphs.Open("", "\\1.00/1.00");
   graphs.Open("", "\\1.00/1.00");
   GraphWindow& kept = graphs.Open("", "\\1.00/1.00");
@@ -416,7 +418,7 @@ TEST_F(GraphWindowTest, WindowsDestroyedElsewhereLeaveTheList) {
 }
 
 TEST_F(GraphWindowTest, AbsurdDurationsNeitherOverflowNorHang) {
-  BoxRecorder boxes;  // the decoder may report what it cannot average
+  BoxRecorder boxes(prompts_);  // the decoder may report what it cannot average
   for (const char* text : {"\\1e308/1e308\\1e308/1e308", "\\1e9/1e9\\1e9", "\\0/0\\0/0",
                            "\\-1e308/1e308\\5", "\\1e-300/1e-300"}) {
     SCOPED_TRACE(text);
@@ -464,7 +466,7 @@ TEST_F(GraphWindowTest, SavePictureWritesThePictureAsShown) {
   const QString path = QString::fromStdString(dir.File("graph.png"));
   GraphWindow* form = &graphs_.Open("", LongText());
   BarOf(form)->setValue(120);
-  testing::FileDialogRecorder files;
+  testing::FileDialogRecorder files(prompts_);
   files.ChooseNext(path);
   ItemOf(form, "Save picture...").trigger();
   QImage saved(path);
@@ -481,7 +483,7 @@ TEST_F(GraphWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
   const testing::TempDir dir;
   const QString path = QString::fromStdString(dir.File("missing/graph.png"));
   GraphWindow* form = &graphs_.Open("", LongText());
-  BoxRecorder boxes;
+  BoxRecorder boxes(prompts_);
   EXPECT_FALSE(form->SavePicture(path));
   EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
             std::vector<QString>{"Unable to write to " + path});
@@ -502,7 +504,7 @@ TEST_F(GraphWindowTest, SavePictureRefusesWhatIsNoRegularFile) {
   for (const std::string& target : targets) {
     SCOPED_TRACE(target);
     const QString path = QString::fromStdString(target);
-    BoxRecorder boxes;
+    BoxRecorder boxes(prompts_);
     EXPECT_FALSE(form->SavePicture(path));
     EXPECT_EQ(boxes.Texts(BoxKind::kStandardError),
               std::vector<QString>{"Unable to write to " + path});
@@ -539,9 +541,9 @@ TEST_F(GraphWindowTest, TheMenuKeyAndShiftF10OpenTheGraphsMenu) {
 TEST_F(GraphWindowTest, TheReadoutBelowThePictureFollowsThePointerAndTheMarkers) {
   // At zoom 7: the 9.00 ms mark from column 50 to 113, the 4.50 ms space to 145.
   // Opened from the Decode Line window, as graphs are.
-  DecodeLineWindow decode_line;
+  DecodeLineWindow decode_line(prompts_);
   decode_line.show();
-  GraphWindows owned(&decode_line);
+  GraphWindows owned(prompts_, &decode_line);
   GraphWindow* form =
       ActiveGraph(QString::fromStdString(testing::DurationsText({9.0, 4.5, 0.56, 1.69})), owned);
   EXPECT_EQ(PictureOf(form)->size(), QSize(592, 271));
@@ -611,7 +613,7 @@ TEST_F(GraphWindowTest, SaveAsSvgDrawsTheWholeTrainAnythingElseThePngOnShow) {
   GraphWindow* form = &graphs_.Open("", LongText());
   BarOf(form)->setValue(120);
   const QString svg_path = QString::fromStdString(dir.File("whole.SVG"));
-  testing::FileDialogRecorder files;
+  testing::FileDialogRecorder files(prompts_);
   files.ChooseNext(svg_path, "SVG drawing of the whole train (*.svg)");
   ItemOf(form, "Save picture...").trigger();
   const std::string svg = testing::TempDir::Read(svg_path.toStdString());
@@ -694,7 +696,7 @@ TEST_F(GraphWindowTest, SvgOfALongTrainKeepsEveryCoordinateExact) {
 TEST_F(GraphWindowTest, ALongSvgSaveShowsProgressAndCanBeCancelled) {
   const testing::TempDir dir;
   GraphWindow* form = &graphs_.Open("", EqualDurations(300'000, 2.0));
-  BoxRecorder boxes;
+  BoxRecorder boxes(prompts_);
   const QString path = QString::fromStdString(dir.File("whole.svg"));
   ASSERT_TRUE(form->SavePicture(path));
   ASSERT_NE(form->RunningSvgSave(), nullptr);
@@ -733,7 +735,7 @@ TEST_F(GraphWindowTest, AnSvgSaveThatCannotWriteSaysSoAndLeavesNothing) {
   const testing::TempDir dir;
   GraphWindow* form = &graphs_.Open("", EqualDurations(12'000, 2.0));
   const QString path = QString::fromStdString(dir.File("cut.svg"));
-  BoxRecorder boxes;
+  BoxRecorder boxes(prompts_);
   struct rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -784,9 +786,9 @@ std::vector<int> CursorColumns(const QImage& picture) {
 // duration to duration, the readout follows it, Space or Enter sets markers.
 TEST_F(GraphWindowTest, TheKeyboardCursorMovesSetsMarkersAndTheReadoutFollows) {
   // At zoom 7 the durations start at columns 50, 113, 145 and 149; the train ends at 161.
-  DecodeLineWindow decode_line;
+  DecodeLineWindow decode_line(prompts_);
   decode_line.show();
-  GraphWindows owned(&decode_line);
+  GraphWindows owned(prompts_, &decode_line);
   GraphWindow* form =
       ActiveGraph(QString::fromStdString(testing::DurationsText({9.0, 4.5, 0.56, 1.69})), owned);
   EXPECT_FALSE(form->Cursor());
@@ -843,9 +845,9 @@ TEST_F(GraphWindowTest, TheViewFollowsTheKeyboardCursor) {
 
 // Ctrl with Up or Down zooms by the wheel's Ctrl step, typed as the user types it.
 TEST_F(GraphWindowTest, CtrlUpAndDownZoomInTheCtrlStep) {
-  DecodeLineWindow decode_line;
+  DecodeLineWindow decode_line(prompts_);
   decode_line.show();
-  GraphWindows owned(&decode_line);
+  GraphWindows owned(prompts_, &decode_line);
   GraphWindow* form = ActiveGraph(LongText(), owned);
   QTest::keyClick(BarOf(form), Qt::Key_Up, Qt::ControlModifier);
   EXPECT_EQ(form->ZoomFactor(), 12.0);

@@ -19,6 +19,7 @@
 
 #include "decode/durations.h"
 #include "decode/protocol_recogniser.h"
+#include "support/box_recorder.h"
 #include "support/named_control.h"
 #include "ui/box_prompter.h"
 
@@ -62,7 +63,8 @@ struct Opened {
 
 // The codes a durations text names, read back as the window reads it.
 std::string Named(const std::string& durations_text) {
-  BoxPrompter prompter;
+  testing::FakePrompts prompts;
+  BoxPrompter prompter(prompts);
   TIRTime record;
   ParseDurations(durations_text, record, prompter);
   return CodesSummary(RecogniseCodes(record));
