@@ -6,6 +6,17 @@
 
 #include "support/isolated_settings.h"
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+// Qt's own thread pool (drawing, fonts, image conversion) runs in libraries
+// built without the sanitizer, whose accesses it cannot follow; the program's
+// own stay watched. Every window test program takes this setting.
+extern "C" const char* __tsan_default_options() {
+  return "ignore_noninstrumented_modules=1";
+}
+#endif
+#endif
+
 namespace tavik::testing {
 
 int RunGuiTests(int argc, char* argv[]) {
